@@ -9,17 +9,28 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <strings.h>
 
 struct CatalogueQuery::Prepared {
     sqlite3_stmt* statement = nullptr;
-    // column names, and the names asked for so far (usually string literals,
-    // so a pointer comparison finds them again)
-    std::vector<const char*> columns;
+    // how often SQLite had prepared it again when the columns were read
+    int reprepared = 0;
+    // column names, and the places of the names asked for so far (usually
+    // string literals, so a pointer comparison finds them again)
+    std::vector<QByteArray> columns;
     mutable std::vector<std::pair<const char*, int>> asked;
     // parameter names bound so far and their places
     std::vector<std::pair<const char*, int>> parameters;
+
+    void ReadColumns() {
+        reprepared = sqlite3_stmt_status(statement, SQLITE_STMTSTATUS_REPREPARE, 0);
+        columns.clear();
+        asked.clear();
+        for (int i = 0; i < sqlite3_column_count(statement); ++i)
+            columns.emplace_back(sqlite3_column_name(statement, i));
+    }
 
     int Parameter(const char* name) {
         for (const auto& [known, index] : parameters) {
@@ -46,7 +57,6 @@ CatalogueQuery::~CatalogueQuery() {
 
 void CatalogueQuery::Reset() {
     Close();
-    m_recent.clear();
     m_prepared.clear();
 }
 
@@ -99,15 +109,26 @@ void CatalogueQuery::Fail() {
 }
 
 CatalogueQuery::Prepared& CatalogueQuery::Statement() {
-    for (const auto& [text, prepared] : m_recent) {
-        if (text.constData() == m_text.constData() && text.size() == m_text.size())
-            return *prepared;
+    Cached* found = nullptr;
+    for (Cached& cached : m_prepared) {
+        if (cached.text.constData() == m_text.constData() && cached.text.size() == m_text.size()) {
+            found = &cached;
+            break;
+        }
     }
-    auto found = m_prepared.find(m_text);
-    if (found != m_prepared.end()) {
-        m_recent.emplace_back(m_text, found->second.get());
-        return *found->second;
+    if (!found) {
+        for (Cached& cached : m_prepared) {
+            if (cached.text == m_text) {
+                found = &cached;
+                break;
+            }
+        }
     }
+    if (found) {
+        found->lastUse = ++m_uses;
+        return *found->prepared;
+    }
+
     sqlite3* db = m_connection.Handle();
     if (!db)
         Fail();
@@ -118,11 +139,20 @@ CatalogueQuery::Prepared& CatalogueQuery::Statement() {
         Fail();
     if (!prepared->statement) // only blanks or comments
         throw ActionError(QStringLiteral("The statement is empty"));
-    for (int i = 0; i < sqlite3_column_count(prepared->statement); ++i)
-        prepared->columns.push_back(sqlite3_column_name(prepared->statement, i));
-    Prepared& made = *m_prepared.emplace(m_text, std::move(prepared)).first->second;
-    m_recent.emplace_back(m_text, &made);
-    return made;
+    prepared->ReadColumns();
+
+    if (m_prepared.size() >= kMaxPrepared) {
+        auto oldest = std::min_element(m_prepared.begin(), m_prepared.end(),
+                                       [](const Cached& a, const Cached& b) { return a.lastUse < b.lastUse; });
+        m_prepared.erase(oldest);
+    }
+    m_prepared.push_back({m_text, std::move(prepared), ++m_uses});
+    return *m_prepared.back().prepared;
+}
+
+void CatalogueQuery::FollowSchemaChange() {
+    if (m_active && sqlite3_stmt_status(m_active->statement, SQLITE_STMTSTATUS_REPREPARE, 0) != m_active->reprepared)
+        m_active->ReadColumns();
 }
 
 void CatalogueQuery::Run() {
@@ -169,6 +199,7 @@ void CatalogueQuery::Open() {
 int CatalogueQuery::ExecSQL() {
     Run();
     int result = sqlite3_step(m_active->statement);
+    FollowSchemaChange();
     while (result == SQLITE_ROW)
         result = sqlite3_step(m_active->statement);
     if (result != SQLITE_DONE)
@@ -184,6 +215,7 @@ void CatalogueQuery::Next() {
         return;
     }
     const int result = sqlite3_step(m_active->statement);
+    FollowSchemaChange();
     if (result == SQLITE_ROW)
         return;
     m_eof = true;
@@ -198,7 +230,7 @@ int CatalogueQuery::Column(const char* name) const {
                 return index;
         }
         for (int i = 0; i < static_cast<int>(m_active->columns.size()); ++i) {
-            if (strcasecmp(m_active->columns[static_cast<size_t>(i)], name) == 0) {
+            if (strcasecmp(m_active->columns[static_cast<size_t>(i)].constData(), name) == 0) {
                 m_active->asked.emplace_back(name, i);
                 return i;
             }

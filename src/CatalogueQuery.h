@@ -5,7 +5,6 @@
 
 #include <functional>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 class CatalogueConnection;
@@ -18,9 +17,11 @@ struct sqlite3_stmt;
 // typed.
 //
 // Statements run on the connection's own SQLite handle. Each distinct text is
-// prepared once per connection and reused, and fields are read straight from
-// the current row; a calculation run sends eleven statements per reel, and
-// this keeps their cost close to SQLite's own.
+// prepared once and reused while it stays among the most recently used, and
+// fields are read straight from the current row; a calculation run sends
+// eleven statements per reel, and this keeps their cost close to SQLite's own.
+// Columns are found by name in the statement as it stands after each run, so
+// a table another program has changed meanwhile is read right.
 //
 // A failing statement raises ActionError with the store's own error text.
 class CatalogueQuery {
@@ -83,24 +84,37 @@ public:
     using Trace = std::function<void(const QString& text)>;
     void SetTrace(Trace trace) { m_trace = std::move(trace); }
 
+    // How many prepared statements the query keeps at most; the least
+    // recently used one goes when another is needed.
+    static constexpr size_t kMaxPrepared = 32;
+
 private:
     struct Prepared;
     struct Binding {
         const char* placeholder;
         Value value;
     };
+    struct Cached {
+        QString text;
+        std::unique_ptr<Prepared> prepared;
+        quint64 lastUse = 0;
+    };
 
     Prepared& Statement();
     void Run();
     int Column(const char* name) const;
+    // After a step: another program may have changed the table, and SQLite
+    // then prepared the statement again with other columns.
+    void FollowSchemaChange();
     [[noreturn]] void Fail();
 
     CatalogueConnection& m_connection;
-    std::unordered_map<QString, std::unique_ptr<Prepared>> m_prepared;
-    // The program's statements are constant texts: a statement seen before is
-    // found again by the address of its characters before any hashing. The
-    // texts are held here, so an address cannot come back with other content.
-    std::vector<std::pair<QString, Prepared*>> m_recent;
+    // Prepared statements by their text. The program's statements are
+    // constant texts, so a statement seen before is usually found by the
+    // address of its characters (the cache holds the text, so the address
+    // cannot come back with other content) before any comparison.
+    std::vector<Cached> m_prepared;
+    quint64 m_uses = 0;
     QString m_text;
     std::vector<Binding> m_bindings;
     Prepared* m_active = nullptr;

@@ -290,13 +290,19 @@ int CellGrid::VisibleDataRows() const {
 }
 
 void CellGrid::UpdateScrollRanges() {
+    const int dataRows = m_rowCount - kFixedRows;
+    const int lastTop = std::max(0, dataRows - VisibleDataRows());
     if (m_updateDepth > 0) {
+        // The ranges are set once the run of changes ends, but rows that went
+        // away take the scroll position with them now: a grid cut down and
+        // filled again shows its top, not where the old rows were.
+        if (verticalScrollBar()->value() > lastTop)
+            verticalScrollBar()->setValue(lastTop);
         m_rangesDirty = true;
         return;
     }
     m_rangesDirty = false;
-    const int dataRows = m_rowCount - kFixedRows;
-    verticalScrollBar()->setRange(0, std::max(0, dataRows - VisibleDataRows()));
+    verticalScrollBar()->setRange(0, lastTop);
     verticalScrollBar()->setPageStep(VisibleDataRows());
 
     int fixedWidth = 0;

@@ -4,6 +4,7 @@
 #include "AppIdentity.h"
 #include "BgrColor.h"
 #include "CellGrid.h"
+#include "CommandButton.h"
 #include "GeneralFormat.h"
 #include "MainWindowLayout.h"
 #include "NoteLabel.h"
@@ -141,7 +142,7 @@ void TfrmRavlen::CreateControls() {
     btnnewpan = makeFlatButton("btnnewpan", QStringLiteral("新增线盘"));
     btndelpan = makeFlatButton("btndelpan", QStringLiteral("删除线盘"));
 
-    btnCALC = Named(new QPushButton(QStringLiteral("计算装盘长度(所有线盘)"), AdvPanel3), "btnCALC");
+    btnCALC = Named(new CommandButton(QStringLiteral("计算装盘长度(所有线盘)"), AdvPanel3), "btnCALC");
     Bevel1 = MakeBevel(AdvPanel3, "Bevel1");
     Label3 = MakeLabel(AdvPanel3, "Label3", QStringLiteral("依据电缆长度选择电缆盘:"), BgrColor(0x408000));
     Label4 = MakeLabel(AdvPanel3, "Label4", QStringLiteral("电缆长度:"), QColor(), true);
@@ -153,7 +154,7 @@ void TfrmRavlen::CreateControls() {
     rbbs = Named(new QRadioButton(QStringLiteral("【保守】"), AdvPanel3), "rbbs");
     rbqr = Named(new QRadioButton(QStringLiteral("【嵌入】"), AdvPanel3), "rbqr");
     rbqr->setChecked(true);
-    btnCDSELECT = Named(new QPushButton(QStringLiteral("计算可使用的电缆盘"), AdvPanel3), "btnCDSELECT");
+    btnCDSELECT = Named(new CommandButton(QStringLiteral("计算可使用的电缆盘"), AdvPanel3), "btnCDSELECT");
     Bevel2 = MakeBevel(AdvPanel3, "Bevel2");
     Label6 = MakeLabel(AdvPanel3, "Label6", QStringLiteral("电缆装盘弯曲半径要求:"), BgrColor(0x000080));
     Label7 = Named(new NoteLabel(kBendingRadiusNote, kNoteLinePitch, AdvPanel3), "Label7");
@@ -245,7 +246,7 @@ void TfrmRavlen::RefuseInput(QLineEdit* field, const QString& notice) {
 
 bool TfrmRavlen::FormShow() {
     m_dbPath = m_exeDir + kCatalogueFileName;
-    if (!QFileInfo::exists(m_dbPath)) {
+    if (!QFileInfo(m_dbPath).isFile()) { // a folder of that name is no catalogue either
         Notices::MessageNotice(QStringLiteral("数据库文件丢失【coil.mdb】！"));
         return false;
     }

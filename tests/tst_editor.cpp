@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -87,6 +88,8 @@ private slots:
     void deleteAsksAndNoKeepsEverything();
     void deleteFifthReelLeavesRowOne();
     void emptyCatalogueRowDoesNothing();
+    void reloadShowsTheTop_data();
+    void reloadShowsTheTop();
 };
 
 void TestEditor::dialogLayout() {
@@ -475,6 +478,64 @@ void TestEditor::emptyCatalogueRowDoesNothing() {
     ClickDelete(h);
     QVERIFY(watch.Seen().isEmpty());
     QVERIFY(h.notices.All().isEmpty());
+}
+
+void TestEditor::reloadShowsTheTop_data() {
+    QTest::addColumn<QString>("command");
+    QTest::newRow("add") << "add";
+    QTest::newRow("edit") << "edit";
+    QTest::newRow("delete") << "delete";
+}
+
+// After the reload that follows each command the grid shows its top, with
+// row 1 current and on screen: the next command acts on a reel the user sees.
+void TestEditor::reloadShowsTheTop() {
+    QFETCH(QString, command);
+    CatalogueFixture fixture;
+    for (int i = 1; i <= 60; ++i)
+        fixture.AddReel(QStringLiteral("r%1").arg(i), 1000 + i, 500, 600, 50, 0.95);
+    MainWindowHarness h(fixture);
+    QVERIFY(h.Start());
+    h.show();
+    CellGrid& grid = h.Grid();
+    QScrollBar& scroll = *grid.verticalScrollBar();
+    QCOMPARE(scroll.value(), 0);
+    QVERIFY(!grid.CellRect(2, 1).isEmpty()); // start-up shows the top too
+
+    // move down to reel 56, as with the keyboard
+    grid.setFocus();
+    grid.SetCurrentCell(3, 1);
+    for (int i = 1; i < 56; ++i)
+        QTest::keyClick(grid.viewport(), Qt::Key_Down);
+    QCOMPARE(grid.Row(), 56);
+    QVERIFY(scroll.value() > 0);
+    QVERIFY(grid.CellRect(3, 1).isEmpty());
+
+    if (command == QLatin1String("add")) {
+        ModalDriver add([](QDialog& dialog) {
+            Fill(dialog, {"new", "1200", "600", "700", "50", "0.95"});
+            QTest::mouseClick(&ButtonOf(dialog, "Button1"), Qt::LeftButton);
+        });
+        ClickNew(h);
+        QVERIFY(add.Ran());
+    } else if (command == QLatin1String("edit")) {
+        ModalDriver edit([](QDialog& dialog) { QTest::mouseClick(&ButtonOf(dialog, "Button1"), Qt::LeftButton); });
+        DoubleClickRow(h, 56);
+        QVERIFY(edit.Ran());
+    } else {
+        h.notices.SetNextAnswer(true);
+        ClickDelete(h);
+        QCOMPARE(h.notices.Questions(), QStringList{QStringLiteral("确实要删除线缆【r56】吗？")});
+    }
+    QVERIFY(h.notices.Notices().isEmpty());
+    QVERIFY(h.notices.Errors().isEmpty());
+
+    QCOMPARE(scroll.value(), 0);
+    QCOMPARE(grid.Row(), 1);
+    QCOMPARE(grid.Col(), 3);
+    QVERIFY(!grid.CellRect(3, 1).isEmpty());
+    QVERIFY(grid.viewport()->rect().contains(grid.CellRect(3, 1)));
+    QCOMPARE(grid.Cell(2, 1), QStringLiteral("r1"));
 }
 
 QTEST_MAIN(TestEditor)

@@ -56,6 +56,8 @@ private slots:
     void radioGroup();
     void statusBarOpensMakersPage();
     void enterInFieldsDoesNothing();
+    void keyOnFocusedButtonPressesIt_data();
+    void keyOnFocusedButtonPressesIt();
 
 private:
     std::unique_ptr<CatalogueFixture> m_fixture;
@@ -265,6 +267,39 @@ void TestLayout::enterInFieldsDoesNothing() {
     }
     QVERIFY(m_h->notices.All().isEmpty());
     QVERIFY(m_h->Grid().Cell(8, 1).isEmpty());
+}
+
+void TestLayout::keyOnFocusedButtonPressesIt_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    for (const char* button : {"btnCALC", "btnCDSELECT"}) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, Return").arg(button))) << button << int(Qt::Key_Return);
+        QTest::newRow(qPrintable(QStringLiteral("%1, Enter").arg(button))) << button << int(Qt::Key_Enter);
+        QTest::newRow(qPrintable(QStringLiteral("%1, Space").arg(button))) << button << int(Qt::Key_Space);
+    }
+}
+
+// A keyboard user tabs to a button and presses Enter or Space: the button's
+// command runs, exactly once.
+void TestLayout::keyOnFocusedButtonPressesIt() {
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    TfrmRavlen& w = *m_h->window;
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    m_h->Field("edWJ").setText(QStringLiteral("40"));
+    m_h->Field("edCD").setText(QStringLiteral("300"));
+    QPushButton& pressed = m_h->Button(qPrintable(button));
+    int clicks = 0;
+    connect(&pressed, &QPushButton::clicked, this, [&] { ++clicks; });
+    pressed.setFocus();
+    QCOMPARE(QApplication::focusWidget(), &pressed);
+    QTest::keyClick(&pressed, Qt::Key(key));
+    QCOMPARE(clicks, 1);
+    QVERIFY(m_h->notices.All().isEmpty());
+    QCOMPARE(m_h->Grid().Cell(11, 1), QStringLiteral("307m"));
+    const bool selected = button == QLatin1String("btnCDSELECT");
+    QCOMPARE(m_h->Grid().CellColorTo(2, 1), selected ? QColor(255, 0, 0) : QColor());
 }
 
 QTEST_MAIN(TestLayout)

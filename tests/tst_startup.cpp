@@ -36,7 +36,7 @@ void TestStartup::startUpEnds_data() {
     QTest::addColumn<QString>("notice");
     QTest::newRow("no catalogue file") << "missing" << QStringLiteral("数据库文件丢失【coil.mdb】！");
     QTest::newRow("damaged file") << "garbage" << QStringLiteral("数据库打开失败！");
-    QTest::newRow("empty-named folder instead of a file") << "folder" << QStringLiteral("数据库打开失败！");
+    QTest::newRow("a folder named coil.mdb is no file") << "folder" << QStringLiteral("数据库文件丢失【coil.mdb】！");
 }
 
 void TestStartup::startUpEnds() {

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QTest>
 
+#include <sqlite3.h>
+
 class TestStore : public QObject {
     Q_OBJECT
 
@@ -23,6 +25,7 @@ private slots:
     void failingStatementRaisesStoreText();
     void statementsRunInOrderThroughOneObject();
     void separatorOfTheRegionalSettings();
+    void builtStatementsKeepTheCacheBounded();
 
 private:
     void Open(TfrmData& data, const CatalogueFixture& fixture) {
@@ -211,6 +214,39 @@ void TestStore::separatorOfTheRegionalSettings() {
     RegionalSettings::SetDecimalSeparator(u'.');
     QCOMPARE(wj, QStringLiteral("1200,5"));
     QCOMPARE(xs, QStringLiteral("0,95"));
+}
+
+// A caller that builds each statement's text afresh (a different key pasted
+// in every time) must not make the store keep every text it ever saw.
+void TestStore::builtStatementsKeepTheCacheBounded() {
+    CatalogueFixture fixture;
+    const qint64 key = fixture.AddReel(QStringLiteral("a"), 1, 2, 3, 4, 5);
+    TfrmData data;
+    Open(data, fixture);
+    CatalogueQuery& q = data.Q1;
+    auto preparedOnTheConnection = [&] {
+        int count = 0;
+        for (sqlite3_stmt* s = sqlite3_next_stmt(data.CONN.Handle(), nullptr); s; s = sqlite3_next_stmt(data.CONN.Handle(), s))
+            ++count;
+        return count;
+    };
+    for (int i = 0; i < 5000; ++i) {
+        q.Close();
+        q.Clear();
+        q.Add(QStringLiteral("select FName from t_ravlen where FItemID=%1 or FItemID=%2").arg(key).arg(-i));
+        q.Open();
+        QCOMPARE(q.FieldAsText("FName"), QStringLiteral("a"));
+        q.Close();
+    }
+    QVERIFY2(preparedOnTheConnection() <= 64, qPrintable(QString::number(preparedOnTheConnection())));
+    // the program's own statements still run, and run as before
+    q.Close();
+    q.Clear();
+    q.Add(ReelSql::kSelectReel);
+    q.Bind(":key", key);
+    q.Open();
+    QCOMPARE(q.FieldAsText("FName"), QStringLiteral("a"));
+    q.Close();
 }
 
 QTEST_GUILESS_MAIN(TestStore)

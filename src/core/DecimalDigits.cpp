@@ -1,5 +1,7 @@
 #include "DecimalDigits.h"
 
+#include "CLocale.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -66,6 +68,7 @@ DecimalDigits RoundedHalfEven(long double value, int count) {
     if (value == 0)
         return DecimalDigits{std::signbit(value), "0", 0};
     char buffer[96];
+    const CLocaleScope cLocale; // the digits are read back with a point
     std::snprintf(buffer, sizeof buffer, "%.*Le", count - 1, value);
     return FromScientific(buffer);
 }
@@ -80,6 +83,7 @@ DecimalDigits RoundedHalfAway(long double value, int count) {
     // about 16500 significant digits) and decide on that.
     constexpr int kGuard = 24;
     char buffer[128];
+    const CLocaleScope cLocale; // the digits are read back with a point
     std::snprintf(buffer, sizeof buffer, "%.*Le", count + kGuard - 1, value);
     DecimalDigits d = FromScientific(buffer);
     const std::string guard = d.digits.substr(static_cast<size_t>(count));

@@ -1,10 +1,10 @@
 #include "DecimalNumber.h"
 
 #include "ActionError.h"
+#include "CLocale.h"
 
 #include <cerrno>
 #include <cmath>
-#include <locale.h>
 #include <stdlib.h>
 #include <string>
 
@@ -12,13 +12,6 @@ namespace {
 
 bool IsDigit(QChar c) {
     return c.unicode() >= '0' && c.unicode() <= '9';
-}
-
-// strtold honours the process locale, which Qt sets from the environment; the
-// normalised text below always uses a point, so it is read in the C locale.
-locale_t CNumericLocale() {
-    static const locale_t c = newlocale(LC_NUMERIC_MASK, "C", locale_t(nullptr));
-    return c;
 }
 
 constexpr int kExponentDigitLimit = 500;
@@ -88,7 +81,7 @@ std::optional<long double> ParseDecimal(QStringView text, QChar separator) {
 
     errno = 0;
     char* end = nullptr;
-    const long double value = strtold_l(normal.c_str(), &end, CNumericLocale());
+    const long double value = strtold_l(normal.c_str(), &end, CLocale()); // written with a point
     if (end != normal.c_str() + normal.size())
         return std::nullopt;
     if (std::isinf(value))

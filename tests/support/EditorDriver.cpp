@@ -1,0 +1,59 @@
+#include "EditorDriver.h"
+
+#include "TypeText.h"
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace EditorDriver {
+
+namespace {
+template <typename T> T& Child(QDialog& dialog, const char* name) {
+    auto* child = dialog.findChild<T*>(QString::fromLatin1(name));
+    if (!child)
+        qFatal("the editor has no control named %s", name);
+    return *child;
+}
+} // namespace
+
+QLineEdit& Field(QDialog& dialog, const char* name) {
+    return Child<QLineEdit>(dialog, name);
+}
+
+QPushButton& Button(QDialog& dialog, const char* name) {
+    return Child<QPushButton>(dialog, name);
+}
+
+QStringList FieldTexts(QDialog& dialog) {
+    QStringList texts;
+    for (const char* name : kFieldNames)
+        texts << Field(dialog, name).text();
+    return texts;
+}
+
+void Type(QDialog& dialog, const QStringList& texts) {
+    for (int i = 0; i < 6; ++i) {
+        QLineEdit& field = Field(dialog, kFieldNames[i]);
+        field.selectAll();
+        QTest::keyClick(&field, Qt::Key_Backspace);
+        TypeText(&field, texts[i]);
+    }
+}
+
+void Paste(QDialog& dialog, const QStringList& texts) {
+    for (int i = 0; i < 6; ++i)
+        Field(dialog, kFieldNames[i]).setText(texts[i]);
+}
+
+bool PasteAndSave(QDialog& dialog, const QStringList& texts) {
+    Paste(dialog, texts);
+    QTest::mouseClick(&Button(dialog, "Button1"), Qt::LeftButton);
+    const bool open = dialog.isVisible();
+    if (open)
+        QTest::mouseClick(&Button(dialog, "Button2"), Qt::LeftButton);
+    return open;
+}
+
+} // namespace EditorDriver
