@@ -35,6 +35,20 @@ ensure_packages() {
     fi
 }
 
+# Makes a locale such as de_DE.UTF-8 when it is missing (as root); otherwise
+# says how, and the tests that need it are skipped.
+ensure_locale() {
+    local name="$1"
+    if LC_ALL="$name" locale -k decimal_point 2>/dev/null | grep -q '^decimal_point=","$'; then
+        return 0
+    fi
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "The locale $name is missing; as root: localedef -i ${name%%.*} -f UTF-8 $name" >&2
+        return 0
+    fi
+    localedef -i "${name%%.*}" -f UTF-8 "$name"
+}
+
 build() {
     cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
     cmake --build "$BUILD" -j2

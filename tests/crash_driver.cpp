@@ -1,7 +1,8 @@
 // For the crash-safety test only: starts the program on the catalogue in the
 // given folder, shows the main window, prints "running" and then works the
 // catalogue without pause (calculation runs, and now and then a reel saved
-// again through the editor with its own values) until it is killed.
+// again through the editor with its own values) until it is killed. It says
+// "writing" each time it begins a write transaction.
 
 #include "CellGrid.h"
 #include "Notices.h"
@@ -50,6 +51,13 @@ int main(int argc, char* argv[]) {
     QApplication::processEvents();
     auto* grid = window.findChild<CellGrid*>(QStringLiteral("AdvGrid"));
     auto* diameter = window.findChild<QLineEdit*>(QStringLiteral("edWJ"));
+    // tell the test whenever a write begins, so it can kill the program in the middle of one
+    data.CONN.SetTrace([](const QString& step) {
+        if (step == QLatin1String("begin")) {
+            std::printf("writing\n");
+            std::fflush(stdout);
+        }
+    });
     std::printf("running\n");
     std::fflush(stdout);
     for (int round = 0;; ++round) {

@@ -3,6 +3,7 @@
 
 #include "BgrColor.h"
 #include "CatalogueFixture.h"
+#include "DecimalSeparatorGuard.h"
 #include "MainWindowHarness.h"
 #include "uniData.h"
 
@@ -50,6 +51,7 @@ private slots:
     void reelDeletedElsewhere();
     void figuresBeyond1E18();
     void changingDiameterAloneChangesNothing();
+    void calculationInTheUsersLocale();
 };
 
 void TestCalculation::workedExampleEndToEnd() {
@@ -139,8 +141,7 @@ void TestCalculation::statementOrderPerReel() {
     QCOMPARE(trace, StatementsPerReel() + StatementsPerReel());
     QCOMPARE(transactions, (QStringList{"begin", "commit"}));
     QCOMPARE(StoredFigures(fixture, a), (QVariantList{6.0, 16.0, 277.0, 307.0}));
-    QCOMPARE(StoredFigures(fixture, b).size(), 4);
-    QVERIFY(!StoredFigures(fixture, b).first().isNull());
+    QCOMPARE(StoredFigures(fixture, b), (QVariantList{5.0, 14.0, 156.0, 172.0}));
 }
 
 void TestCalculation::emptyCatalogueRunsNoStatement() {
@@ -304,6 +305,37 @@ void TestCalculation::changingDiameterAloneChangesNothing() {
     QTest::keyClicks(&h.Field("edWJ"), QStringLiteral("0"));
     QCOMPARE(h.Field("edWJ").text(), QStringLiteral("400"));
     QCOMPARE(h.RowTexts(1).mid(8), (QStringList{"6", "16", "277m", "307m"}));
+}
+
+// A run as the user makes it with the separator of the machine's own
+// regional settings (a comma under a German locale): the diameter typed with
+// that separator, every digit of every figure the same in any locale, only
+// the separator shown differs.
+void TestCalculation::calculationInTheUsersLocale() {
+    const DecimalSeparatorGuard restore(RegionalSettings::DecimalSeparator());
+    RegionalSettings::ReadFromSystem();
+    const QChar sep = RegionalSettings::DecimalSeparator();
+    qInfo("decimal separator of this locale: '%c'", sep.toLatin1());
+    CatalogueFixture fixture;
+    const qint64 key = fixture.AddReel(QStringLiteral("φ1200"), 1200, 600, 700, 50, 1);
+    MainWindowHarness h(fixture);
+    QVERIFY(h.Start());
+    QCOMPARE(h.Grid().Cell(7, 1), QStringLiteral("1"));
+
+    h.Field("edWJ").setText(QStringLiteral("40") + sep + QStringLiteral("0"));
+    h.window->btnCALCClick();
+    QVERIFY(h.notices.All().isEmpty());
+    QCOMPARE(h.RowTexts(1).mid(8), (QStringList{"6", "17", "292m", "324m"}));
+
+    // 2^-50 mm: figures beyond the range of plain two-decimal cutting
+    h.Field("edWJ").setText(QStringLiteral("8") + sep + QStringLiteral("8817841970012523233890533447265625E-16"));
+    h.window->btnCALCClick();
+    QVERIFY(h.notices.All().isEmpty());
+    const QString conservative = QStringLiteral("5") + sep + QStringLiteral("9238821968311E35m");
+    const QString nested = QStringLiteral("6") + sep + QStringLiteral("71768241120647E35m");
+    QCOMPARE(h.RowTexts(1).mid(8), (QStringList{"281474976710656000", "788129934789836800", conservative, nested}));
+    QCOMPARE(StoredFigures(fixture, key),
+             (QVariantList{2.81474976710656e17, 7.881299347898368e17, 5.9238821968311e35, 6.71768241120647e35}));
 }
 
 QTEST_MAIN(TestCalculation)

@@ -19,6 +19,8 @@ namespace {
 
 constexpr int kReels = 2000;
 constexpr int kKills = 24;
+constexpr int kMidTransactionKills = 8;
+constexpr int kMaxKills = 120;
 
 struct Snapshot {
     QString integrity;
@@ -77,35 +79,43 @@ void TestCrashSafety::killedAtAnyMoment() {
 
     const QString driver = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("crash_driver"));
     const QString journal = fixture.DbPath() + QStringLiteral("-journal");
+    // Every other kill waits until the driver says it has begun a write; the
+    // rest come at any moment. Kills go on until enough of them have hit a
+    // write under way, however slow the machine is.
+    int kills = 0;
     int midTransaction = 0;
-    for (int kill = 0; kill < kKills; ++kill) {
+    while (kills < kKills || midTransaction < kMidTransactionKills) {
+        QVERIFY2(kills < kMaxKills, qPrintable(QStringLiteral("%1 kills, only %2 of them during a write")
+                                                    .arg(kills)
+                                                    .arg(midTransaction)));
         QProcess process;
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process.start(driver, {fixture.Dir()});
-        QVERIFY2(process.waitForStarted(10000), qPrintable(process.errorString()));
+        QVERIFY2(process.waitForStarted(30000), qPrintable(process.errorString()));
+        const QByteArray awaited = kills % 2 == 0 ? QByteArrayLiteral("writing") : QByteArrayLiteral("running");
+        const int skip = kills % 2 == 0 ? kills % 5 : 0; // which write to hit
         QByteArray said;
-        while (!said.contains("running") && process.state() == QProcess::Running && process.waitForReadyRead(10000))
+        while (said.count(awaited) <= skip && process.state() == QProcess::Running && process.waitForReadyRead(30000))
             said += process.readAllStandardOutput();
-        QVERIFY2(said.contains("running"), qPrintable(QStringLiteral("kill %1: the driver did not start").arg(kill)));
-
-        // from at once to a good quarter of a second into the work
-        QThread::msleep(static_cast<unsigned long>((kill * 37) % 280));
+        QVERIFY2(said.count(awaited) > skip,
+                 qPrintable(QStringLiteral("kill %1: the driver did not say %2").arg(kills).arg(QString(awaited))));
+        if (awaited == "running")
+            QThread::msleep(static_cast<unsigned long>((kills * 37) % 280));
         QVERIFY2(process.state() == QProcess::Running,
-                 qPrintable(QStringLiteral("kill %1: the driver stopped by itself").arg(kill)));
+                 qPrintable(QStringLiteral("kill %1: the driver stopped by itself").arg(kills)));
         process.kill(); // SIGKILL
-        QVERIFY(process.waitForFinished(10000));
+        QVERIFY(process.waitForFinished(30000));
         QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+        ++kills;
         if (QFile::exists(journal) && QFile(journal).size() > 0)
             ++midTransaction;
 
         const Snapshot after = Read(fixture.DbPath());
         QCOMPARE(after.integrity, QStringLiteral("ok"));
         QCOMPARE(after.reels.size(), kReels);
-        QVERIFY2(after.reels == original.reels, qPrintable(QStringLiteral("kill %1: a reel changed").arg(kill)));
+        QVERIFY2(after.reels == original.reels, qPrintable(QStringLiteral("kill %1: a reel changed").arg(kills)));
     }
-    qInfo("%d kills, %d of them with a write transaction under way", kKills, midTransaction);
-    // the kills must really have hit the program while it was writing
-    QVERIFY2(midTransaction >= kKills / 4, qPrintable(QString::number(midTransaction)));
+    qInfo("%d kills, %d of them with a write transaction under way", kills, midTransaction);
 }
 
 QTEST_GUILESS_MAIN(TestCrashSafety)

@@ -5,7 +5,7 @@
 #include "MainWindowHarness.h"
 #include "NoteLabel.h"
 #include "StatusPanels.h"
-#include "WebPage.h"
+#include "WebPageOpenerGuard.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -240,7 +240,7 @@ void TestLayout::radioGroup() {
 
 void TestLayout::statusBarOpensMakersPage() {
     QList<QUrl> opened;
-    WebPage::SetOpener([&](const QUrl& url) {
+    const WebPageOpenerGuard opener([&](const QUrl& url) {
         opened << url;
         return false; // the desktop failing changes nothing
     });
@@ -252,7 +252,6 @@ void TestLayout::statusBarOpensMakersPage() {
     QVERIFY(!bar->Panels()[2].bevel);
     QVERIFY(bar->Panels()[1].text.contains(QStringLiteral("www.tolvane.example")));
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->PanelRect(1).center());
-    WebPage::SetOpener({});
     QCOMPARE(opened, QList<QUrl>{QUrl(QStringLiteral("https://www.tolvane.example/"))});
     QVERIFY(m_h->notices.All().isEmpty());
 }

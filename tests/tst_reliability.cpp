@@ -183,7 +183,9 @@ void TestReliability::lockedByAnotherProgram() {
     h.window->btnCALCClick();
     const qint64 waited = clock.elapsed();
     QCOMPARE(h.notices.Errors(), QStringList{QStringLiteral("database is locked.")});
-    QVERIFY2(waited >= 1000 && waited < 10000, qPrintable(QString::number(waited)));
+    // it waited for the other program before giving up (a wait without end
+    // would be caught by the test's own time limit)
+    QVERIFY2(waited >= CatalogueConnection::kBusyTimeoutMs - 100, qPrintable(QString::number(waited)));
     for (int row = 1; row <= 3; ++row)
         QVERIFY(h.Grid().Cell(8, row).isEmpty());
 
@@ -333,6 +335,7 @@ void TestReliability::reelValuesAtTheEdges_data() {
     QTest::newRow("largest double") << "1.7976931348623157e308" << true << std::numeric_limits<double>::max();
     QTest::newRow("smallest denormal") << "4.9e-324" << true << std::numeric_limits<double>::denorm_min();
     QTest::newRow("underflows to zero") << "1e-400" << true << 0.0;
+    // the store keeps no sign on a zero: -0 comes back as plain 0
     QTest::newRow("negative zero") << "-0" << true << 0.0;
     QTest::newRow("lone separator") << "." << true << 0.0;
     QTest::newRow("empty exponent") << "1e" << true << 1.0;
@@ -356,7 +359,9 @@ void TestReliability::reelValuesAtTheEdges() {
         return;
     }
     QVERIFY(h.notices.All().isEmpty());
-    QCOMPARE(fixture.ReadReel(fixture.Keys().first()).value("FKD").toDouble(), stored);
+    const double read = fixture.ReadReel(fixture.Keys().first()).value("FKD").toDouble();
+    QCOMPARE(read, stored);
+    QCOMPARE(std::signbit(read), std::signbit(stored)); // QCOMPARE takes -0 for 0
 }
 
 void TestReliability::diameterAtTheEdges_data() {

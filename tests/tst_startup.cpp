@@ -5,7 +5,7 @@
 #include "CatalogueFixture.h"
 #include "MainWindowHarness.h"
 #include "ReelGridColumns.h"
-#include "RegionalSettings.h"
+#include "DecimalSeparatorGuard.h"
 
 #include <QApplication>
 #include <QDir>
@@ -211,7 +211,7 @@ void TestStartup::reloadAfterFailureKeepsRowsFilled() {
 void TestStartup::commaSeparatorFromRegionalSettings() {
     CatalogueFixture fixture;
     fixture.AddReel(QStringLiteral("a"), 1000.5, 500, 600, 50, 0.95);
-    RegionalSettings::SetDecimalSeparator(u',');
+    const DecimalSeparatorGuard comma(u',');
     MainWindowHarness h(fixture);
     QVERIFY(h.Start());
     const QString flange = h.Grid().Cell(3, 1);

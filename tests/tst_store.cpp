@@ -3,7 +3,7 @@
 
 #include "ActionError.h"
 #include "CatalogueFixture.h"
-#include "RegionalSettings.h"
+#include "DecimalSeparatorGuard.h"
 #include "uniData.h"
 
 #include <QFile>
@@ -202,7 +202,7 @@ void TestStore::separatorOfTheRegionalSettings() {
     fixture.AddReel(QStringLiteral("a"), 1200.5, 600, 700, 50, 0.95);
     TfrmData data;
     Open(data, fixture);
-    RegionalSettings::SetDecimalSeparator(u',');
+    const DecimalSeparatorGuard comma(u',');
     CatalogueQuery& q = data.Q1;
     q.Close();
     q.Clear();
@@ -211,7 +211,6 @@ void TestStore::separatorOfTheRegionalSettings() {
     const QString wj = q.FieldAsText("FWJ");
     const QString xs = q.FieldAsText("FXS");
     q.Close();
-    RegionalSettings::SetDecimalSeparator(u'.');
     QCOMPARE(wj, QStringLiteral("1200,5"));
     QCOMPARE(xs, QStringLiteral("0,95"));
 }

@@ -236,7 +236,9 @@ void TestTextRules::cutDecimalsRoutesAgree() {
     std::mt19937_64 random(static_cast<unsigned>(decade + 100));
     std::uniform_real_distribution<long double> mantissa(1.0L, 10.0L);
     const long double scale = std::pow(10.0L, decade);
-    int checked = 0;
+    // both sides of the hundredth boundary must really be tried
+    int roundedUp = 0;
+    int roundedDown = 0;
     for (int i = 0; i < 4000; ++i) {
         const long double base = mantissa(random) * scale;
         // near a hundredth boundary: the half cent, the cent, and one and
@@ -254,7 +256,10 @@ void TestTextRules::cutDecimalsRoutesAgree() {
                 const QString fast = CutDecimals(signedValue, u'.');
                 const QString printed = CutDecimalsByPrinting(signedValue, u'.');
                 QVERIFY2(fast == printed, qPrintable(Show(signedValue) + ": " + fast + " vs " + printed));
-                ++checked;
+                if (signedValue > 0 && decade >= 0 && decade <= 15) {
+                    const bool up = fast.toLongLong() > static_cast<long long>(std::floor(signedValue));
+                    (up ? roundedUp : roundedDown) += 1;
+                }
             }
         }
     }
@@ -265,7 +270,10 @@ void TestTextRules::cutDecimalsRoutesAgree() {
         for (long double signedValue : {value, -value})
             QCOMPARE(CutDecimals(signedValue, u'.'), CutDecimalsByPrinting(signedValue, u'.'));
     }
-    QCOMPARE(checked, 4000 * 7 * 2);
+    if (decade >= 0 && decade <= 15) {
+        QVERIFY2(roundedUp > 0, "no value rounded up into the next integer");
+        QVERIFY2(roundedDown > 0, "no value stayed below the next integer");
+    }
 }
 
 void TestTextRules::errorReportText_data() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QString>
 #include <QStringList>
 
@@ -10,10 +11,15 @@ class QDialog;
 
 // Plays the user in the next modal dialog a command opens. The interaction
 // runs once the dialog is up; a dialog still open afterwards (or one nobody
-// expected) is closed by a watchdog, so a failing test never hangs.
+// expected) is closed, so a failing test never hangs. The driver watches
+// until it has played its dialog (NoDialogExpected: for as long as it lives);
+// when the dialog it waits for has not come after kPatienceMs, it ends the
+// test run at once with a message saying so.
 class ModalDriver {
 public:
     using Interaction = std::function<void(QDialog& dialog)>;
+
+    static constexpr int kPatienceMs = 20000;
 
     // Schedule the interaction; call before the command that shows the dialog.
     explicit ModalDriver(Interaction interaction);
@@ -25,11 +31,12 @@ public:
 
 private:
     void Poll();
+    void PollLater();
 
     Interaction m_interaction;
     bool m_ran = false;
     QStringList m_seen;
-    int m_polls = 0;
+    QDeadlineTimer m_patience;
     std::shared_ptr<bool> m_token;
 };
 
