@@ -12,9 +12,8 @@
 #include "BareSqlite.h"
 #include "BenchCatalogue.h"
 #include "CellGrid.h"
-#include "Notices.h"
-#include "uniData.h"
-#include "uniravlen.h"
+#include "FailOnNotice.h"
+#include "RavlenProgram.h"
 
 #include <QApplication>
 #include <QDir>
@@ -30,20 +29,6 @@
 #include <vector>
 
 namespace {
-
-// Nothing may interrupt a measured run.
-class NoBoxes : public NoticePresenter {
-public:
-    void Notice(const QString&, const QString& text) override { Fail(text); }
-    bool Question(const QString&, const QString& text) override {
-        Fail(text);
-        return false;
-    }
-    void ErrorReport(const QString&, const QString& text) override { Fail(text); }
-
-private:
-    static void Fail(const QString& text) { qFatal("unexpected message during a measure: %s", qPrintable(text)); }
-};
 
 double Median(std::vector<double> samples) {
     std::sort(samples.begin(), samples.end());
@@ -102,8 +87,8 @@ int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    NoBoxes noBoxes;
-    Notices::SetPresenter(&noBoxes);
+    RavlenProgram::PrepareApplication();
+    const FailOnNotice noMessages; // nothing may interrupt a measured run
     QTemporaryDir scratch;
     const QString probe = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("startup_probe"));
 
@@ -124,10 +109,10 @@ int main(int argc, char* argv[]) {
         MakeBenchCatalogue(path, reels);
         const int reps = reels >= 10000 ? 11 : reels >= 1000 ? 21 : 41;
 
-        TfrmData data;
-        TfrmRavlen window(data, dir);
-        if (!window.FormShow())
+        RavlenProgram program(dir);
+        if (!program.Start())
             qFatal("cannot start on %s", qPrintable(path));
+        TfrmRavlen& window = program.frmRavlen;
         window.findChild<QLineEdit*>(QStringLiteral("edWJ"))->setText(QStringLiteral("40"));
         window.findChild<QLineEdit*>(QStringLiteral("edCD"))->setText(QStringLiteral("300"));
         BareSqlite bare(path);
@@ -171,6 +156,5 @@ int main(int argc, char* argv[]) {
     std::printf("time per reel at 10000 / at 1000: calc %.2f  load %.2f  select %.2f\n", growth(calc), growth(load),
                 growth(select));
     std::printf("calc_ratio_10000 %.2f\n", calc[10000].ours / calc[10000].baseline);
-    Notices::SetPresenter(nullptr);
     return 0;
 }

@@ -3,12 +3,9 @@
 //   shown <milliseconds since main> rss_kb <peak resident set>
 // then quits.
 
-#include "AppIdentity.h"
 #include "CellGrid.h"
-#include "RegionalSettings.h"
-#include "uniData.h"
-#include "uniravlen.h"
-#include "uniravlen_edit.h"
+#include "FailOnNotice.h"
+#include "RavlenProgram.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -52,15 +49,13 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     if (argc < 2)
         return 2;
-    QApplication::setApplicationName(AppIdentity::kTitle);
-    RegionalSettings::ReadFromSystem();
-    TfrmData frmData;
-    TfrmRavlen frmRavlen(frmData, QString::fromLocal8Bit(argv[1]));
-    Tfrmravlen_edit frmravlen_edit(frmData, &frmRavlen);
-    if (!frmRavlen.FormShow())
+    RavlenProgram::PrepareApplication();
+    const FailOnNotice noMessages;
+    RavlenProgram program(QString::fromLocal8Bit(argv[1]));
+    if (!program.Start())
         return 1;
     FirstPaint firstPaint(clock);
-    frmRavlen.findChild<CellGrid*>(QStringLiteral("AdvGrid"))->viewport()->installEventFilter(&firstPaint);
-    frmRavlen.show();
+    program.frmRavlen.findChild<CellGrid*>(QStringLiteral("AdvGrid"))->viewport()->installEventFilter(&firstPaint);
+    program.frmRavlen.show();
     return app.exec();
 }

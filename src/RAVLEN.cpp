@@ -1,25 +1,20 @@
 // Ravlen: which cable reel can take this cable?
 
-#include "AppIdentity.h"
-#include "RegionalSettings.h"
-#include "uniData.h"
-#include "uniravlen.h"
-#include "uniravlen_edit.h"
+#include "MessageBoxPresenter.h"
+#include "Notices.h"
+#include "RavlenProgram.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(AppIdentity::kTitle);
-    RegionalSettings::ReadFromSystem();
+    RavlenProgram::PrepareApplication();
+    MessageBoxPresenter messageBoxes;
+    Notices::SetPresenter(&messageBoxes);
 
-    // The data container comes first: the windows hold on to it.
-    TfrmData frmData;
-    TfrmRavlen frmRavlen(frmData, QCoreApplication::applicationDirPath());
-    Tfrmravlen_edit frmravlen_edit(frmData, &frmRavlen); // every command makes a dialog of its own
-
-    if (!frmRavlen.FormShow())
+    RavlenProgram program(QCoreApplication::applicationDirPath());
+    if (!program.Start())
         return 1;
-    frmRavlen.show();
+    program.frmRavlen.show();
     return app.exec();
 }

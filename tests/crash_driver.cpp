@@ -5,48 +5,26 @@
 // "writing" each time it begins a write transaction.
 
 #include "CellGrid.h"
-#include "Notices.h"
-#include "uniData.h"
-#include "uniravlen.h"
+#include "FailOnNotice.h"
+#include "RavlenProgram.h"
 #include "uniravlen_edit.h"
 
 #include <QApplication>
 #include <QLineEdit>
 
 #include <cstdio>
-#include <cstdlib>
-
-namespace {
-
-// Any message means the run went wrong before the kill: say so and stop.
-class FailOnMessage : public NoticePresenter {
-public:
-    void Notice(const QString&, const QString& text) override { Fail(text); }
-    bool Question(const QString&, const QString& text) override {
-        Fail(text);
-        return false;
-    }
-    void ErrorReport(const QString&, const QString& text) override { Fail(text); }
-
-private:
-    [[noreturn]] static void Fail(const QString& text) {
-        std::fprintf(stderr, "message: %s\n", qPrintable(text));
-        std::exit(3);
-    }
-};
-
-} // namespace
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     if (argc < 2)
         return 2;
-    FailOnMessage messages;
-    Notices::SetPresenter(&messages);
-    TfrmData data;
-    TfrmRavlen window(data, QString::fromLocal8Bit(argv[1]));
-    if (!window.FormShow())
+    RavlenProgram::PrepareApplication();
+    const FailOnNotice noMessages; // any message means the run went wrong before the kill
+    RavlenProgram program(QString::fromLocal8Bit(argv[1]));
+    if (!program.Start())
         return 1;
+    TfrmData& data = program.frmData;
+    TfrmRavlen& window = program.frmRavlen;
     window.show();
     QApplication::processEvents();
     auto* grid = window.findChild<CellGrid*>(QStringLiteral("AdvGrid"));

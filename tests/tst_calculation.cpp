@@ -5,7 +5,7 @@
 #include "CatalogueFixture.h"
 #include "DecimalSeparatorGuard.h"
 #include "MainWindowHarness.h"
-#include "uniData.h"
+#include "ReelStatements.h"
 
 #include <QApplication>
 #include <QTest>
@@ -25,6 +25,11 @@ QStringList StatementsPerReel() {
             kStoreLengthNested};
 }
 
+struct Reel {
+    QString name;
+    double wj, nj, kd, yl, xs;
+};
+
 QVariantList StoredFigures(CatalogueFixture& fixture, qint64 key) {
     const QVariantMap row = fixture.ReadReel(key);
     return {row.value("FCS"), row.value("FQS"), row.value("FQtyBS"), row.value("FQtyQR")};
@@ -32,46 +37,87 @@ QVariantList StoredFigures(CatalogueFixture& fixture, qint64 key) {
 
 } // namespace
 
+Q_DECLARE_METATYPE(Reel)
+
 class TestCalculation : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QApplication::setApplicationName(QStringLiteral("电缆Kelvoro")); }
-    void workedExampleEndToEnd();
+    void successfulRun_data();
+    void successfulRun();
     void diameterRefused_data();
     void diameterRefused();
-    void blanksAroundDiameterAccepted();
     void statementOrderPerReel();
     void emptyCatalogueRunsNoStatement();
     void runFails_data();
     void runFails();
     void stoppedRunKeepsRowsAboveAndBelow_data();
     void stoppedRunKeepsRowsAboveAndBelow();
-    void zeroLayerReelDoesNotStopTheRun();
-    void reelDeletedElsewhere();
-    void figuresBeyond1E18();
     void changingDiameterAloneChangesNothing();
     void calculationInTheUsersLocale();
 };
 
-void TestCalculation::workedExampleEndToEnd() {
+// Runs that go through: the figures shown (with their fill, and the lengths
+// in bold) and stored for every reel.
+void TestCalculation::successfulRun_data() {
+    QTest::addColumn<QList<Reel>>("reels");
+    QTest::addColumn<QString>("diameter");
+    QTest::addColumn<QList<QStringList>>("shown"); // columns 8 to 11 of each row
+    QTest::addColumn<QList<QVariantList>>("stored");
+    const Reel phi1200{QStringLiteral("φ1200"), 1200, 600, 700, 50, 0.95};
+    QTest::newRow("worked example") << QList<Reel>{phi1200} << "40" << QList<QStringList>{{"6", "16", "277m", "307m"}}
+                                    << QList<QVariantList>{{6.0, 16.0, 277.0, 307.0}};
+    QTest::newRow("blanks around the diameter")
+        << QList<Reel>{phi1200} << "  40 " << QList<QStringList>{{"6", "16", "277m", "307m"}}
+        << QList<QVariantList>{{6.0, 16.0, 277.0, 307.0}};
+    // no whole layer: nothing to nest, and the run goes on to the next reel
+    QTest::newRow("zero layers") << QList<Reel>{{QStringLiteral("φ630"), 630, 315, 355, 30, 0.95}, phi1200} << "200"
+                                 << QList<QStringList>{{"0", "1", "1m", "1m"}, {"1", "3", "11m", "11m"}}
+                                 << QList<QVariantList>{{0.0, 1.0, 1.0, 1.0}, {1.0, 3.0, 11.0, 11.0}};
+    // read as zeros, stored nowhere
+    QTest::newRow("reel deleted elsewhere")
+        << QList<Reel>{{QStringLiteral("gone"), 1200, 600, 700, 50, 0.95}, phi1200} << "40"
+        << QList<QStringList>{{"0", "0", "0m", "0m"}, {"6", "16", "277m", "307m"}}
+        << QList<QVariantList>{{}, {6.0, 16.0, 277.0, 307.0}};
+    QTest::newRow("figures beyond 1E18")
+        << QList<Reel>{phi1200} << "1e-16"
+        << QList<QStringList>{{"2.5E18", "6.65E18", "4.43946311860408E37m", "5.03435117649703E37m"}}
+        << QList<QVariantList>{{2.5e18, 6.65e18, 4.43946311860408e37, 5.03435117649703e37}};
+}
+
+void TestCalculation::successfulRun() {
+    QFETCH(QList<Reel>, reels);
+    QFETCH(QString, diameter);
+    QFETCH(QList<QStringList>, shown);
+    QFETCH(QList<QVariantList>, stored);
     CatalogueFixture fixture;
-    const qint64 key = fixture.AddReel(QStringLiteral("φ1200"), 1200, 600, 700, 50, 0.95);
+    QList<qint64> keys;
+    for (const Reel& reel : reels)
+        keys << fixture.AddReel(reel.name, reel.wj, reel.nj, reel.kd, reel.yl, reel.xs);
     MainWindowHarness h(fixture);
     QVERIFY(h.Start());
-    QTest::keyClicks(&h.Field("edWJ"), QStringLiteral("40"));
+    if (QTest::currentDataTag() == QLatin1String("reel deleted elsewhere"))
+        fixture.Exec(QStringLiteral("delete from t_ravlen where FItemID=%1").arg(keys[0]));
+    QTest::keyClicks(&h.Field("edWJ"), diameter);
     QTest::mouseClick(&h.Button("btnCALC"), Qt::LeftButton);
 
     QVERIFY(h.notices.All().isEmpty());
-    QCOMPARE(h.RowTexts(1).mid(8), (QStringList{"6", "16", "277m", "307m"}));
     const CellGrid& grid = h.Grid();
-    for (int col = 8; col <= 11; ++col) {
-        QCOMPARE(grid.CellColor(col, 1), kGrey);
-        QVERIFY(!grid.CellColorTo(col, 1).isValid());
-        QCOMPARE(grid.CellBold(col, 1), col >= 10);
+    for (int i = 0; i < reels.size(); ++i) {
+        const int row = i + 1;
+        QCOMPARE(h.RowTexts(row).mid(8), shown[i]);
+        for (int col = 8; col <= 11; ++col) {
+            QCOMPARE(grid.CellColor(col, row), kGrey);
+            QVERIFY(!grid.CellColorTo(col, row).isValid());
+            QCOMPARE(grid.CellBold(col, row), col >= 10);
+        }
+        QVERIFY(!grid.CellColor(7, row).isValid());
+        if (stored[i].isEmpty())
+            QVERIFY(fixture.ReadReel(keys[i]).isEmpty());
+        else
+            QCOMPARE(StoredFigures(fixture, keys[i]), stored[i]);
     }
-    QVERIFY(!grid.CellColor(7, 1).isValid());
-    QCOMPARE(StoredFigures(fixture, key), (QVariantList{6.0, 16.0, 277.0, 307.0}));
+    QCOMPARE(fixture.ReelCount(), int(reels.size() - (stored.contains(QVariantList()) ? 1 : 0)));
 }
 
 void TestCalculation::diameterRefused_data() {
@@ -99,8 +145,8 @@ void TestCalculation::diameterRefused() {
     MainWindowHarness h(fixture);
     QVERIFY(h.Start());
     h.window->show();
-    QApplication::setActiveWindow(h.window.get());
-    QVERIFY(QTest::qWaitForWindowActive(h.window.get()));
+    QApplication::setActiveWindow(h.window);
+    QVERIFY(QTest::qWaitForWindowActive(h.window));
     QStringList trace;
     h.data.Q1.SetTrace([&](const QString& text) { trace << text; });
     h.Field("edWJ").setText(diameter);
@@ -113,17 +159,6 @@ void TestCalculation::diameterRefused() {
     QVERIFY(trace.isEmpty());
     QVERIFY(h.Grid().Cell(8, 1).isEmpty());
     QCOMPARE(h.Field("edWJ").text(), diameter);
-}
-
-void TestCalculation::blanksAroundDiameterAccepted() {
-    CatalogueFixture fixture;
-    fixture.AddReel(QStringLiteral("φ1200"), 1200, 600, 700, 50, 0.95);
-    MainWindowHarness h(fixture);
-    QVERIFY(h.Start());
-    h.Field("edWJ").setText(QStringLiteral("  40 "));
-    h.window->btnCALCClick();
-    QVERIFY(h.notices.All().isEmpty());
-    QCOMPARE(h.RowTexts(1).mid(8), (QStringList{"6", "16", "277m", "307m"}));
 }
 
 void TestCalculation::statementOrderPerReel() {
@@ -252,47 +287,6 @@ void TestCalculation::stoppedRunKeepsRowsAboveAndBelow() {
     QCOMPARE(StoredFigures(fixture, b), storedB);
     QCOMPARE(StoredFigures(fixture, c), storedC);
     QVERIFY(!h.data.CONN.InTransaction());
-}
-
-void TestCalculation::zeroLayerReelDoesNotStopTheRun() {
-    CatalogueFixture fixture;
-    const qint64 small = fixture.AddReel(QStringLiteral("φ630"), 630, 315, 355, 30, 0.95);
-    fixture.AddReel(QStringLiteral("φ1200"), 1200, 600, 700, 50, 0.95);
-    MainWindowHarness h(fixture);
-    QVERIFY(h.Start());
-    h.Field("edWJ").setText(QStringLiteral("200"));
-    h.window->btnCALCClick();
-    QVERIFY(h.notices.All().isEmpty());
-    QCOMPARE(h.RowTexts(1).mid(8), (QStringList{"0", "1", "1m", "1m"}));
-    QCOMPARE(h.RowTexts(2).mid(8), (QStringList{"1", "3", "11m", "11m"}));
-    QCOMPARE(StoredFigures(fixture, small), (QVariantList{0.0, 1.0, 1.0, 1.0}));
-}
-
-void TestCalculation::reelDeletedElsewhere() {
-    CatalogueFixture fixture;
-    const qint64 gone = fixture.AddReel(QStringLiteral("gone"), 1200, 600, 700, 50, 0.95);
-    fixture.AddReel(QStringLiteral("φ1200"), 1200, 600, 700, 50, 0.95);
-    MainWindowHarness h(fixture);
-    QVERIFY(h.Start());
-    fixture.Exec(QStringLiteral("delete from t_ravlen where FItemID=%1").arg(gone));
-    h.Field("edWJ").setText(QStringLiteral("40"));
-    h.window->btnCALCClick();
-    QVERIFY(h.notices.All().isEmpty());
-    QCOMPARE(h.RowTexts(1).mid(8), (QStringList{"0", "0", "0m", "0m"}));
-    QCOMPARE(h.RowTexts(2).mid(8), (QStringList{"6", "16", "277m", "307m"}));
-    QCOMPARE(fixture.ReelCount(), 1);
-}
-
-void TestCalculation::figuresBeyond1E18() {
-    CatalogueFixture fixture;
-    const qint64 key = fixture.AddReel(QStringLiteral("φ1200"), 1200, 600, 700, 50, 0.95);
-    MainWindowHarness h(fixture);
-    QVERIFY(h.Start());
-    h.Field("edWJ").setText(QStringLiteral("1e-16"));
-    h.window->btnCALCClick();
-    QVERIFY(h.notices.All().isEmpty());
-    QCOMPARE(h.RowTexts(1).mid(8), (QStringList{"2.5E18", "6.65E18", "4.43946311860408E37m", "5.03435117649703E37m"}));
-    QCOMPARE(StoredFigures(fixture, key), (QVariantList{2.5e18, 6.65e18, 4.43946311860408e37, 5.03435117649703e37}));
 }
 
 void TestCalculation::changingDiameterAloneChangesNothing() {

@@ -3,6 +3,7 @@
 
 #include "BgrColor.h"
 #include "CellGrid.h"
+#include "ReelGridColumns.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -17,7 +18,7 @@ std::unique_ptr<CellGrid> MakeGrid(int rows = 4) {
     auto grid = std::make_unique<CellGrid>();
     grid->SetColCount(5);
     grid->SetRowCount(rows);
-    grid->SetRowHeight(22);
+    grid->SetRowHeight(ReelGridColumns::kRowHeight);
     const int widths[] = {30, 0, 71, 70, 96};
     for (int col = 0; col < 5; ++col)
         grid->SetColWidth(col, widths[col]);

@@ -3,13 +3,12 @@
 // name and dimensions.
 
 #include "CatalogueFixture.h"
+#include "FileSnapshot.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTest>
 #include <QThread>
 
@@ -21,36 +20,6 @@ constexpr int kReels = 2000;
 constexpr int kKills = 24;
 constexpr int kMidTransactionKills = 8;
 constexpr int kMaxKills = 120;
-
-struct Snapshot {
-    QString integrity;
-    QList<QVariantList> reels; // key, name and the five dimensions, by key
-};
-
-Snapshot Read(const QString& path) {
-    Snapshot snapshot;
-    const QString name = QStringLiteral("crash-check");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        if (db.open()) { // a hot journal left by the kill is rolled back here
-            QSqlQuery query(db);
-            query.exec(QStringLiteral("PRAGMA integrity_check"));
-            if (query.next())
-                snapshot.integrity = query.value(0).toString();
-            query.exec(QStringLiteral("select FItemID,FName,FWJ,FNJ,FKD,FYL,FXS from t_ravlen order by FItemID"));
-            while (query.next()) {
-                QVariantList reel;
-                for (int i = 0; i < 7; ++i)
-                    reel << query.value(i);
-                snapshot.reels << reel;
-            }
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    return snapshot;
-}
 
 } // namespace
 
@@ -73,7 +42,7 @@ void TestCrashSafety::killedAtAnyMoment() {
                         std::round(flange * 0.6), std::round(flange * 0.04), coefficients[i % 3]);
     }
     fixture.Exec(QStringLiteral("COMMIT"));
-    const Snapshot original = Read(fixture.DbPath());
+    const FileSnapshot original = FileSnapshot::Read(fixture.DbPath());
     QCOMPARE(original.integrity, QStringLiteral("ok"));
     QCOMPARE(original.reels.size(), kReels);
 
@@ -110,7 +79,7 @@ void TestCrashSafety::killedAtAnyMoment() {
         if (QFile::exists(journal) && QFile(journal).size() > 0)
             ++midTransaction;
 
-        const Snapshot after = Read(fixture.DbPath());
+        const FileSnapshot after = FileSnapshot::Read(fixture.DbPath());
         QCOMPARE(after.integrity, QStringLiteral("ok"));
         QCOMPARE(after.reels.size(), kReels);
         QVERIFY2(after.reels == original.reels, qPrintable(QStringLiteral("kill %1: a reel changed").arg(kills)));

@@ -3,10 +3,10 @@
 
 #include "BgrColor.h"
 #include "CatalogueFixture.h"
+#include "EditorDriver.h"
 #include "MainWindowHarness.h"
 #include "ModalDriver.h"
 #include "RegionalSettings.h"
-#include "TypeText.h"
 #include "uniravlen_edit.h"
 
 #include <QApplication>
@@ -18,34 +18,14 @@
 
 namespace {
 
-const char* const kFieldNames[] = {"edName", "edWJ", "edNJ", "edKD", "edYL", "edXS"};
-
-QLineEdit& FieldOf(QDialog& dialog, const char* name) {
-    auto* field = dialog.findChild<QLineEdit*>(QString::fromLatin1(name));
-    if (!field)
-        qFatal("no field %s", name);
-    return *field;
-}
-
-QPushButton& ButtonOf(QDialog& dialog, const char* name) {
-    return *dialog.findChild<QPushButton*>(QString::fromLatin1(name));
-}
-
-QStringList FieldTexts(QDialog& dialog) {
-    QStringList texts;
-    for (const char* name : kFieldNames)
-        texts << FieldOf(dialog, name).text();
-    return texts;
-}
+using EditorDriver::ButtonOf;
+using EditorDriver::FieldOf;
+using EditorDriver::FieldTexts;
+using EditorDriver::kFieldNames;
 
 // Types the texts into the six fields as a user would: select all, type.
 void Fill(QDialog& dialog, const QStringList& texts) {
-    for (int i = 0; i < 6; ++i) {
-        QLineEdit& field = FieldOf(dialog, kFieldNames[i]);
-        field.selectAll();
-        QTest::keyClick(&field, Qt::Key_Backspace);
-        TypeText(&field, texts[i]);
-    }
+    EditorDriver::Type(dialog, texts);
 }
 
 QVariantList StoredValues(CatalogueFixture& fixture, qint64 key) {
@@ -72,7 +52,6 @@ class TestEditor : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QApplication::setApplicationName(QStringLiteral("电缆Kelvoro")); }
     void cleanup() { RegionalSettings::SetDecimalSeparator(u'.'); }
     void dialogLayout();
     void tabOrderEnterAndEscape();

@@ -70,7 +70,7 @@ void TestLayout::init() {
     m_h = std::make_unique<MainWindowHarness>(*m_fixture);
     QVERIFY(m_h->Start());
     m_h->window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_h->window.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_h->window));
 }
 
 void TestLayout::cleanup() {

@@ -2,12 +2,15 @@
 // question that only Yes or No can close, and the error report's full stop.
 
 #include "ModalDriver.h"
+#include "MessageBoxPresenter.h"
 #include "Notices.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -47,35 +50,77 @@ class TestNotices : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QApplication::setApplicationName(QStringLiteral("电缆Kelvoro")); }
-    void notice();
+    void init() { Notices::SetPresenter(&m_boxes); }
+    void cleanup() { Notices::SetPresenter(nullptr); }
+    void eachKindOfMessage_data();
+    void eachKindOfMessage();
     void questionOnlyYesOrNo();
     void questionEnterIsYes();
-    void errorReport();
+
+private:
+    MessageBoxPresenter m_boxes;
 };
 
-void TestNotices::notice() {
+// How each kind of message looks, answered with Enter.
+void TestNotices::eachKindOfMessage_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<QStringList>("buttons");
+    QTest::addColumn<QString>("defaultButton");
+    QTest::addColumn<QString>("shown");
+    // the carriage return shows as a line break
+    QTest::newRow("notice") << "notice"
+                            << "没有找到合适的电缆盘装载此电缆！\r请更新线盘参数或者增加新的线盘。"
+                            << "Tolvane软件" << int(QMessageBox::Information) << QStringList{"确定"} << "确定"
+                            << "没有找到合适的电缆盘装载此电缆！\n请更新线盘参数或者增加新的线盘。";
+    QTest::newRow("question") << "question"
+                              << "确实要删除线缆【φ1200】吗？"
+                              << "Tolvane软件" << int(QMessageBox::NoIcon) << QStringList{"是(&Y)", "否(&N)"}
+                              << "是(&Y)"
+                              << "确实要删除线缆【φ1200】吗？";
+    QTest::newRow("error report") << "error"
+                                  << "Floating point overflow"
+                                  << "电缆Kelvoro" << int(QMessageBox::Critical) << QStringList{"确定"} << "确定"
+                                  << "Floating point overflow.";
+}
+
+void TestNotices::eachKindOfMessage() {
+    QFETCH(QString, kind);
+    QFETCH(QString, text);
+    QFETCH(QString, caption);
+    QFETCH(int, icon);
+    QFETCH(QStringList, buttons);
+    QFETCH(QString, defaultButton);
+    QFETCH(QString, shown);
     Box seen;
     ModalDriver driver([&](QDialog& dialog) {
         seen = Describe(dialog);
         QTest::keyClick(&dialog, Qt::Key_Return);
     });
-    Notices::MessageNotice(QStringLiteral("没有找到合适的电缆盘装载此电缆！\r请更新线盘参数或者增加新的线盘。"));
+    if (kind == QLatin1String("notice"))
+        Notices::MessageNotice(text);
+    else if (kind == QLatin1String("question"))
+        QVERIFY(Notices::AskYesNo(text));
+    else
+        Notices::ReportError(text);
     QVERIFY(driver.Ran());
-    QCOMPARE(seen.caption, QStringLiteral("Tolvane软件"));
-    QCOMPARE(seen.icon, QMessageBox::Information);
-    QCOMPARE(seen.buttons, QStringList{QStringLiteral("确定")});
+    QCOMPARE(seen.caption, caption);
+    QCOMPARE(int(seen.icon), icon);
+    std::sort(seen.buttons.begin(), seen.buttons.end());
+    std::sort(buttons.begin(), buttons.end());
+    QCOMPARE(seen.buttons, buttons);
+    QCOMPARE(seen.defaultButton, defaultButton);
+    QCOMPARE(seen.text, shown);
     QVERIFY(seen.modalForAll);
-    // the carriage return shows as a line break
-    QCOMPARE(seen.text, QStringLiteral("没有找到合适的电缆盘装载此电缆！\n请更新线盘参数或者增加新的线盘。"));
 }
 
+// Only Yes or No closes the question: Escape and the close box do nothing.
 void TestNotices::questionOnlyYesOrNo() {
-    Box seen;
     bool openAfterEscape = false;
     bool openAfterClose = false;
     ModalDriver driver([&](QDialog& dialog) {
-        seen = Describe(dialog);
         QTest::keyClick(&dialog, Qt::Key_Escape);
         openAfterEscape = dialog.isVisible();
         dialog.close();
@@ -87,32 +132,12 @@ void TestNotices::questionOnlyYesOrNo() {
     QVERIFY(!yes);
     QVERIFY(openAfterEscape);
     QVERIFY(openAfterClose);
-    QCOMPARE(seen.caption, QStringLiteral("Tolvane软件"));
-    QCOMPARE(seen.icon, QMessageBox::NoIcon);
-    QCOMPARE(seen.buttons.size(), 2);
-    QVERIFY(seen.buttons.contains(QStringLiteral("是(&Y)")));
-    QCOMPARE(seen.defaultButton, QStringLiteral("是(&Y)"));
-    QCOMPARE(seen.text, QStringLiteral("确实要删除线缆【φ1200】吗？"));
 }
 
 void TestNotices::questionEnterIsYes() {
     ModalDriver driver([](QDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Return); });
     QVERIFY(Notices::AskYesNo(QStringLiteral("?")));
     QVERIFY(driver.Ran());
-}
-
-void TestNotices::errorReport() {
-    Box seen;
-    ModalDriver driver([&](QDialog& dialog) {
-        seen = Describe(dialog);
-        QTest::keyClick(&dialog, Qt::Key_Return);
-    });
-    Notices::ReportError(QStringLiteral("Floating point overflow"));
-    QVERIFY(driver.Ran());
-    QCOMPARE(seen.caption, QStringLiteral("电缆Kelvoro"));
-    QCOMPARE(seen.icon, QMessageBox::Critical);
-    QCOMPARE(seen.text, QStringLiteral("Floating point overflow."));
-    QCOMPARE(seen.buttons, QStringList{QStringLiteral("确定")});
 }
 
 QTEST_MAIN(TestNotices)

@@ -41,7 +41,6 @@ class TestOutsideChanges : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QApplication::setApplicationName(QStringLiteral("电缆Kelvoro")); }
     void everyStatementAfterAChange_data();
     void everyStatementAfterAChange();
 

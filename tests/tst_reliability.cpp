@@ -2,17 +2,16 @@
 // hostile: it says so plainly, carries on, and never loses or damages a reel.
 
 #include "CatalogueFixture.h"
+#include "EditorDriver.h"
+#include "FileSnapshot.h"
 #include "MainWindowHarness.h"
 #include "ModalDriver.h"
 #include "ReadOnlyFile.h"
-#include "TypeText.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTest>
 #include <QToolButton>
 
@@ -22,59 +21,9 @@
 
 namespace {
 
-const char* const kFieldNames[] = {"edName", "edWJ", "edNJ", "edKD", "edYL", "edXS"};
-
-QLineEdit& FieldOf(QDialog& dialog, const char* name) {
-    return *dialog.findChild<QLineEdit*>(QString::fromLatin1(name));
-}
-
-QPushButton& ButtonOf(QDialog& dialog, const char* name) {
-    return *dialog.findChild<QPushButton*>(QString::fromLatin1(name));
-}
-
-// Fills the dialog as if pasted, then saves; returns whether it stayed open.
-bool PasteAndSave(QDialog& dialog, const QStringList& texts) {
-    for (int i = 0; i < 6; ++i)
-        FieldOf(dialog, kFieldNames[i]).setText(texts[i]);
-    QTest::mouseClick(&ButtonOf(dialog, "Button1"), Qt::LeftButton);
-    const bool open = dialog.isVisible();
-    if (open)
-        QTest::mouseClick(&ButtonOf(dialog, "Button2"), Qt::LeftButton);
-    return open;
-}
-
-// What a fresh connection finds in the file: the integrity check and every
-// reel as name and five dimensions, plus the figures.
-struct FileState {
-    QString integrity;
-    QList<QVariantList> reels;
-    QList<QVariantList> figures;
-    bool operator==(const FileState&) const = default;
-};
-
-FileState ReadFile(const QString& path) {
-    FileState state;
-    const QString name = QStringLiteral("reliability-check");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        if (db.open()) {
-            QSqlQuery query(db);
-            query.exec(QStringLiteral("PRAGMA integrity_check"));
-            if (query.next())
-                state.integrity = query.value(0).toString();
-            query.exec(QStringLiteral("select FName,FWJ,FNJ,FKD,FYL,FXS,FCS,FQS,FQtyBS,FQtyQR from t_ravlen"));
-            while (query.next()) {
-                state.reels << QVariantList{query.value(0), query.value(1), query.value(2),
-                                            query.value(3), query.value(4), query.value(5)};
-                state.figures << QVariantList{query.value(6), query.value(7), query.value(8), query.value(9)};
-            }
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    return state;
-}
+using EditorDriver::ButtonOf;
+using EditorDriver::FieldOf;
+using EditorDriver::PasteAndSave;
 
 void AddThreeReels(CatalogueFixture& fixture) {
     fixture.AddReel(QStringLiteral("φ1000"), 1000, 500, 600, 50, 0.95);
@@ -93,7 +42,6 @@ class TestReliability : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QApplication::setApplicationName(QStringLiteral("电缆Kelvoro")); }
     void readOnlyAfterStartUp();
     void lockedByAnotherProgram_data();
     void lockedByAnotherProgram();
@@ -112,7 +60,7 @@ private slots:
 void TestReliability::readOnlyAfterStartUp() {
     CatalogueFixture fixture;
     AddThreeReels(fixture);
-    const FileState before = ReadFile(fixture.DbPath());
+    const FileSnapshot before = FileSnapshot::Read(fixture.DbPath());
     MainWindowHarness h(fixture);
     QVERIFY(h.Start());
     {
@@ -151,7 +99,7 @@ void TestReliability::readOnlyAfterStartUp() {
             QVERIFY2(kRefusedWrite.contains(error), qPrintable(error));
     }
     // writable again: the file is as it was, and the program carries on
-    const FileState after = ReadFile(fixture.DbPath());
+    const FileSnapshot after = FileSnapshot::Read(fixture.DbPath());
     QCOMPARE(after.integrity, QStringLiteral("ok"));
     QCOMPARE(after, before);
     h.notices.Clear();
@@ -172,7 +120,7 @@ void TestReliability::lockedByAnotherProgram() {
     QFETCH(QString, lock);
     CatalogueFixture fixture;
     AddThreeReels(fixture);
-    const FileState before = ReadFile(fixture.DbPath());
+    const FileSnapshot before = FileSnapshot::Read(fixture.DbPath());
     MainWindowHarness h(fixture);
     QVERIFY(h.Start());
     fixture.Exec(lock);
@@ -190,7 +138,7 @@ void TestReliability::lockedByAnotherProgram() {
         QVERIFY(h.Grid().Cell(8, row).isEmpty());
 
     fixture.Exec(QStringLiteral("ROLLBACK"));
-    QCOMPARE(ReadFile(fixture.DbPath()), before); // nothing half-written
+    QCOMPARE(FileSnapshot::Read(fixture.DbPath()), before); // nothing half-written
     h.notices.Clear();
     h.window->btnCALCClick();
     QVERIFY(h.notices.All().isEmpty());

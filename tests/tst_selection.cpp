@@ -4,7 +4,7 @@
 #include "BgrColor.h"
 #include "CatalogueFixture.h"
 #include "MainWindowHarness.h"
-#include "uniData.h"
+#include "ReelStatements.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -52,7 +52,6 @@ class TestSelection : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QApplication::setApplicationName(QStringLiteral("电缆Kelvoro")); }
     void smallestReelThatHolds_data();
     void smallestReelThatHolds();
     void highlightPainted();
@@ -122,7 +121,7 @@ void TestSelection::highlightPainted() {
     MainWindowHarness h(fixture);
     QVERIFY(h.Start());
     h.window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(h.window.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(h.window));
     Run{h}.Select(QStringLiteral("40"), QStringLiteral("300"), false);
     CellGrid& grid = h.Grid();
     const QImage image = grid.viewport()->grab().toImage();
@@ -158,7 +157,7 @@ void TestSelection::emptyCatalogue() {
     MainWindowHarness h(fixture);
     QVERIFY(h.Start());
     h.window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(h.window.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(h.window));
     Run{h}.Select(QStringLiteral("40"), QStringLiteral("100"), false);
     QCOMPARE(h.notices.Notices(), QStringList{kNoReel});
     // the empty row's length cells have no fill of their own: white fading to grey
@@ -208,8 +207,8 @@ void TestSelection::inputsRefused() {
     MainWindowHarness h(fixture);
     QVERIFY(h.Start());
     h.window->show();
-    QApplication::setActiveWindow(h.window.get());
-    QVERIFY(QTest::qWaitForWindowActive(h.window.get()));
+    QApplication::setActiveWindow(h.window);
+    QVERIFY(QTest::qWaitForWindowActive(h.window));
     QStringList trace;
     h.data.Q1.SetTrace([&](const QString& text) { trace << text; });
     h.Field("edWJ").setText(diameter);
@@ -284,7 +283,7 @@ void TestSelection::highlightKeepsCurrentCellAndScroll() {
     MainWindowHarness h(fixture);
     QVERIFY(h.Start());
     h.window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(h.window.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(h.window));
     h.Grid().SetCurrentCell(3, 2);
     Run{h}.Select(QStringLiteral("40"), QStringLiteral("500"), false);
     const QList<int> rows = HighlightedRows(h.Grid());

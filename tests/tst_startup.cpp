@@ -15,7 +15,6 @@ class TestStartup : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QApplication::setApplicationName(QStringLiteral("电缆Kelvoro")); }
     void startUpEnds_data();
     void startUpEnds();
     void tableMissingIsReportedAndProgramGoesOn();

@@ -1,9 +1,12 @@
-// The catalogue store: the connection, the statement object and reading
-// fields as text, number or integer.
+// The catalogue store: the connection, the statement object, and the
+// catalogue's operations, each checked against the file. Values come back as
+// they are stored; no widget is linked here.
 
 #include "ActionError.h"
 #include "CatalogueFixture.h"
-#include "DecimalSeparatorGuard.h"
+#include "ReelStatements.h"
+#include "uniData.h"
+#include "ReelStatements.h"
 #include "uniData.h"
 
 #include <QFile>
@@ -18,19 +21,20 @@ private slots:
     void opensOnlyARealDatabase_data();
     void opensOnlyARealDatabase();
     void neverCreatesTheFile();
-    void fieldsReadAsTextNumberAndInteger();
+    void fieldsComeBackAsStored();
+    void readReel();
     void missingKeyReadsAsNull();
     void boundValuesRoundTrip_data();
     void boundValuesRoundTrip();
+    void updateAndDelete();
+    void storeFigureAndSelectByLength();
     void failingStatementRaisesStoreText();
     void statementsRunInOrderThroughOneObject();
-    void separatorOfTheRegionalSettings();
     void builtStatementsKeepTheCacheBounded();
 
 private:
     void Open(TfrmData& data, const CatalogueFixture& fixture) {
-        data.CONN.SetConnectionText(CatalogueConnection::ConnectionTextFor(fixture.DbPath()));
-        data.CONN.Open();
+        data.OpenCatalogue(TfrmData::ConnectionTextFor(fixture.DbPath()));
     }
 };
 
@@ -48,10 +52,9 @@ void TestStore::opensOnlyARealDatabase() {
     CatalogueFixture fixture(false);
     fixture.WriteRawFile(bytes);
     TfrmData data;
-    data.CONN.SetConnectionText(CatalogueConnection::ConnectionTextFor(fixture.DbPath()));
     bool opened = true;
     try {
-        data.CONN.Open();
+        Open(data, fixture);
     } catch (const ActionError&) {
         opened = false;
     }
@@ -62,12 +65,13 @@ void TestStore::opensOnlyARealDatabase() {
 void TestStore::neverCreatesTheFile() {
     CatalogueFixture fixture(false);
     TfrmData data;
-    data.CONN.SetConnectionText(CatalogueConnection::ConnectionTextFor(fixture.DbPath()));
-    QVERIFY_THROWS_EXCEPTION(ActionError, data.CONN.Open());
+    QVERIFY_THROWS_EXCEPTION(ActionError, Open(data, fixture));
     QVERIFY(!QFile::exists(fixture.DbPath()));
 }
 
-void TestStore::fieldsReadAsTextNumberAndInteger() {
+// Every column through the statement object: numbers as numbers, texts as
+// texts, null as null, whatever their size; names not case-sensitive.
+void TestStore::fieldsComeBackAsStored() {
     CatalogueFixture fixture;
     const qint64 key = fixture.AddReel(QStringLiteral("φ1200"), 1200, 600, 700, 50, 0.95);
     fixture.Exec(QStringLiteral("update t_ravlen set FCS=0.00001, FQS=1.5e15, FQtyBS=-0.0 where FItemID=%1").arg(key));
@@ -80,23 +84,37 @@ void TestStore::fieldsReadAsTextNumberAndInteger() {
     q.Bind(":key", key);
     q.Open();
     QVERIFY(!q.Eof());
-    QCOMPARE(q.FieldAsText("FItemID"), QString::number(key));
-    QCOMPARE(q.FieldAsText("FName"), QStringLiteral("φ1200"));
-    QCOMPARE(q.FieldAsText("FWJ"), QStringLiteral("1200"));
-    QCOMPARE(q.FieldAsText("FXS"), QStringLiteral("0.95"));
-    QCOMPARE(q.FieldAsText("FModelID"), QStringLiteral("0"));
-    QCOMPARE(q.FieldAsText("FCS"), QStringLiteral("1E-5"));
-    QCOMPARE(q.FieldAsText("FQS"), QStringLiteral("1.5E15"));
-    QCOMPARE(q.FieldAsText("FQtyBS"), QStringLiteral("0"));
-    QCOMPARE(q.FieldAsText("FQtyQR"), QString());
-    QCOMPARE(q.FieldAsFloat("FQtyQR"), 0.0);
-    QCOMPARE(q.FieldAsFloat("FXS"), 0.95);
-    QCOMPARE(q.FieldAsInteger("FItemID"), key);
-    QCOMPARE(q.FieldAsText("fwj"), QStringLiteral("1200")); // names are not case-sensitive
-    QVERIFY_THROWS_EXCEPTION(ActionError, q.FieldAsText("FNoSuchField"));
+    QCOMPARE(q.Field("FItemID"), FieldValue(key));
+    QCOMPARE(q.Field("FName"), FieldValue(QStringLiteral("φ1200")));
+    QCOMPARE(q.Field("FWJ"), FieldValue(1200.0));
+    QCOMPARE(q.Field("FXS"), FieldValue(0.95));
+    QCOMPARE(q.Field("FModelID"), FieldValue(QStringLiteral("0")));
+    QCOMPARE(q.Field("FCS"), FieldValue(0.00001));
+    QCOMPARE(q.Field("FQS"), FieldValue(1.5e15));
+    QCOMPARE(q.Field("FQtyBS"), FieldValue(0.0));
+    QVERIFY(q.Field("FQtyQR").isNull());
+    QCOMPARE(q.Field("fwj"), FieldValue(1200.0)); // names are not case-sensitive
+    QVERIFY_THROWS_EXCEPTION(ActionError, q.Field("FNoSuchField"));
     q.Next();
     QVERIFY(q.Eof());
+    QVERIFY(q.Field("FWJ").isNull()); // past the last row every field is null
     q.Close();
+}
+
+void TestStore::readReel() {
+    CatalogueFixture fixture;
+    fixture.AddReel(QStringLiteral("φ800"), 800, 400, 500, 40, 0.9);
+    const qint64 key = fixture.AddReel(CatalogueFixture::Reel{QStringLiteral("φ1200"), 1200, QVariant(), 700, 50, 0.95});
+    TfrmData data;
+    Open(data, fixture);
+    const ReelRecord reel = data.ReadReel(QString::number(key));
+    QCOMPARE(reel.key, FieldValue(key));
+    QCOMPARE(reel.name, FieldValue(QStringLiteral("φ1200")));
+    QCOMPARE(reel.flange, FieldValue(1200.0));
+    QVERIFY(reel.barrel.isNull());
+    QCOMPARE(reel.width, FieldValue(700.0));
+    QCOMPARE(reel.margin, FieldValue(50.0));
+    QCOMPARE(reel.coefficient, FieldValue(0.95));
 }
 
 void TestStore::missingKeyReadsAsNull() {
@@ -104,17 +122,12 @@ void TestStore::missingKeyReadsAsNull() {
     fixture.AddReel(QStringLiteral("φ800"), 800, 400, 500, 40, 0.95);
     TfrmData data;
     Open(data, fixture);
-    CatalogueQuery& q = data.Q1;
-    q.Close();
-    q.Clear();
-    q.Add(ReelSql::kSelectReel);
-    q.Bind(":key", 999);
-    q.Open();
-    QVERIFY(q.Eof());
-    QCOMPARE(q.FieldAsText("FName"), QString());
-    QCOMPARE(q.FieldAsFloat("FWJ"), 0.0);
-    QCOMPARE(q.FieldAsInteger("FItemID"), 0);
-    q.Close();
+    for (const QString& key : {QStringLiteral("999"), QStringLiteral("x")}) {
+        const ReelRecord reel = data.ReadReel(key);
+        for (const FieldValue* field :
+             {&reel.key, &reel.name, &reel.flange, &reel.barrel, &reel.width, &reel.margin, &reel.coefficient})
+            QVERIFY(field->isNull());
+    }
 }
 
 void TestStore::boundValuesRoundTrip_data() {
@@ -131,21 +144,75 @@ void TestStore::boundValuesRoundTrip() {
     CatalogueFixture fixture;
     TfrmData data;
     Open(data, fixture);
-    CatalogueQuery& q = data.Q1;
-    q.Close();
-    q.Clear();
-    q.Add(QStringLiteral("insert into t_ravlen(FName,FWJ,FModelID) values(:name,:wj,'0')"));
-    q.Bind(":name", name);
-    q.Bind(":wj", 1200.0);
-    QCOMPARE(q.ExecSQL(), 1);
-    q.Close();
-    q.Clear();
-    q.Add(ReelSql::kSelectAllReels);
-    q.Open();
-    QVERIFY(!q.Eof());
-    QCOMPARE(q.FieldAsText("FName"), name);
-    q.Close();
-    QCOMPARE(fixture.ReelCount(), 1);
+    data.InsertReel({name, 1200, 600, 700, 50, 0.95});
+    QList<ReelRecord> listed;
+    data.ListReels([&](const ReelRecord& reel) { listed << reel; });
+    QCOMPARE(listed.size(), 1);
+    QCOMPARE(listed[0].name, FieldValue(name));
+    QCOMPARE(listed[0].flange, FieldValue(1200.0));
+    QCOMPARE(listed[0].coefficient, FieldValue(0.95));
+    const QVariantMap stored = fixture.ReadReel(fixture.Keys().first());
+    QCOMPARE(stored.value("FName").toString(), name);
+    QCOMPARE(stored.value("FModelID").toString(), QStringLiteral("0"));
+    QVERIFY(stored.value("FQtyQR").isNull()); // no figures before a calculation
+}
+
+void TestStore::updateAndDelete() {
+    CatalogueFixture fixture;
+    const qint64 a = fixture.AddReel(QStringLiteral("a"), 1000, 500, 600, 50, 0.95);
+    const qint64 b = fixture.AddReel(QStringLiteral("b"), 1200, 600, 700, 50, 0.95);
+    TfrmData data;
+    Open(data, fixture);
+    QVERIFY(data.UpdateReel(QString::number(b), {QStringLiteral("b2"), 1250, 650, 750, 55, 0.9}));
+    QCOMPARE(fixture.ReadReel(b).value("FName").toString(), QStringLiteral("b2"));
+    QCOMPARE(fixture.ReadReel(b).value("FKD").toDouble(), 750.0);
+    QCOMPARE(fixture.ReadReel(a).value("FName").toString(), QStringLiteral("a"));
+    data.DeleteReel(QString::number(a));
+    QCOMPARE(fixture.Keys(), QList<qint64>{b});
+    // a reel deleted by other means: the update changes nothing and says so
+    QVERIFY(!data.UpdateReel(QString::number(a), {QStringLiteral("a"), 1, 2, 3, 4, 5}));
+    QCOMPARE(fixture.Keys(), QList<qint64>{b});
+}
+
+void TestStore::storeFigureAndSelectByLength() {
+    CatalogueFixture fixture;
+    const qint64 a = fixture.AddReel(QStringLiteral("a"), 1000, 500, 600, 50, 0.95);
+    const qint64 b = fixture.AddReel(QStringLiteral("b"), 1200, 600, 700, 50, 0.95);
+    const qint64 c = fixture.AddReel(QStringLiteral("c"), 1600, 800, 900, 60, 0.95);
+    TfrmData data;
+    Open(data, fixture);
+    const struct {
+        qint64 key;
+        FieldValue conservative, nested;
+    } figures[] = {{a, qint64(156), qint64(172)}, {b, qint64(277), qint64(307)}, {c, qint64(650), qint64(726)}};
+    data.BeginRun();
+    for (const auto& f : figures) {
+        data.StoreFigure(ReelFigure::Layers, qint64(5), QString::number(f.key));
+        data.StoreFigure(ReelFigure::Turns, qint64(14), QString::number(f.key));
+        data.StoreFigure(ReelFigure::LengthConservative, f.conservative, QString::number(f.key));
+        data.StoreFigure(ReelFigure::LengthNested, f.nested, QString::number(f.key));
+    }
+    QVERIFY(data.InRun());
+    QVERIFY(data.CommitRun());
+    QVERIFY(!data.InRun());
+    const QVariantMap stored = fixture.ReadReel(b);
+    QCOMPARE((QVariantList{stored["FCS"], stored["FQS"], stored["FQtyBS"], stored["FQtyQR"]}),
+             (QVariantList{5.0, 14.0, 277.0, 307.0}));
+
+    // the first reel by length, shortest first, that the caller takes
+    QList<double> walked;
+    auto atLeast = [&](double x) {
+        return [&walked, x](const FieldValue& length) {
+            walked << length.number();
+            return length.number() >= x;
+        };
+    };
+    QCOMPARE(data.SelectByLength(WindingKind::Nested, atLeast(300)), b);
+    QCOMPARE(walked, (QList<double>{172, 307}));
+    walked.clear();
+    QCOMPARE(data.SelectByLength(WindingKind::Conservative, atLeast(300)), c);
+    QCOMPARE(walked, (QList<double>{156, 277, 650}));
+    QCOMPARE(data.SelectByLength(WindingKind::Nested, atLeast(727)), 0);
 }
 
 void TestStore::failingStatementRaisesStoreText() {
@@ -153,17 +220,13 @@ void TestStore::failingStatementRaisesStoreText() {
     fixture.Exec(QStringLiteral("drop table t_ravlen"));
     TfrmData data;
     Open(data, fixture);
-    CatalogueQuery& q = data.Q1;
-    q.Close();
-    q.Clear();
-    q.Add(ReelSql::kSelectAllReels);
     try {
-        q.Open();
+        data.ListReels([](const ReelRecord&) {});
         QFAIL("the table is gone");
     } catch (const ActionError& error) {
         QCOMPARE(error.text(), QStringLiteral("no such table: t_ravlen"));
     }
-    QVERIFY(q.Eof());
+    QVERIFY(data.Q1.Eof());
 }
 
 void TestStore::statementsRunInOrderThroughOneObject() {
@@ -174,45 +237,15 @@ void TestStore::statementsRunInOrderThroughOneObject() {
     Open(data, fixture);
     QStringList trace;
     data.Q1.SetTrace([&](const QString& text) { trace << text; });
-    CatalogueQuery& q = data.Q1;
     for (int round = 0; round < 3; ++round) { // the same statement text again and again
-        q.Close();
-        q.Clear();
-        q.Add(ReelSql::kSelectReel);
-        q.Bind(":key", first);
-        q.Open();
-        QCOMPARE(q.FieldAsText("FName"), QStringLiteral("a"));
-        q.Close();
-        q.Clear();
-        q.Add(ReelSql::kSelectAllReels);
-        q.Open();
+        QCOMPARE(data.ReadReel(QString::number(first)).name, FieldValue(QStringLiteral("a")));
         int rows = 0;
-        for (; !q.Eof(); q.Next())
-            ++rows;
+        data.ListReels([&](const ReelRecord&) { ++rows; });
         QCOMPARE(rows, 2);
     }
-    q.Close();
     QCOMPARE(trace.size(), 6);
     QCOMPARE(trace.first(), ReelSql::kSelectReel);
     QCOMPARE(trace.last(), ReelSql::kSelectAllReels);
-}
-
-void TestStore::separatorOfTheRegionalSettings() {
-    CatalogueFixture fixture;
-    fixture.AddReel(QStringLiteral("a"), 1200.5, 600, 700, 50, 0.95);
-    TfrmData data;
-    Open(data, fixture);
-    const DecimalSeparatorGuard comma(u',');
-    CatalogueQuery& q = data.Q1;
-    q.Close();
-    q.Clear();
-    q.Add(ReelSql::kSelectAllReels);
-    q.Open();
-    const QString wj = q.FieldAsText("FWJ");
-    const QString xs = q.FieldAsText("FXS");
-    q.Close();
-    QCOMPARE(wj, QStringLiteral("1200,5"));
-    QCOMPARE(xs, QStringLiteral("0,95"));
 }
 
 // A caller that builds each statement's text afresh (a different key pasted
@@ -225,7 +258,8 @@ void TestStore::builtStatementsKeepTheCacheBounded() {
     CatalogueQuery& q = data.Q1;
     auto preparedOnTheConnection = [&] {
         int count = 0;
-        for (sqlite3_stmt* s = sqlite3_next_stmt(data.CONN.Handle(), nullptr); s; s = sqlite3_next_stmt(data.CONN.Handle(), s))
+        for (sqlite3_stmt* s = sqlite3_next_stmt(data.CONN.Handle(), nullptr); s;
+             s = sqlite3_next_stmt(data.CONN.Handle(), s))
             ++count;
         return count;
     };
@@ -234,18 +268,12 @@ void TestStore::builtStatementsKeepTheCacheBounded() {
         q.Clear();
         q.Add(QStringLiteral("select FName from t_ravlen where FItemID=%1 or FItemID=%2").arg(key).arg(-i));
         q.Open();
-        QCOMPARE(q.FieldAsText("FName"), QStringLiteral("a"));
+        QCOMPARE(q.Field("FName"), FieldValue(QStringLiteral("a")));
         q.Close();
     }
     QVERIFY2(preparedOnTheConnection() <= 64, qPrintable(QString::number(preparedOnTheConnection())));
     // the program's own statements still run, and run as before
-    q.Close();
-    q.Clear();
-    q.Add(ReelSql::kSelectReel);
-    q.Bind(":key", key);
-    q.Open();
-    QCOMPARE(q.FieldAsText("FName"), QStringLiteral("a"));
-    q.Close();
+    QCOMPARE(data.ReadReel(QString::number(key)).name, FieldValue(QStringLiteral("a")));
 }
 
 QTEST_GUILESS_MAIN(TestStore)

@@ -5,6 +5,7 @@
 #include "CutDecimals.h"
 #include "DecimalNumber.h"
 #include "ErrorReportText.h"
+#include "FieldValue.h"
 #include "GeneralFormat.h"
 #include "TrimmedText.h"
 
@@ -15,6 +16,7 @@
 #include <random>
 
 Q_DECLARE_METATYPE(long double)
+Q_DECLARE_METATYPE(FieldValue)
 
 namespace {
 QString Show(long double value) {
@@ -41,6 +43,10 @@ private slots:
     void cutDecimalsRoutesAgree();
     void errorReportText_data();
     void errorReportText();
+    void fieldReadAsText_data();
+    void fieldReadAsText();
+    void fieldReadAsNumber_data();
+    void fieldReadAsNumber();
 };
 
 void TestTextRules::trimmedText_data() {
@@ -300,6 +306,78 @@ void TestTextRules::errorReportText() {
     QFETCH(QString, text);
     QFETCH(QString, shown);
     QCOMPARE(ErrorReportText(text), shown);
+}
+
+// A field as the windows show it: numbers in the general format with the
+// user's separator, texts as they are, null as nothing.
+void TestTextRules::fieldReadAsText_data() {
+    QTest::addColumn<FieldValue>("value");
+    QTest::addColumn<QChar>("separator");
+    QTest::addColumn<QString>("text");
+    const QChar point = u'.';
+    QTest::newRow("key") << FieldValue(qint64(42)) << point << "42";
+    QTest::newRow("name") << FieldValue(QStringLiteral("φ1200")) << point << "φ1200";
+    QTest::newRow("whole number") << FieldValue(1200.0) << point << "1200";
+    QTest::newRow("coefficient") << FieldValue(0.95) << point << "0.95";
+    QTest::newRow("material kept as text") << FieldValue(QStringLiteral("0")) << point << "0";
+    QTest::newRow("below 0.0001") << FieldValue(0.00001) << point << "1E-5";
+    QTest::newRow("from 1E15") << FieldValue(1.5e15) << point << "1.5E15";
+    QTest::newRow("negative zero") << FieldValue(-0.0) << point << "0";
+    QTest::newRow("null") << FieldValue() << point << "";
+    QTest::newRow("comma separator") << FieldValue(1200.5) << QChar(u',') << "1200,5";
+    QTest::newRow("comma in the coefficient") << FieldValue(0.95) << QChar(u',') << "0,95";
+}
+
+void TestTextRules::fieldReadAsText() {
+    QFETCH(FieldValue, value);
+    QFETCH(QChar, separator);
+    QFETCH(QString, text);
+    QCOMPARE(FieldText(value, separator), text);
+}
+
+// A field as the calculation and the selection read it: as a floating-point
+// number (null as 0, a number kept as text by the decimal-number rule), or
+// as an integer; a text that is no number is the general error report's.
+void TestTextRules::fieldReadAsNumber_data() {
+    QTest::addColumn<FieldValue>("value");
+    QTest::addColumn<QChar>("separator");
+    QTest::addColumn<QString>("asFloat");   // the number, or the error report's text
+    QTest::addColumn<QString>("asInteger"); // the same
+    const QChar point = u'.';
+    QTest::newRow("null") << FieldValue() << point << "0"
+                          << "0";
+    QTest::newRow("integer") << FieldValue(qint64(7)) << point << "7"
+                             << "7";
+    QTest::newRow("number") << FieldValue(0.95) << point << "0.95"
+                            << "1";
+    QTest::newRow("number kept as text") << FieldValue(QStringLiteral("12.5")) << point << "12.5"
+                                         << "'12.5' is not a valid integer value";
+    QTest::newRow("kept as text with a comma") << FieldValue(QStringLiteral("12,5")) << QChar(u',') << "12.5"
+                                               << "'12,5' is not a valid integer value";
+    QTest::newRow("whole number kept as text") << FieldValue(QStringLiteral(" 12 ")) << point << "12"
+                                               << "12";
+    QTest::newRow("text that is no number") << FieldValue(QStringLiteral("abc")) << point
+                                            << "'abc' is not a valid floating point value"
+                                            << "'abc' is not a valid integer value";
+    QTest::newRow("text beyond the double range") << FieldValue(QStringLiteral("1e400")) << point
+                                                  << "Floating point overflow"
+                                                  << "'1e400' is not a valid integer value";
+}
+
+void TestTextRules::fieldReadAsNumber() {
+    QFETCH(FieldValue, value);
+    QFETCH(QChar, separator);
+    QFETCH(QString, asFloat);
+    QFETCH(QString, asInteger);
+    auto read = [](auto reading) {
+        try {
+            return QVariant(reading()).toString();
+        } catch (const ActionError& error) {
+            return error.text();
+        }
+    };
+    QCOMPARE(read([&] { return FieldFloat(value, separator); }), asFloat);
+    QCOMPARE(read([&] { return FieldInteger(value); }), asInteger);
 }
 
 QTEST_GUILESS_MAIN(TestTextRules)

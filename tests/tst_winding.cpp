@@ -1,31 +1,28 @@
-// The winding formulas, cut to their integer texts, at the boundaries that
-// decide a figure and at the inputs that make them fail.
+// One reel's whole result, as the calculation run stores and shows it: the
+// four figures cut to their integer texts, at the boundaries that decide a
+// figure and at the inputs that make them fail.
 
 #include "ActionError.h"
 #include "CutDecimals.h"
-#include "DecimalNumber.h"
+#include "ReelResult.h"
 #include "Winding.h"
 
 #include <QTest>
 
 namespace {
 
-// The four figures of one reel as the calculation run makes them, or the
-// text of the first floating-point failure.
-QStringList Figures(double D, double B, double W, double m, double k, double d) {
-    try {
-        const long double N = Winding::Layers(D, B, m, d);
-        const long double T = Winding::Turns(W, k, d);
-        const QString layers = CutDecimals(N, u'.');
-        const QString turns = CutDecimals(T, u'.');
-        const QString conservative = CutDecimals(Winding::LengthConservative(N, T, B, d), u'.');
-        const long double n = *ParseDecimal(layers, u'.');
-        const long double Lc = *ParseDecimal(conservative, u'.');
-        return {layers, turns, conservative, CutDecimals(Winding::LengthNested(n, Lc), u'.')};
-    } catch (const ActionError& error) {
-        return {error.text()};
-    }
+// A figure's text, or its failure after a "!".
+QString Shown(const WindingFigure& figure) {
+    return figure.Failed() ? QStringLiteral("!") + figure.failure : figure.text;
 }
+
+QStringList Shown(const ReelResult& result) {
+    return {Shown(result.layers), Shown(result.turns), Shown(result.conservative), Shown(result.nested)};
+}
+
+const QString kDivisionByZero = QStringLiteral("!Floating point division by zero");
+const QString kInvalid = QStringLiteral("!Invalid floating point operation");
+const QString kOverflow = QStringLiteral("!Floating point overflow");
 
 } // namespace
 
@@ -33,12 +30,14 @@ class TestWinding : public QObject {
     Q_OBJECT
 
 private slots:
-    void figures_data();
-    void figures();
+    void wholeResult_data();
+    void wholeResult();
+    void numbersTheTextsStandFor();
+    void storedFigure();
     void nestedUsesCutFigures();
 };
 
-void TestWinding::figures_data() {
+void TestWinding::wholeResult_data() {
     QTest::addColumn<double>("D");
     QTest::addColumn<double>("B");
     QTest::addColumn<double>("W");
@@ -71,23 +70,30 @@ void TestWinding::figures_data() {
         << 1200.0 << 600.0 << 700.0 << 50.0 << 0.95 << 200.0 << QStringList{"1", "3", "11", "11"};
     QTest::newRow("missing reel reads as zeros")
         << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << 40.0 << QStringList{"0", "0", "0", "0"};
+    // every figure divides by d
     QTest::newRow("diameter 0") << 1200.0 << 600.0 << 700.0 << 50.0 << 0.95 << 0.0
-                                << QStringList{"Floating point division by zero"};
-    QTest::newRow("diameter 0 and no room")
-        << 700.0 << 600.0 << 700.0 << 50.0 << 0.95 << 0.0 << QStringList{"Invalid floating point operation"};
+                                << QStringList{kDivisionByZero, kDivisionByZero, kDivisionByZero, kDivisionByZero};
+    QTest::newRow("diameter 0 and no room") << 700.0 << 600.0 << 700.0 << 50.0 << 0.95 << 0.0
+                                            << QStringList{kInvalid, kDivisionByZero, kInvalid, kInvalid};
     QTest::newRow("diameter -0") << 1200.0 << 600.0 << 700.0 << 50.0 << 0.95 << -0.0
-                                 << QStringList{"Floating point division by zero"};
+                                 << QStringList{kDivisionByZero, kDivisionByZero, kDivisionByZero, kDivisionByZero};
+    // an infinite flange gives infinitely many layers, which no text can hold
     QTest::newRow("infinite flange") << qInf() << 600.0 << 700.0 << 50.0 << 0.95 << 40.0
-                                     << QStringList{"Invalid floating point operation"};
-    QTest::newRow("undefined value") << qQNaN() << 600.0 << 700.0 << 50.0 << 0.95 << 40.0
-                                     << QStringList{"Invalid floating point operation"};
+                                     << QStringList{kOverflow, "16", kOverflow, kOverflow};
+    QTest::newRow("undefined flange") << qQNaN() << 600.0 << 700.0 << 50.0 << 0.95 << 40.0
+                                      << QStringList{kInvalid, "16", kInvalid, kInvalid};
+    // a width the layers do not need: they are stored before the turns fail
+    QTest::newRow("infinite width") << 1200.0 << 600.0 << qInf() << 50.0 << 0.95 << 40.0
+                                    << QStringList{"6", kOverflow, kOverflow, kOverflow};
+    QTest::newRow("infinite width, no coefficient") << 1200.0 << 600.0 << qInf() << 50.0 << 0.0 << 40.0
+                                                    << QStringList{"6", kInvalid, kInvalid, kInvalid};
     // 1E18 and above: the general 15-digit format
     QTest::newRow("absurdly thin cable") << 1200.0 << 600.0 << 700.0 << 50.0 << 0.95 << 1e-16
                                          << QStringList{"2.5E18", "6.65E18", "4.43946311860408E37",
                                                         "5.03435117649703E37"};
 }
 
-void TestWinding::figures() {
+void TestWinding::wholeResult() {
     QFETCH(double, D);
     QFETCH(double, B);
     QFETCH(double, W);
@@ -95,7 +101,41 @@ void TestWinding::figures() {
     QFETCH(double, k);
     QFETCH(double, d);
     QFETCH(QStringList, figures);
-    QCOMPARE(Figures(D, B, W, m, k, d), figures);
+    QCOMPARE(Shown(WindReel({D, B, W, m, k}, d, u'.')), figures);
+}
+
+// The nested length builds on the numbers the texts write; figures of 1E18
+// and above are written with the user's separator and read back by it.
+void TestWinding::numbersTheTextsStandFor() {
+    const ReelResult plain = WindReel({1200, 600, 700, 50, 0.95}, 40, u'.');
+    QCOMPARE(plain.layers.number, 6.0L);
+    QCOMPARE(plain.conservative.number, 277.0L);
+    QCOMPARE(plain.nested.number, 307.0L);
+    const ReelResult comma = WindReel({1200, 600, 700, 50, 0.95}, 1e-16, u',');
+    QCOMPARE(comma.layers.text, QStringLiteral("2,5E18"));
+    QCOMPARE(comma.layers.number, 2.5e18L);
+    QCOMPARE(comma.nested.text, QStringLiteral("5,03435117649703E37"));
+    QCOMPARE(WindReel({1000, 900, 500, 55, 0.95}, 10, u'.').layers.number, 0.0L); // "-0"
+}
+
+// What the store gets for a figure: the integer its text writes, the
+// number of a figure in exponent form, an overflow for one no double holds.
+void TestWinding::storedFigure() {
+    auto figure = [](const char* text, long double number) { return WindingFigure{text, number, QString()}; };
+    QCOMPARE(StoredFigure(figure("307", 307)), FieldValue(qint64(307)));
+    QCOMPARE(StoredFigure(figure("-0", 0)), FieldValue(qint64(0)));
+    QCOMPARE(StoredFigure(figure("2.5E18", 2.5e18L)), FieldValue(2.5e18));
+    QCOMPARE(StoredFigure(figure("999999999999999999", 999999999999999999.0L)),
+             FieldValue(qint64(999999999999999999)));
+    const QString overflow = QStringLiteral("Floating point overflow");
+    for (const WindingFigure& unstorable : {figure("5E599", 5e599L), WindingFigure{QString(), 0, overflow}}) {
+        try {
+            StoredFigure(unstorable);
+            QFAIL("no double holds it");
+        } catch (const ActionError& error) {
+            QCOMPARE(error.text(), overflow);
+        }
+    }
 }
 
 // Q comes from the cut texts: 6 layers and 277 m give 307.93..., while the

@@ -18,24 +18,24 @@ template <typename T> T& Child(QDialog& dialog, const char* name) {
 }
 } // namespace
 
-QLineEdit& Field(QDialog& dialog, const char* name) {
+QLineEdit& FieldOf(QDialog& dialog, const char* name) {
     return Child<QLineEdit>(dialog, name);
 }
 
-QPushButton& Button(QDialog& dialog, const char* name) {
+QPushButton& ButtonOf(QDialog& dialog, const char* name) {
     return Child<QPushButton>(dialog, name);
 }
 
 QStringList FieldTexts(QDialog& dialog) {
     QStringList texts;
     for (const char* name : kFieldNames)
-        texts << Field(dialog, name).text();
+        texts << FieldOf(dialog, name).text();
     return texts;
 }
 
 void Type(QDialog& dialog, const QStringList& texts) {
     for (int i = 0; i < 6; ++i) {
-        QLineEdit& field = Field(dialog, kFieldNames[i]);
+        QLineEdit& field = FieldOf(dialog, kFieldNames[i]);
         field.selectAll();
         QTest::keyClick(&field, Qt::Key_Backspace);
         TypeText(&field, texts[i]);
@@ -44,15 +44,15 @@ void Type(QDialog& dialog, const QStringList& texts) {
 
 void Paste(QDialog& dialog, const QStringList& texts) {
     for (int i = 0; i < 6; ++i)
-        Field(dialog, kFieldNames[i]).setText(texts[i]);
+        FieldOf(dialog, kFieldNames[i]).setText(texts[i]);
 }
 
 bool PasteAndSave(QDialog& dialog, const QStringList& texts) {
     Paste(dialog, texts);
-    QTest::mouseClick(&Button(dialog, "Button1"), Qt::LeftButton);
+    QTest::mouseClick(&ButtonOf(dialog, "Button1"), Qt::LeftButton);
     const bool open = dialog.isVisible();
     if (open)
-        QTest::mouseClick(&Button(dialog, "Button2"), Qt::LeftButton);
+        QTest::mouseClick(&ButtonOf(dialog, "Button2"), Qt::LeftButton);
     return open;
 }
 

@@ -12,8 +12,8 @@ namespace EditorDriver {
 
 inline constexpr const char* kFieldNames[] = {"edName", "edWJ", "edNJ", "edKD", "edYL", "edXS"};
 
-QLineEdit& Field(QDialog& dialog, const char* name);
-QPushButton& Button(QDialog& dialog, const char* name);
+QLineEdit& FieldOf(QDialog& dialog, const char* name);
+QPushButton& ButtonOf(QDialog& dialog, const char* name);
 
 // The texts of the six fields.
 QStringList FieldTexts(QDialog& dialog);

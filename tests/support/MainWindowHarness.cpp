@@ -12,15 +12,15 @@ template <typename T> T& Child(const QWidget& parent, const char* name) {
 } // namespace
 
 MainWindowHarness::MainWindowHarness(CatalogueFixture& fixture)
-    : window(std::make_unique<TfrmRavlen>(data, fixture.Dir())) {}
+    : program(fixture.Dir()), data(program.frmData), window(&program.frmRavlen) {}
 
 bool MainWindowHarness::Start() {
-    return window->FormShow();
+    return program.Start();
 }
 
 void MainWindowHarness::show() {
     window->show();
-    if (!QTest::qWaitForWindowExposed(window.get()))
+    if (!QTest::qWaitForWindowExposed(window))
         qFatal("the main window did not show");
 }
 

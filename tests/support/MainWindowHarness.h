@@ -2,17 +2,15 @@
 
 #include "CatalogueFixture.h"
 #include "CellGrid.h"
+#include "RavlenProgram.h"
 #include "RecordingNotices.h"
-#include "uniData.h"
-#include "uniravlen.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
-#include <memory>
-
-// The main window started on a fixture's catalogue, with notices recorded.
+// The program started on a fixture's catalogue the way the entry starts it,
+// with notices recorded.
 struct MainWindowHarness {
     explicit MainWindowHarness(CatalogueFixture& fixture);
 
@@ -29,6 +27,7 @@ struct MainWindowHarness {
     QStringList RowTexts(int row) const;
 
     RecordingNotices notices;
-    TfrmData data;
-    std::unique_ptr<TfrmRavlen> window;
+    RavlenProgram program;
+    TfrmData& data;
+    TfrmRavlen* const window;
 };

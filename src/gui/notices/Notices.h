@@ -5,8 +5,10 @@
 #include <functional>
 
 // Every notice, question and error report of the program goes through one
-// presenter. The program shows message boxes; tests install a presenter that
-// records what would have been shown and answers questions for the user.
+// presenter, and the captions are chosen here. The entry installs the message
+// boxes; tests install a presenter that records what would have been shown
+// and answers questions for the user. With none installed a message ends the
+// process, saying what it was.
 class NoticePresenter {
 public:
     virtual ~NoticePresenter() = default;
@@ -20,7 +22,7 @@ public:
 
 namespace Notices {
 
-// Replaces the presenter; nullptr restores the message boxes.
+// Installs the presenter (nullptr: none).
 void SetPresenter(NoticePresenter* presenter);
 
 // A notice to the user, captioned "Tolvane软件".
@@ -30,7 +32,7 @@ void MessageNotice(const QString& text);
 bool AskYesNo(const QString& text);
 
 // The general error report for an error the program does not check for,
-// captioned with the application title.
+// captioned with the application title "电缆Kelvoro".
 void ReportError(const QString& text);
 
 // Runs one user action. An ActionError stops that action and goes to the

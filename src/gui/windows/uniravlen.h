@@ -1,7 +1,12 @@
 #pragma once
 
+#include "ReelRecord.h"
+#include "ReelResult.h"
+
 #include <QString>
 #include <QWidget>
+
+#include <optional>
 
 class CellGrid;
 class QFrame;
@@ -77,11 +82,19 @@ private:
     void UpdateRadioTabStops();
     void SBClick();
 
-    struct ReelInputs;
-    ReelInputs ReadReelAndDiameter(const QString& key);
-    void StoreFigure(const QString& statement, const QString& figure, const QString& key);
+    // The whole result for the reel with the key, from the reel as stored now
+    // and the diameter in edWJ. Each figure routine reads the reel afresh; a
+    // reel read as before with the same diameter has the same result, which
+    // is then not worked out again.
+    const ReelResult& WindListedReel(const QString& key);
+    // Stores one figure of a result and returns its text; a figure that met a
+    // floating-point failure raises it instead.
+    QString StoreFigure(ReelFigure which, const WindingFigure& figure, const QString& key);
     long double CableDiameter();
-    void ShowField(int col, int row, const char* field, const QString& suffix = QString());
+    void ShowField(int col, int row, const FieldValue& value, const QString& suffix = QString());
+    // The diameter in edWJ must be there and be a number; otherwise the user
+    // is told, edWJ gets the focus, and the answer is false.
+    bool CheckDiameter();
     // The calculation run behind the calculate button; false when the
     // diameter was refused (the user has been told).
     bool CalculateAllReels();
@@ -96,10 +109,21 @@ private:
     QString m_exeDir;
     QString m_dbPath;
     QString m_connText;
+
+    // the diameter text as last read, and its number
     QString m_diameterText;
     QChar m_diameterSeparator;
     long double m_diameter = 0;
     bool m_diameterRead = false;
+
+    // the last reel wound, with what it was wound from
+    struct Wound {
+        ReelDimensions reel;
+        double d;
+        QChar separator;
+        ReelResult result;
+    };
+    std::optional<Wound> m_wound;
 
     ShadedPanel* AdvPanel1 = nullptr; // top bar
     ShadedPanel* AdvPanel2 = nullptr; // its right end with the two buttons

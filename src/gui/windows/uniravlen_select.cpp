@@ -3,7 +3,6 @@
 
 #include "uniravlen.h"
 
-#include "BgrColor.h"
 #include "CellGrid.h"
 #include "CheckedFloat.h"
 #include "DecimalNumber.h"
@@ -17,25 +16,10 @@
 #include <QRadioButton>
 
 qint64 TfrmRavlen::SelectReelForLength(double x) {
-    CatalogueQuery& Q1 = m_data.Q1;
-    Q1.Close();
-    Q1.Clear();
-    if (rbbs->isChecked())
-        Q1.Add(ReelSql::kSelectByLengthConservative);
-    else if (rbqr->isChecked())
-        Q1.Add(ReelSql::kSelectByLengthNested);
-    Q1.Open();
-    for (; !Q1.Eof(); Q1.Next()) {
-        const bool holds = (rbbs->isChecked() && Q1.FieldAsFloat("FQtyBS") >= x) ||
-                           (rbqr->isChecked() && Q1.FieldAsFloat("FQtyQR") >= x);
-        if (holds) {
-            const qint64 key = Q1.FieldAsInteger("FItemID");
-            Q1.Close();
-            return key;
-        }
-    }
-    Q1.Close();
-    return 0;
+    const QChar separator = RegionalSettings::DecimalSeparator();
+    const WindingKind winding = rbbs->isChecked() ? WindingKind::Conservative : WindingKind::Nested;
+    return m_data.SelectByLength(winding,
+                                 [&](const FieldValue& length) { return FieldFloat(length, separator) >= x; });
 }
 
 void TfrmRavlen::btnCDSELECTClick() {
@@ -45,11 +29,8 @@ void TfrmRavlen::btnCDSELECTClick() {
 void TfrmRavlen::SelectReel() {
     using namespace ReelGridColumns;
     const QChar separator = RegionalSettings::DecimalSeparator();
-    const QString diameter = TrimmedText(edWJ->text());
-    if (diameter.isEmpty())
-        return RefuseInput(edWJ, QStringLiteral("请录入电缆外径！"));
-    if (!IsDecimalNumber(diameter, separator))
-        return RefuseInput(edWJ, QStringLiteral("电缆外径录入错误！"));
+    if (!CheckDiameter())
+        return;
     const QString length = TrimmedText(edCD->text());
     if (length.isEmpty())
         return RefuseInput(edCD, QStringLiteral("请录入电缆长度！"));
@@ -65,26 +46,20 @@ void TfrmRavlen::SelectReel() {
 
     CellGrid& grid = *AdvGrid;
     CellGrid::UpdateHold hold(grid);
-    const QColor white = BgrColor(0xFFFFFF);
-    const QColor grey = BgrColor(0xEEEEEE);
     for (int row = 1; row < grid.RowCount(); ++row) {
-        grid.SetCellColorTo(Name, row, white);
-        grid.SetCellColorTo(LengthConservative, row, grey);
-        grid.SetCellColorTo(LengthNested, row, grey);
+        grid.SetCellColorTo(Name, row, PlainNameEnd());
+        grid.SetCellColorTo(LengthConservative, row, FigureFill());
+        grid.SetCellColorTo(LengthNested, row, FigureFill());
     }
     if (key == QLatin1String("0")) {
         Notices::MessageNotice(QStringLiteral("没有找到合适的电缆盘装载此电缆！\r请更新线盘参数或者增加新的线盘。"));
         return;
     }
-    const QColor red = BgrColor(0x0000FF);
     for (int row = 1; row < grid.RowCount(); ++row) {
         if (grid.Cell(Key, row) != key)
             continue;
-        grid.SetCellColorTo(Name, row, red);
-        if (rbbs->isChecked())
-            grid.SetCellColorTo(LengthConservative, row, red);
-        else if (rbqr->isChecked())
-            grid.SetCellColorTo(LengthNested, row, red);
+        grid.SetCellColorTo(Name, row, ChosenReel());
+        grid.SetCellColorTo(rbbs->isChecked() ? LengthConservative : LengthNested, row, ChosenReel());
         break;
     }
 }

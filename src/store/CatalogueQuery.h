@@ -1,7 +1,8 @@
 #pragma once
 
+#include "FieldValue.h"
+
 #include <QString>
-#include <QVariant>
 
 #include <functional>
 #include <memory>
@@ -24,30 +25,12 @@ struct sqlite3_stmt;
 // a table another program has changed meanwhile is read right.
 //
 // A failing statement raises ActionError with the store's own error text.
+// Fields come back as they are stored; reading them as text or as numbers is
+// left to the caller.
 class CatalogueQuery {
 public:
-    // A value bound to a placeholder: null, an integer, a number or a text.
-    class Value {
-    public:
-        enum class Type { Null, Integer, Float, Text };
-        Value() = default;
-        Value(int value) : m_type(Type::Integer), m_integer(value) {}
-        Value(qint64 value) : m_type(Type::Integer), m_integer(value) {}
-        Value(double value) : m_type(Type::Float), m_float(value) {}
-        Value(QString value) : m_type(Type::Text), m_text(std::move(value)) {}
-        Value(const QVariant& value);
-
-        Type type() const { return m_type; }
-        qint64 integer() const { return m_integer; }
-        double number() const { return m_float; }
-        const QString& text() const { return m_text; }
-
-    private:
-        Type m_type = Type::Null;
-        qint64 m_integer = 0;
-        double m_float = 0;
-        QString m_text;
-    };
+    // A value bound to a placeholder, or read from a field.
+    using Value = FieldValue;
 
     explicit CatalogueQuery(CatalogueConnection& connection);
     ~CatalogueQuery();
@@ -66,15 +49,11 @@ public:
     bool Eof() const { return m_eof; }
     void Next();
 
-    // A field read by column name: as text (numbers in their general format,
-    // null as the empty text), as a floating-point number or as an integer
-    // (null as 0). Column names are not case-sensitive.
-    QString FieldAsText(const char* name) const;
-    // The field as it is stored: null, an integer, a number or a text; with
-    // no current row every field is null.
+    // A field of the current row by column name, as it is stored: null, an
+    // integer, a number or a text; with no current row every field is null.
+    // Column names are not case-sensitive; a name the statement does not
+    // have raises ActionError ("<name>: Field not found").
     Value Field(const char* name) const;
-    double FieldAsFloat(const char* name) const;
-    qint64 FieldAsInteger(const char* name) const;
 
     // Finalizes every prepared statement; the connection calls it before it
     // closes.

@@ -1,40 +1,13 @@
 #include "CellGrid.h"
 
-#include "BgrColor.h"
-
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QScrollBar>
 
 #include <algorithm>
 
-namespace {
-
-QRgb Lerp(QRgb from, QRgb to, int step, int steps) {
-    auto channel = [&](int a, int b) { return a + (b - a) * step / steps; };
-    return qRgb(channel(qRed(from), qRed(to)), channel(qGreen(from), qGreen(to)), channel(qBlue(from), qBlue(to)));
-}
-
-// A vertical gradient in min(64, height - 1) + 1 bands whose channels step
-// linearly: the top pixel row is `from`, the bottom pixel row is `to`.
-void PaintBands(QPainter& painter, const QRect& rect, QRgb from, QRgb to) {
-    const int height = rect.height();
-    const int bands = std::min(64, height - 1) + 1;
-    if (bands <= 1) {
-        painter.fillRect(rect, QColor(from));
-        return;
-    }
-    for (int i = 0; i < bands; ++i) {
-        const int top = rect.top() + i * height / bands;
-        const int bottom = rect.top() + (i + 1) * height / bands;
-        painter.fillRect(QRect(rect.left(), top, rect.width(), bottom - top), QColor(Lerp(from, to, i, bands - 1)));
-    }
-}
-
-} // namespace
-
-CellGrid::CellGrid(QWidget* parent) : QAbstractScrollArea(parent) {
+CellGrid::CellGrid(QWidget* parent) : QAbstractScrollArea(parent), m_rowHeight(fontMetrics().height() + 4) {
+    m_cells.Resize(kFixedCols + 1, kFixedRows + 1);
     setFocusPolicy(Qt::StrongFocus);
     setFrameShape(QFrame::StyledPanel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -45,28 +18,10 @@ CellGrid::CellGrid(QWidget* parent) : QAbstractScrollArea(parent) {
     horizontalScrollBar()->setSingleStep(1);
 }
 
-QColor CellGrid::DataLineColor() {
-    return BgrColor(0xC0C0C0);
-}
-
-QColor CellGrid::FixedLineColor() {
-    return BgrColor(0x808080);
-}
-
-QColor CellGrid::SelectionColor() {
-    return BgrColor(0xEACAB6);
-}
-
 void CellGrid::SetColCount(int count) {
     count = std::max(count, kFixedCols + 1);
-    std::vector<CellData> cells(static_cast<size_t>(count) * static_cast<size_t>(m_rowCount));
-    for (int r = 0; r < m_rowCount; ++r) {
-        for (int c = 0; c < std::min(count, m_colCount); ++c)
-            cells[static_cast<size_t>(r * count + c)] = std::move(At(c, r));
-    }
-    m_cells = std::move(cells);
+    m_cells.Resize(count, RowCount());
     m_colWidths.resize(static_cast<size_t>(count), 64);
-    m_colCount = count;
     m_col = std::min(m_col, count - 1);
     m_anchorCol = std::min(m_anchorCol, count - 1);
     UpdateScrollRanges();
@@ -75,8 +30,7 @@ void CellGrid::SetColCount(int count) {
 
 void CellGrid::SetRowCount(int count) {
     count = std::max(count, kFixedRows + 1);
-    m_cells.resize(static_cast<size_t>(count) * static_cast<size_t>(m_colCount));
-    m_rowCount = count;
+    m_cells.Resize(ColCount(), count);
     m_row = std::min(m_row, count - 1);
     m_anchorRow = std::min(m_anchorRow, count - 1);
     UpdateScrollRanges();
@@ -85,7 +39,7 @@ void CellGrid::SetRowCount(int count) {
 }
 
 void CellGrid::AddRow() {
-    SetRowCount(m_rowCount + 1);
+    SetRowCount(RowCount() + 1);
 }
 
 void CellGrid::SetColWidth(int col, int width) {
@@ -100,145 +54,84 @@ void CellGrid::SetRowHeight(int height) {
     viewport()->update();
 }
 
-CellGrid::CellData& CellGrid::At(int col, int row) {
-    return m_cells[static_cast<size_t>(row) * static_cast<size_t>(m_colCount) + static_cast<size_t>(col)];
-}
-
-const CellGrid::CellData* CellGrid::Find(int col, int row) const {
-    if (col < 0 || col >= m_colCount || row < 0 || row >= m_rowCount)
-        return nullptr;
-    return &m_cells[static_cast<size_t>(row) * static_cast<size_t>(m_colCount) + static_cast<size_t>(col)];
-}
-
-QString CellGrid::ShownText(const CellData& cell) const {
-    if (cell.content != Content::Text && !cell.written) {
-        if (cell.content == Content::Integer)
-            cell.text = QString::number(cell.integer);
-        else
-            cell.text = m_formatter ? m_formatter(cell.number) : QString::number(cell.number, 'g', 15);
-        cell.written = true;
-    }
-    return cell.suffix == 0 ? cell.text : cell.text + m_suffixes[cell.suffix];
-}
-
-// Units are few ("mm", "m"); each gets a number once.
-quint8 CellGrid::SuffixIndex(const QString& suffix) {
-    if (suffix.isEmpty())
-        return 0;
-    for (size_t i = 1; i < m_suffixes.size(); ++i) {
-        if (m_suffixes[i].constData() == suffix.constData() || m_suffixes[i] == suffix)
-            return static_cast<quint8>(i);
-    }
-    if (m_suffixes.size() > 255)
-        qFatal("CellGrid: too many different suffixes");
-    m_suffixes.push_back(suffix);
-    return static_cast<quint8>(m_suffixes.size() - 1);
-}
-
-void CellGrid::RefreshNumbers() {
-    for (const CellData& cell : m_cells)
-        cell.written = false;
-    viewport()->update();
+void CellGrid::Changed(int col, int row) {
+    if (m_updateDepth > 0)
+        return;
+    const QRect rect = CellRect(col, row);
+    if (!rect.isEmpty())
+        viewport()->update(rect);
 }
 
 QString CellGrid::Cell(int col, int row) const {
-    const CellData* cell = Find(col, row);
-    return cell ? ShownText(*cell) : QString();
-}
-
-template <typename Change> void CellGrid::Update(int col, int row, Change change) {
-    if (!Find(col, row))
-        return;
-    change(At(col, row));
-    Changed(col, row);
+    return m_cells.Text(col, row);
 }
 
 void CellGrid::SetCell(int col, int row, const QString& text, const QString& suffix) {
-    Update(col, row, [&](CellData& cell) {
-        cell.text = text;
-        cell.suffix = SuffixIndex(suffix);
-        cell.content = Content::Text;
-    });
+    m_cells.SetText(col, row, text, suffix);
+    Changed(col, row);
 }
 
 void CellGrid::SetNumberCell(int col, int row, double value, const QString& suffix) {
-    Update(col, row, [&](CellData& cell) {
-        cell.text.clear();
-        cell.suffix = SuffixIndex(suffix);
-        cell.number = value;
-        cell.content = Content::Number;
-        cell.written = false;
-    });
+    m_cells.SetNumber(col, row, value, suffix);
+    Changed(col, row);
 }
 
 void CellGrid::SetIntegerCell(int col, int row, qint64 value, const QString& suffix) {
-    Update(col, row, [&](CellData& cell) {
-        cell.text.clear();
-        cell.suffix = SuffixIndex(suffix);
-        cell.integer = value;
-        cell.content = Content::Integer;
-        cell.written = false;
-    });
+    m_cells.SetInteger(col, row, value, suffix);
+    Changed(col, row);
 }
 
 void CellGrid::SetNumberFormatter(NumberFormatter formatter) {
-    m_formatter = std::move(formatter);
+    m_cells.SetNumberFormatter(std::move(formatter));
+    viewport()->update();
+}
+
+void CellGrid::RefreshNumbers() {
+    m_cells.RefreshNumbers();
     viewport()->update();
 }
 
 QColor CellGrid::CellColor(int col, int row) const {
-    const CellData* cell = Find(col, row);
-    return cell && cell->hasColor ? QColor(cell->color) : QColor();
+    return m_cells.Color(col, row);
 }
 
 void CellGrid::SetCellColor(int col, int row, const QColor& color) {
-    Update(col, row, [&](CellData& cell) {
-        cell.hasColor = color.isValid();
-        cell.color = color.rgb();
-    });
+    m_cells.SetColor(col, row, color);
+    Changed(col, row);
 }
 
 QColor CellGrid::CellColorTo(int col, int row) const {
-    const CellData* cell = Find(col, row);
-    return cell && cell->hasColorTo ? QColor(cell->colorTo) : QColor();
+    return m_cells.ColorTo(col, row);
 }
 
 void CellGrid::SetCellColorTo(int col, int row, const QColor& color) {
-    Update(col, row, [&](CellData& cell) {
-        cell.hasColorTo = color.isValid();
-        cell.colorTo = color.rgb();
-    });
+    m_cells.SetColorTo(col, row, color);
+    Changed(col, row);
 }
 
 bool CellGrid::CellBold(int col, int row) const {
-    const CellData* cell = Find(col, row);
-    return cell && cell->bold;
+    return m_cells.Bold(col, row);
 }
 
 void CellGrid::SetCellBold(int col, int row, bool bold) {
-    Update(col, row, [&](CellData& cell) { cell.bold = bold; });
+    m_cells.SetBold(col, row, bold);
+    Changed(col, row);
 }
 
 void CellGrid::SetCellLook(int col, int row, const QColor& color, bool bold) {
-    Update(col, row, [&](CellData& cell) {
-        cell.hasColor = color.isValid();
-        cell.color = color.rgb();
-        cell.bold = bold;
-    });
+    m_cells.SetLook(col, row, color, bold);
+    Changed(col, row);
 }
 
 void CellGrid::ClearRows(int firstRow, int count) {
-    const int first = std::clamp(firstRow, 0, m_rowCount);
-    const int last = std::clamp(firstRow + count, first, m_rowCount);
-    std::fill(m_cells.begin() + static_cast<ptrdiff_t>(first) * m_colCount,
-              m_cells.begin() + static_cast<ptrdiff_t>(last) * m_colCount, CellData{});
+    m_cells.ClearRows(firstRow, count);
     if (m_updateDepth == 0)
         viewport()->update();
 }
 
 void CellGrid::SetCurrentCell(int col, int row) {
-    col = std::clamp(col, kFixedCols, m_colCount - 1);
-    row = std::clamp(row, kFixedRows, m_rowCount - 1);
+    col = std::clamp(col, kFixedCols, ColCount() - 1);
+    row = std::clamp(row, kFixedRows, RowCount() - 1);
     m_anchorCol = m_col = col;
     m_anchorRow = m_row = row;
     if (m_updateDepth == 0)
@@ -268,14 +161,6 @@ void CellGrid::EndUpdate() {
     viewport()->update();
 }
 
-void CellGrid::Changed(int col, int row) {
-    if (m_updateDepth > 0)
-        return;
-    const QRect rect = CellRect(col, row);
-    if (!rect.isEmpty())
-        viewport()->update(rect);
-}
-
 int CellGrid::TopRow() const {
     return kFixedRows + verticalScrollBar()->value();
 }
@@ -290,7 +175,7 @@ int CellGrid::VisibleDataRows() const {
 }
 
 void CellGrid::UpdateScrollRanges() {
-    const int dataRows = m_rowCount - kFixedRows;
+    const int dataRows = RowCount() - kFixedRows;
     const int lastTop = std::max(0, dataRows - VisibleDataRows());
     if (m_updateDepth > 0) {
         // The ranges are set once the run of changes ends, but rows that went
@@ -306,11 +191,11 @@ void CellGrid::UpdateScrollRanges() {
     verticalScrollBar()->setPageStep(VisibleDataRows());
 
     int fixedWidth = 0;
-    for (int c = 0; c < kFixedCols && c < m_colCount; ++c)
+    for (int c = 0; c < kFixedCols && c < ColCount(); ++c)
         fixedWidth += m_colWidths[static_cast<size_t>(c)] + 1;
     const int room = viewport()->width() - fixedWidth;
     // the smallest first column from which every remaining column fits
-    int first = m_colCount;
+    int first = ColCount();
     int used = 0;
     while (first > kFixedCols) {
         const int width = m_colWidths[static_cast<size_t>(first - 1)];
@@ -352,7 +237,7 @@ int CellGrid::RowTop(int row) const {
 }
 
 QRect CellGrid::CellRect(int col, int row) const {
-    if (col < 0 || col >= m_colCount || row < 0 || row >= m_rowCount)
+    if (col < 0 || col >= ColCount() || row < 0 || row >= RowCount())
         return {};
     const int width = m_colWidths[static_cast<size_t>(col)];
     const int x = ColLeft(col);
@@ -372,9 +257,9 @@ bool CellGrid::CellAt(const QPoint& pos, int& col, int& row) const {
     } else {
         row = TopRow() + (pos.y() - kFixedRows * pitch) / pitch;
     }
-    if (row >= m_rowCount)
+    if (row >= RowCount())
         return false;
-    for (int c = 0; c < m_colCount; ++c) {
+    for (int c = 0; c < ColCount(); ++c) {
         if (c >= kFixedCols && c < LeftCol())
             continue;
         const int width = m_colWidths[static_cast<size_t>(c)];
@@ -390,8 +275,8 @@ bool CellGrid::CellAt(const QPoint& pos, int& col, int& row) const {
 }
 
 void CellGrid::MoveCurrent(int col, int row, bool extend) {
-    col = std::clamp(col, kFixedCols, m_colCount - 1);
-    row = std::clamp(row, kFixedRows, m_rowCount - 1);
+    col = std::clamp(col, kFixedCols, ColCount() - 1);
+    row = std::clamp(row, kFixedRows, RowCount() - 1);
     if (col == m_col && row == m_row && (extend || (col == m_anchorCol && row == m_anchorRow)))
         return;
     m_col = col;
@@ -423,7 +308,7 @@ void CellGrid::EnsureVisible(int col, int row) {
 }
 
 int CellGrid::NextVisibleCol(int col, int step) const {
-    for (int c = col + step; c >= kFixedCols && c < m_colCount; c += step) {
+    for (int c = col + step; c >= kFixedCols && c < ColCount(); c += step) {
         if (m_colWidths[static_cast<size_t>(c)] > 0)
             return c;
     }
@@ -444,7 +329,7 @@ void CellGrid::mouseMoveEvent(QMouseEvent* event) {
     if (!(event->buttons() & Qt::LeftButton))
         return;
     QPoint pos = event->position().toPoint();
-    pos.setX(std::clamp(pos.x(), ColLeft(kFixedCols < m_colCount ? LeftCol() : 0), viewport()->width() - 1));
+    pos.setX(std::clamp(pos.x(), ColLeft(kFixedCols < ColCount() ? LeftCol() : 0), viewport()->width() - 1));
     pos.setY(std::clamp(pos.y(), (m_rowHeight + 1) * kFixedRows, viewport()->height() - 1));
     int col = 0;
     int row = 0;
@@ -500,9 +385,9 @@ void CellGrid::keyPressEvent(QKeyEvent* event) {
         break;
     case Qt::Key_End:
         if (control)
-            row = m_rowCount - 1;
+            row = RowCount() - 1;
         else
-            col = NextVisibleCol(m_colCount, -1);
+            col = NextVisibleCol(ColCount(), -1);
         break;
     default:
         event->ignore();
@@ -520,79 +405,3 @@ void CellGrid::scrollContentsBy(int, int) {
     viewport()->update();
 }
 
-void CellGrid::PaintCell(QPainter& painter, int col, int row, const QRect& rect) const {
-    const CellData& cell =
-        m_cells[static_cast<size_t>(row) * static_cast<size_t>(m_colCount) + static_cast<size_t>(col)];
-    const bool fixed = col < kFixedCols || row < kFixedRows;
-    QColor textColor = palette().color(QPalette::Text);
-    if (fixed) {
-        QLinearGradient shade(rect.topLeft(), rect.bottomLeft());
-        const QColor face = palette().color(QPalette::Button);
-        shade.setColorAt(0, face.lighter(106));
-        shade.setColorAt(1, face.darker(108));
-        painter.fillRect(rect, shade);
-        textColor = palette().color(QPalette::ButtonText);
-    } else if (Selection().contains(col, row)) {
-        painter.fillRect(rect, SelectionColor());
-        textColor = Qt::black;
-    } else {
-        const QRgb fill = cell.hasColor ? cell.color : palette().color(QPalette::Base).rgb();
-        if (cell.hasColorTo)
-            PaintBands(painter, rect, fill, cell.colorTo);
-        else
-            painter.fillRect(rect, QColor(fill));
-    }
-    const QString text = ShownText(cell);
-    if (text.isEmpty())
-        return;
-    QFont font = painter.font();
-    font.setBold(fixed || cell.bold);
-    painter.setFont(font);
-    painter.setPen(textColor);
-    const Qt::Alignment horizontal = m_alignment ? m_alignment(col, row) & Qt::AlignHorizontal_Mask : Qt::AlignLeft;
-    painter.drawText(rect.adjusted(2, 0, -2, 0), int(horizontal | Qt::AlignVCenter | Qt::TextSingleLine), text);
-}
-
-void CellGrid::paintEvent(QPaintEvent* event) {
-    QPainter painter(viewport());
-    painter.setClipRegion(event->region());
-    painter.fillRect(viewport()->rect(), palette().color(QPalette::Base));
-    const QFont baseFont = font();
-    const int width = viewport()->width();
-    const int height = viewport()->height();
-
-    auto paintRow = [&](int row) {
-        const int y = RowTop(row);
-        if (y < 0 || y >= height)
-            return false;
-        auto paintCol = [&](int col) {
-            const int cellWidth = m_colWidths[static_cast<size_t>(col)];
-            const int x = ColLeft(col);
-            if (cellWidth == 0 || x < 0)
-                return x < width;
-            const QRect rect(x, y, cellWidth, m_rowHeight);
-            if (event->region().intersects(rect.adjusted(0, 0, 1, 1))) {
-                painter.setFont(baseFont);
-                PaintCell(painter, col, row, rect);
-                const bool fixed = col < kFixedCols || row < kFixedRows;
-                painter.setPen(fixed ? FixedLineColor() : DataLineColor());
-                painter.drawLine(rect.right() + 1, rect.top(), rect.right() + 1, rect.bottom() + 1);
-                painter.drawLine(rect.left(), rect.bottom() + 1, rect.right() + 1, rect.bottom() + 1);
-            }
-            return x + cellWidth < width;
-        };
-        for (int col = 0; col < kFixedCols && col < m_colCount; ++col)
-            paintCol(col);
-        for (int col = LeftCol(); col < m_colCount; ++col) {
-            if (!paintCol(col))
-                break;
-        }
-        return true;
-    };
-    for (int row = 0; row < kFixedRows; ++row)
-        paintRow(row);
-    for (int row = TopRow(); row < m_rowCount; ++row) {
-        if (!paintRow(row))
-            break;
-    }
-}

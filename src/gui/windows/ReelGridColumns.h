@@ -1,8 +1,11 @@
 #pragma once
 
-#include <QString>
+#include "BgrColor.h"
 
-// The columns of the reel grid.
+#include <QColor>
+
+// The reel grid: its columns, their headers and widths, the row height, and
+// the colours the calculation and the selection give its cells.
 namespace ReelGridColumns {
 
 enum Column {
@@ -33,5 +36,18 @@ inline constexpr Header kHeaders[Count] = {
 };
 
 constexpr int kRowHeight = 22;
+
+// The calculated figures' fill (light grey), and the gradient end colours of
+// the selection: red for the chosen reel, and the plain ends it resets the
+// name (white) and length cells (the figures' grey) to.
+inline QColor FigureFill() {
+    return BgrColor(0xEEEEEE);
+}
+inline QColor ChosenReel() {
+    return BgrColor(0x0000FF);
+}
+inline QColor PlainNameEnd() {
+    return BgrColor(0xFFFFFF);
+}
 
 } // namespace ReelGridColumns

@@ -2,15 +2,10 @@
 
 #include "ActionError.h"
 #include "CatalogueConnection.h"
-#include "CheckedFloat.h"
-#include "DecimalNumber.h"
-#include "GeneralFormat.h"
-#include "RegionalSettings.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <cmath>
 #include <strings.h>
 
 struct CatalogueQuery::Prepared {
@@ -76,25 +71,6 @@ void CatalogueQuery::Add(const QString& line) {
     if (!m_text.isEmpty())
         m_text += u'\n';
     m_text += line;
-}
-
-CatalogueQuery::Value::Value(const QVariant& value) {
-    if (value.isNull())
-        return;
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-        *this = Value(value.toDouble());
-        break;
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::Bool:
-        *this = Value(value.toLongLong());
-        break;
-    default:
-        *this = Value(value.toString());
-    }
 }
 
 void CatalogueQuery::Bind(const char* placeholder, Value value) {
@@ -261,55 +237,4 @@ CatalogueQuery::Value CatalogueQuery::Field(const char* name) const {
     default:
         return ColumnText(m_active->statement, column);
     }
-}
-
-QString CatalogueQuery::FieldAsText(const char* name) const {
-    const Value value = Field(name);
-    switch (value.type()) {
-    case Value::Type::Null:
-        return {};
-    case Value::Type::Integer:
-        return QString::number(value.integer());
-    case Value::Type::Float:
-        return FormatGeneral(value.number(), RegionalSettings::DecimalSeparator());
-    case Value::Type::Text:
-        return value.text();
-    }
-    return {};
-}
-
-double CatalogueQuery::FieldAsFloat(const char* name) const {
-    const Value value = Field(name);
-    switch (value.type()) {
-    case Value::Type::Null:
-        return 0;
-    case Value::Type::Integer:
-        return static_cast<double>(value.integer());
-    case Value::Type::Float:
-        return value.number();
-    case Value::Type::Text:
-        // a number kept as text by some other program
-        return CheckedFloat::ToDouble(ParseDecimalOrThrow(value.text(), RegionalSettings::DecimalSeparator()));
-    }
-    return 0;
-}
-
-qint64 CatalogueQuery::FieldAsInteger(const char* name) const {
-    const Value value = Field(name);
-    switch (value.type()) {
-    case Value::Type::Null:
-        return 0;
-    case Value::Type::Integer:
-        return value.integer();
-    case Value::Type::Float:
-        return std::llround(value.number());
-    case Value::Type::Text: {
-        bool ok = false;
-        const qint64 integer = value.text().trimmed().toLongLong(&ok);
-        if (!ok)
-            throw ActionError(QStringLiteral("'%1' is not a valid integer value").arg(value.text()));
-        return integer;
-    }
-    }
-    return 0;
 }

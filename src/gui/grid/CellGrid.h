@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CellStore.h"
+
 #include <QAbstractScrollArea>
 #include <QColor>
 #include <QRect>
@@ -10,11 +12,13 @@
 
 // A read-only grid of text cells with one fixed header row and one fixed
 // column on the left, both part of the cell numbering (cell (col, row), row 0
-// the headers, column 0 the row numbers). Each data cell may carry a
-// background colour, a gradient end colour (painted as a vertical gradient
-// from the fill at the top to the end colour at the bottom) and bold text.
-// The current cell and any range dragged over are painted in the selection
-// colour with black text, over every per-cell colour.
+// the headers, column 0 the row numbers). It keeps its cells in a CellStore
+// and shows them: geometry and scrolling, mouse and keys (CellGrid.cpp) and
+// painting (CellGridPaint.cpp, its colours in GridLook). Each data cell may
+// carry a background colour, a gradient end colour (painted as a vertical
+// gradient from the fill at the top to the end colour at the bottom) and bold
+// text. The current cell and any range dragged over are painted in the
+// selection colour with black text, over every per-cell colour.
 //
 // Column widths and the row height exclude the one-pixel grid line drawn to
 // the right of and below every cell; a column of width 0 is hidden entirely.
@@ -28,10 +32,10 @@ public:
     static constexpr int kFixedCols = 1;
 
     void SetColCount(int count);
-    int ColCount() const { return m_colCount; }
+    int ColCount() const { return m_cells.ColCount(); }
     // Total rows, the header row included; at least one data row is kept.
     void SetRowCount(int count);
-    int RowCount() const { return m_rowCount; }
+    int RowCount() const { return m_cells.RowCount(); }
     void AddRow();
 
     void SetColWidth(int col, int width);
@@ -47,7 +51,7 @@ public:
     // that filling thousands of rows costs no formatting.
     void SetNumberCell(int col, int row, double value, const QString& suffix = QString());
     void SetIntegerCell(int col, int row, qint64 value, const QString& suffix = QString());
-    using NumberFormatter = std::function<QString(double value)>;
+    using NumberFormatter = CellStore::NumberFormatter;
     void SetNumberFormatter(NumberFormatter formatter);
     // Numbers are written anew, e.g. after the decimal separator changed.
     void RefreshNumbers();
@@ -115,31 +119,7 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
-    enum class Content : quint8 { Text, Number, Integer };
-    // Kept small: a reel grid holds twelve of these per reel.
-    struct CellData {
-        // for a number or integer, the text it was last shown as
-        mutable QString text;
-        union {
-            double number = 0;
-            qint64 integer;
-        };
-        QRgb color = 0;
-        QRgb colorTo = 0;
-        Content content = Content::Text;
-        quint8 suffix = 0; // index into m_suffixes; 0 is none
-        mutable bool written = false;
-        bool hasColor : 1 = false;
-        bool hasColorTo : 1 = false;
-        bool bold : 1 = false;
-    };
-
-    CellData& At(int col, int row);
-    // Changes a cell in place and repaints it; cells outside the grid are ignored.
-    template <typename Change> void Update(int col, int row, Change change);
-    QString ShownText(const CellData& cell) const;
-    quint8 SuffixIndex(const QString& suffix);
-    const CellData* Find(int col, int row) const;
+    // Repaints a changed cell (not while updates are held).
     void Changed(int col, int row);
     void UpdateScrollRanges();
     int TopRow() const;  // first data row shown below the header row
@@ -153,11 +133,9 @@ private:
     int NextVisibleCol(int col, int step) const;
     void PaintCell(QPainter& painter, int col, int row, const QRect& rect) const;
 
-    int m_colCount = 0;
-    int m_rowCount = kFixedRows + 1;
-    int m_rowHeight = 22;
+    CellStore m_cells;
+    int m_rowHeight;
     std::vector<int> m_colWidths;
-    std::vector<CellData> m_cells; // row-major, m_colCount per row
     int m_col = 1;
     int m_row = 1;
     int m_anchorCol = 1;
@@ -166,6 +144,4 @@ private:
     int m_updateDepth = 0;
     bool m_rangesDirty = false;
     AlignmentCallback m_alignment;
-    NumberFormatter m_formatter;
-    std::vector<QString> m_suffixes{QString()};
 };

@@ -3,33 +3,35 @@
 #include "ActionError.h"
 #include "AppIdentity.h"
 #include "ErrorReportText.h"
-#include "MessageBoxPresenter.h"
-
-#include <QCoreApplication>
 
 namespace {
 
-MessageBoxPresenter g_messageBoxes;
-NoticePresenter* g_presenter = &g_messageBoxes;
+NoticePresenter* g_presenter = nullptr;
+
+NoticePresenter& Presenter(const QString& text) {
+    if (!g_presenter)
+        qFatal("no presenter for the message: %s", qPrintable(text));
+    return *g_presenter;
+}
 
 } // namespace
 
 namespace Notices {
 
 void SetPresenter(NoticePresenter* presenter) {
-    g_presenter = presenter ? presenter : &g_messageBoxes;
+    g_presenter = presenter;
 }
 
 void MessageNotice(const QString& text) {
-    g_presenter->Notice(AppIdentity::kNoticeCaption, text);
+    Presenter(text).Notice(AppIdentity::kNoticeCaption, text);
 }
 
 bool AskYesNo(const QString& text) {
-    return g_presenter->Question(AppIdentity::kNoticeCaption, text);
+    return Presenter(text).Question(AppIdentity::kNoticeCaption, text);
 }
 
 void ReportError(const QString& text) {
-    g_presenter->ErrorReport(QCoreApplication::applicationName(), ErrorReportText(text));
+    Presenter(text).ErrorReport(AppIdentity::kTitle, ErrorReportText(text));
 }
 
 void RunAction(const std::function<void()>& action) {

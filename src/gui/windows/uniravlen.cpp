@@ -245,22 +245,21 @@ void TfrmRavlen::RefuseInput(QLineEdit* field, const QString& notice) {
 }
 
 bool TfrmRavlen::FormShow() {
+    using namespace ReelGridColumns;
     m_dbPath = m_exeDir + kCatalogueFileName;
     if (!QFileInfo(m_dbPath).isFile()) { // a folder of that name is no catalogue either
         Notices::MessageNotice(QStringLiteral("数据库文件丢失【coil.mdb】！"));
         return false;
     }
-    m_connText = CatalogueConnection::ConnectionTextFor(m_dbPath);
+    m_connText = TfrmData::ConnectionTextFor(m_dbPath);
     try {
-        m_data.CONN.Close();
-        m_data.CONN.SetConnectionText(m_connText);
-        m_data.CONN.Open();
+        m_data.OpenCatalogue(m_connText);
     } catch (const ActionError&) {
         Notices::MessageNotice(QStringLiteral("数据库打开失败！"));
         return false;
     }
-    AdvGrid->SetColWidth(ReelGridColumns::RowNumber, 30);
-    AdvGrid->SetColWidth(ReelGridColumns::Key, 0);
+    for (int col : {RowNumber, Key})
+        AdvGrid->SetColWidth(col, kHeaders[col].width);
     Notices::RunAction([this] { LoadReelGrid(); });
     return true;
 }
@@ -268,8 +267,6 @@ bool TfrmRavlen::FormShow() {
 void TfrmRavlen::LoadReelGrid() {
     using namespace ReelGridColumns;
     CellGrid& grid = *AdvGrid;
-    CatalogueQuery& Q1 = m_data.Q1;
-
     CellGrid::UpdateHold hold(grid);
 
     // rows past the first go anyway; clearing them before would be wasted
@@ -277,43 +274,36 @@ void TfrmRavlen::LoadReelGrid() {
     grid.ClearRows(1, 1);
     grid.SetRow(1);
 
-    Q1.Close();
-    Q1.Clear();
-    Q1.Add(ReelSql::kSelectAllReels);
-    Q1.Open();
     int n = 0;
-    while (!Q1.Eof()) {
+    m_data.ListReels([&](const ReelRecord& reel) {
         ++n;
         if (n > 1)
             grid.AddRow();
         grid.SetIntegerCell(RowNumber, n, n);
-        ShowField(Key, n, "FItemID");
-        ShowField(Name, n, "FName");
-        ShowField(FlangeDiameter, n, "FWJ", kMillimetres);
-        ShowField(BarrelDiameter, n, "FNJ", kMillimetres);
-        ShowField(BarrelWidth, n, "FKD", kMillimetres);
-        ShowField(Margin, n, "FYL", kMillimetres);
-        ShowField(Coefficient, n, "FXS");
-        Q1.Next();
-    }
-    Q1.Close();
+        ShowField(Key, n, reel.key);
+        ShowField(Name, n, reel.name);
+        ShowField(FlangeDiameter, n, reel.flange, kMillimetres);
+        ShowField(BarrelDiameter, n, reel.barrel, kMillimetres);
+        ShowField(BarrelWidth, n, reel.width, kMillimetres);
+        ShowField(Margin, n, reel.margin, kMillimetres);
+        ShowField(Coefficient, n, reel.coefficient);
+    });
 }
 
-// A field of the current row in a grid cell, in its text form followed by the
-// suffix; numbers keep their value until the cell is shown.
-void TfrmRavlen::ShowField(int col, int row, const char* field, const QString& suffix) {
-    const CatalogueQuery::Value value = m_data.Q1.Field(field);
+// A field in a grid cell, in its text form followed by the suffix; numbers
+// keep their value until the cell is shown.
+void TfrmRavlen::ShowField(int col, int row, const FieldValue& value, const QString& suffix) {
     switch (value.type()) {
-    case CatalogueQuery::Value::Type::Integer:
+    case FieldValue::Type::Integer:
         AdvGrid->SetIntegerCell(col, row, value.integer(), suffix);
         break;
-    case CatalogueQuery::Value::Type::Float:
+    case FieldValue::Type::Float:
         AdvGrid->SetNumberCell(col, row, value.number(), suffix);
         break;
-    case CatalogueQuery::Value::Type::Text:
+    case FieldValue::Type::Text:
         AdvGrid->SetCell(col, row, value.text(), suffix);
         break;
-    case CatalogueQuery::Value::Type::Null:
+    case FieldValue::Type::Null:
         AdvGrid->SetCell(col, row, QString(), suffix);
         break;
     }
@@ -350,13 +340,7 @@ void TfrmRavlen::btndelpanClick() {
     if (!Notices::AskYesNo(QStringLiteral("确实要删除线缆【") + name + QStringLiteral("】吗？")))
         return;
     Notices::RunAction([&] {
-        CatalogueQuery& Q1 = m_data.Q1;
-        Q1.Close();
-        Q1.Clear();
-        Q1.Add(ReelSql::kDeleteReel);
-        Q1.Bind(":key", ReelSql::KeyValue(key));
-        Q1.ExecSQL();
-        Q1.Close();
+        m_data.DeleteReel(key);
         LoadReelGrid();
     });
 }

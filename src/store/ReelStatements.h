@@ -1,8 +1,5 @@
 #pragma once
 
-#include "CatalogueConnection.h"
-#include "CatalogueQuery.h"
-
 #include <QString>
 
 // Every statement the program sends to the catalogue. Keys and values are
@@ -35,20 +32,4 @@ inline const QString kSelectByLengthConservative =
 inline const QString kSelectByLengthNested =
     QStringLiteral("select FItemID,FQtyBS,FQtyQR from t_ravlen order by FQtyQR ASC");
 
-// A reel key text as the store compares it with FItemID.
-CatalogueQuery::Value KeyValue(const QString& key);
-
 } // namespace ReelSql
-
-// The data container: the connection to the catalogue and the one statement
-// object every part of the program uses, both alive for the whole run.
-class TfrmData {
-public:
-    TfrmData();
-    ~TfrmData();
-    TfrmData(const TfrmData&) = delete;
-    TfrmData& operator=(const TfrmData&) = delete;
-
-    CatalogueConnection CONN;
-    CatalogueQuery Q1;
-};

@@ -24,10 +24,6 @@ QString Text(const char16_t* text) {
     return QString::fromUtf16(text);
 }
 
-// The bound placeholders of the five reel values, in field order after the name.
-const char* const kValuePlaceholders[] = {":wj", ":nj", ":kd", ":yl", ":xs"};
-const char* const kColumns[] = {"FName", "FWJ", "FNJ", "FKD", "FYL", "FXS"};
-
 } // namespace
 
 Tfrmravlen_edit::Tfrmravlen_edit(TfrmData& data, QWidget* parent) : QDialog(parent), m_data(data) {
@@ -114,16 +110,10 @@ void Tfrmravlen_edit::showEvent(QShowEvent* event) {
 void Tfrmravlen_edit::FormShow() {
     if (ItemKey == QLatin1String("0"))
         return;
-    CatalogueQuery& Q1 = m_data.Q1;
-    Q1.Close();
-    Q1.Clear();
-    Q1.Add(ReelSql::kSelectReel);
-    Q1.Bind(":key", ReelSql::KeyValue(ItemKey));
-    Q1.Open();
-    QLineEdit* fields[] = {edName, edWJ, edNJ, edKD, edYL, edXS};
-    for (int i = 0; i < 6; ++i)
-        fields[i]->setText(Q1.FieldAsText(kColumns[i]));
-    Q1.Close();
+    const ReelRecord reel = m_data.ReadReel(ItemKey);
+    const QChar separator = RegionalSettings::DecimalSeparator();
+    for (const EditorDialogLayout::Field& field : EditorDialogLayout::kFields)
+        findChild<QLineEdit*>(QString::fromLatin1(field.name))->setText(FieldText(reel.*field.stored, separator));
 }
 
 // Enter in a field moves on to the next control; Enter on a button presses
@@ -186,27 +176,17 @@ void Tfrmravlen_edit::Save() {
         edName->setFocus();
         return;
     }
-    double values[5];
+    ReelValues reel{name};
     for (int i = 1; i <= 5; ++i) {
         const auto value = CheckedNumber(i);
         if (!value)
             return;
-        values[i - 1] = *value;
+        reel.*EditorDialogLayout::kFields[i].saved = *value;
     }
 
-    const bool isNew = ItemKey == QLatin1String("0");
-    CatalogueQuery& Q1 = m_data.Q1;
-    Q1.Close();
-    Q1.Clear();
-    Q1.Add(isNew ? ReelSql::kInsertReel : ReelSql::kUpdateReel);
-    Q1.Bind(":name", name);
-    for (int i = 0; i < 5; ++i)
-        Q1.Bind(kValuePlaceholders[i], values[i]);
-    if (!isNew)
-        Q1.Bind(":key", ReelSql::KeyValue(ItemKey));
-    const int changed = Q1.ExecSQL();
-    Q1.Close();
-    if (!isNew && changed == 0) {
+    if (ItemKey == QLatin1String("0")) {
+        m_data.InsertReel(reel);
+    } else if (!m_data.UpdateReel(ItemKey, reel)) {
         // deleted by other means since the grid was loaded: saving changed nothing
         Notices::MessageNotice(QStringLiteral("该线盘已不存在！"));
         return;

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "uniData.h"
+#include "uniravlen.h"
+
+#include <QString>
+
+// The program as it starts, the one way it starts: the data container first
+// (the windows hold on to it), then the main window on the catalogue in
+// `exeDir` (the executable's own folder in the program). The entry, the
+// tests and the measuring tools all start it this way.
+struct RavlenProgram {
+    // The application's title (task bar, caption of the error report) and the
+    // user's decimal separator; once per process, before any window.
+    static void PrepareApplication();
+
+    explicit RavlenProgram(const QString& exeDir) : frmRavlen(frmData, exeDir) {}
+
+    // Finds and opens the catalogue and lists its reels; false when the
+    // program must end (the user has been told why).
+    bool Start() { return frmRavlen.FormShow(); }
+
+    TfrmData frmData;
+    TfrmRavlen frmRavlen;
+};

@@ -1,0 +1,186 @@
+// The main window's winding calculation: layers, turns per layer and the
+// conservative and nested lengths of every listed reel.
+
+#include "uniravlen.h"
+
+#include "ActionError.h"
+#include "CellGrid.h"
+#include "CheckedFloat.h"
+#include "DecimalNumber.h"
+#include "Notices.h"
+#include "PlainInteger.h"
+#include "ReelGridColumns.h"
+#include "RegionalSettings.h"
+#include "TrimmedText.h"
+#include "uniData.h"
+
+#include <QLineEdit>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+const QString kMetres = QStringLiteral("m");
+const QString kNoUnit;
+
+// Bit for bit: the same reel read again, or another one.
+bool SameInputs(const ReelDimensions& a, double ad, const ReelDimensions& b, double bd) {
+    return std::memcmp(&a, &b, sizeof a) == 0 && std::memcmp(&ad, &bd, sizeof ad) == 0;
+}
+
+} // namespace
+
+// The diameter text read by the decimal-number rule; every routine reads it
+// afresh, and the same text always reads the same, so it is read only once
+// while it stays unchanged.
+long double TfrmRavlen::CableDiameter() {
+    const QString text = edWJ->text();
+    const QChar separator = RegionalSettings::DecimalSeparator();
+    if (!m_diameterRead || text != m_diameterText || separator != m_diameterSeparator) {
+        m_diameter = ParseDecimalOrThrow(text, separator);
+        m_diameterText = text;
+        m_diameterSeparator = separator;
+        m_diameterRead = true;
+    }
+    return m_diameter;
+}
+
+// Reads the reel's row (every field of a missing reel reads as 0) and the cable
+// diameter, held as a double-precision number.
+const ReelResult& TfrmRavlen::WindListedReel(const QString& key) {
+    const QChar separator = RegionalSettings::DecimalSeparator();
+    const ReelRecord stored = m_data.ReadReel(key);
+    const ReelDimensions reel{FieldFloat(stored.flange, separator), FieldFloat(stored.barrel, separator),
+                              FieldFloat(stored.width, separator), FieldFloat(stored.margin, separator),
+                              FieldFloat(stored.coefficient, separator)};
+    const double d = CheckedFloat::ToDouble(CableDiameter());
+    if (!m_wound || !SameInputs(reel, d, m_wound->reel, m_wound->d) || separator != m_wound->separator)
+        m_wound = Wound{reel, d, separator, WindReel(reel, d, separator)};
+    return m_wound->result;
+}
+
+QString TfrmRavlen::StoreFigure(ReelFigure which, const WindingFigure& figure, const QString& key) {
+    const FieldValue value = StoredFigure(figure);
+    m_data.StoreFigure(which, value, key);
+    return figure.text;
+}
+
+QString TfrmRavlen::CalcLayers(const QString& key) {
+    return StoreFigure(ReelFigure::Layers, WindListedReel(key).layers, key);
+}
+
+QString TfrmRavlen::CalcTurns(const QString& key) {
+    return StoreFigure(ReelFigure::Turns, WindListedReel(key).turns, key);
+}
+
+QString TfrmRavlen::CalcLengthConservative(const QString& key) {
+    return StoreFigure(ReelFigure::LengthConservative, WindListedReel(key).conservative, key);
+}
+
+// Builds on the layer count and conservative length just stored again, never
+// on the unrounded values.
+QString TfrmRavlen::CalcLengthNested(const QString& key) {
+    CalcLayers(key);
+    CalcLengthConservative(key);
+    return StoreFigure(ReelFigure::LengthNested, m_wound->result.nested, key);
+}
+
+void TfrmRavlen::btnCALCClick() {
+    Notices::RunAction([this] { CalculateAllReels(); });
+}
+
+bool TfrmRavlen::CheckDiameter() {
+    const QString diameter = TrimmedText(edWJ->text());
+    if (diameter.isEmpty()) {
+        RefuseInput(edWJ, QStringLiteral("请录入电缆外径！"));
+        return false;
+    }
+    if (!IsDecimalNumber(diameter, RegionalSettings::DecimalSeparator())) {
+        RefuseInput(edWJ, QStringLiteral("电缆外径录入错误！"));
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// The figures of a run, shown once the store has taken them: the grid never
+// shows figures the catalogue does not hold. A reel's figures are collected
+// as they are worked out, so a run that stops part-way through a reel still
+// shows what that reel stored before the failure.
+class PendingFigures {
+public:
+    explicit PendingFigures(CellGrid& grid, int rows) : m_grid(grid) { m_cells.reserve(static_cast<size_t>(rows) * 4); }
+
+    void Add(int col, int row, QString figure) { m_cells.push_back({col, row, std::move(figure)}); }
+
+    void Show() {
+        using namespace ReelGridColumns;
+        for (Cell& cell : m_cells) {
+            const bool length = cell.col == LengthConservative || cell.col == LengthNested;
+            const QString& unit = length ? kMetres : kNoUnit;
+            // a plain integer figure is kept as a number (it reads back as the
+            // same text); "-0" and the very large ones stay text
+            const auto integer = PlainInteger(cell.figure);
+            if (integer && !(*integer == 0 && cell.figure.startsWith(u'-')))
+                m_grid.SetIntegerCell(cell.col, cell.row, *integer, unit);
+            else
+                m_grid.SetCell(cell.col, cell.row, cell.figure, unit);
+            m_grid.SetCellLook(cell.col, cell.row, FigureFill(), length); // the lengths in bold
+        }
+        m_cells.clear();
+    }
+
+private:
+    struct Cell {
+        int col;
+        int row;
+        QString figure;
+    };
+    CellGrid& m_grid;
+    std::vector<Cell> m_cells;
+};
+
+} // namespace
+
+bool TfrmRavlen::CalculateAllReels() {
+    using namespace ReelGridColumns;
+    if (!CheckDiameter())
+        return false;
+
+    CellGrid& grid = *AdvGrid;
+    CellGrid::UpdateHold hold(grid);
+    PendingFigures figures(grid, grid.RowCount());
+    try {
+        for (int row = 1; row < grid.RowCount(); ++row) {
+            const QString key = TrimmedText(grid.Cell(Key, row));
+            if (key.isEmpty())
+                continue;
+            // One transaction for the whole run: the figures of every reel
+            // land together, and far faster than statement by statement.
+            if (!m_data.InRun())
+                m_data.BeginRun();
+            figures.Add(Layers, row, CalcLayers(key));
+            figures.Add(Turns, row, CalcTurns(key));
+            figures.Add(LengthConservative, row, CalcLengthConservative(key));
+            figures.Add(LengthNested, row, CalcLengthNested(key));
+        }
+    } catch (const ActionError& error) {
+        if (!m_data.InRun())
+            throw;
+        // The reels before the failing one keep the figures they got, if the
+        // store keeps them.
+        try {
+            if (m_data.CommitRun())
+                figures.Show();
+        } catch (const ActionError&) {
+            Notices::ReportError(error.text());
+            throw;
+        }
+        throw;
+    }
+    if (m_data.InRun() && m_data.CommitRun())
+        figures.Show();
+    return true;
+}
