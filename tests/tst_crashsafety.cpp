@@ -54,9 +54,8 @@ void TestCrashSafety::killedAtAnyMoment() {
     int kills = 0;
     int midTransaction = 0;
     while (kills < kKills || midTransaction < kMidTransactionKills) {
-        QVERIFY2(kills < kMaxKills, qPrintable(QStringLiteral("%1 kills, only %2 of them during a write")
-                                                    .arg(kills)
-                                                    .arg(midTransaction)));
+        QVERIFY2(kills < kMaxKills,
+                 qPrintable(QStringLiteral("%1 kills, only %2 of them during a write").arg(kills).arg(midTransaction)));
         QProcess process;
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process.start(driver, {fixture.Dir()});

@@ -34,7 +34,8 @@ Outcome StartProgramIn(const QString& dir) {
     if (!process.waitForFinished(60000)) {
         process.kill();
         process.waitForFinished();
-        outcome.errorOutput = QStringLiteral("the program did not end: ") + QString::fromUtf8(process.readAllStandardError());
+        outcome.errorOutput =
+            QStringLiteral("the program did not end: ") + QString::fromUtf8(process.readAllStandardError());
         return outcome;
     }
     outcome.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
@@ -46,7 +47,7 @@ Outcome StartProgramIn(const QString& dir) {
     return outcome;
 }
 
-const QString kWindow = QStringLiteral("window 电缆Kelvoro程序 - Tolvane软件 www.tolvane.example");
+const QString kWindow = QStringLiteral("window 电缆Kelvoro: 电缆Kelvoro程序 - Tolvane软件 www.tolvane.example");
 
 } // namespace
 

@@ -1,8 +1,8 @@
 // The real message boxes behind the notices: captions, icons, buttons, the
 // question that only Yes or No can close, and the error report's full stop.
 
-#include "ModalDriver.h"
 #include "MessageBoxPresenter.h"
+#include "ModalDriver.h"
 #include "Notices.h"
 
 #include <QApplication>

@@ -61,10 +61,9 @@ void TestOutsideChanges::everyStatementAfterAChange_data() {
                        "FItemID INTEGER PRIMARY KEY AUTOINCREMENT CHECK (FItemID <> 0))",
                        "insert into t_new(" + columnsInOrder + ") select " + columnsInOrder + " from t_ravlen",
                        "drop table t_ravlen", "alter table t_new rename to t_ravlen"};
-    QTest::newRow("table dropped and made again")
-        << QStringList{"create temp table t_kept as select * from t_ravlen", "drop table t_ravlen", SchemaText(),
-                       "insert into t_ravlen(" + columnsInOrder + ") select " + columnsInOrder + " from t_kept",
-                       "drop table t_kept"};
+    QTest::newRow("table dropped and made again") << QStringList{
+        "create temp table t_kept as select * from t_ravlen", "drop table t_ravlen", SchemaText(),
+        "insert into t_ravlen(" + columnsInOrder + ") select " + columnsInOrder + " from t_kept", "drop table t_kept"};
 }
 
 void TestOutsideChanges::everyStatementAfterAChange() {
@@ -106,10 +105,11 @@ void TestOutsideChanges::UseEveryStatement(MainWindowHarness& h, CatalogueFixtur
     for (int i = 0; i < kReels.size(); ++i) {
         const QStringList& f = kReels[i].figures;
         const QStringList expected = i == 1 && width > 710 ? QStringList{"6", "16", "281", "312"} : f;
-        QCOMPARE(h.RowTexts(i + 1).mid(8), (QStringList{expected[0], expected[1], expected[2] + "m", expected[3] + "m"}));
+        QCOMPARE(h.RowTexts(i + 1).mid(8),
+                 (QStringList{expected[0], expected[1], expected[2] + "m", expected[3] + "m"}));
         const QVariantMap row = fixture.ReadReel(keys[i]);
-        QCOMPARE((QStringList{row.value("FCS").toString(), row.value("FQS").toString(),
-                              row.value("FQtyBS").toString(), row.value("FQtyQR").toString()}),
+        QCOMPARE((QStringList{row.value("FCS").toString(), row.value("FQS").toString(), row.value("FQtyBS").toString(),
+                              row.value("FQtyQR").toString()}),
                  expected);
     }
     QCOMPARE(h.Grid().CellColorTo(2, 2), BgrColor(0x0000FF));
@@ -120,8 +120,8 @@ void TestOutsideChanges::UseEveryStatement(MainWindowHarness& h, CatalogueFixtur
     h.Grid().SetRow(2);
     ModalDriver edit([&](QDialog& dialog) {
         loaded = EditorDriver::FieldTexts(dialog);
-        const bool stayedOpen = EditorDriver::PasteAndSave(
-            dialog, {"φ1200", "1200", "600", QString::number(width), "50", "0.95"});
+        const bool stayedOpen =
+            EditorDriver::PasteAndSave(dialog, {"φ1200", "1200", "600", QString::number(width), "50", "0.95"});
         QVERIFY(!stayedOpen);
     });
     h.window->AdvGridDblClick();

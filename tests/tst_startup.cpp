@@ -3,9 +3,9 @@
 
 #include "ActionError.h"
 #include "CatalogueFixture.h"
+#include "DecimalSeparatorGuard.h"
 #include "MainWindowHarness.h"
 #include "ReelGridColumns.h"
-#include "DecimalSeparatorGuard.h"
 
 #include <QApplication>
 #include <QDir>

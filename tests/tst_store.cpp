@@ -6,8 +6,6 @@
 #include "CatalogueFixture.h"
 #include "ReelStatements.h"
 #include "uniData.h"
-#include "ReelStatements.h"
-#include "uniData.h"
 
 #include <QFile>
 #include <QTest>
@@ -104,7 +102,8 @@ void TestStore::fieldsComeBackAsStored() {
 void TestStore::readReel() {
     CatalogueFixture fixture;
     fixture.AddReel(QStringLiteral("φ800"), 800, 400, 500, 40, 0.9);
-    const qint64 key = fixture.AddReel(CatalogueFixture::Reel{QStringLiteral("φ1200"), 1200, QVariant(), 700, 50, 0.95});
+    const qint64 key =
+        fixture.AddReel(CatalogueFixture::Reel{QStringLiteral("φ1200"), 1200, QVariant(), 700, 50, 0.95});
     TfrmData data;
     Open(data, fixture);
     const ReelRecord reel = data.ReadReel(QString::number(key));

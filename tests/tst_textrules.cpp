@@ -356,12 +356,12 @@ void TestTextRules::fieldReadAsNumber_data() {
                                                << "'12,5' is not a valid integer value";
     QTest::newRow("whole number kept as text") << FieldValue(QStringLiteral(" 12 ")) << point << "12"
                                                << "12";
-    QTest::newRow("text that is no number") << FieldValue(QStringLiteral("abc")) << point
-                                            << "'abc' is not a valid floating point value"
-                                            << "'abc' is not a valid integer value";
-    QTest::newRow("text beyond the double range") << FieldValue(QStringLiteral("1e400")) << point
-                                                  << "Floating point overflow"
-                                                  << "'1e400' is not a valid integer value";
+    QTest::newRow("text that is no number")
+        << FieldValue(QStringLiteral("abc")) << point << "'abc' is not a valid floating point value"
+        << "'abc' is not a valid integer value";
+    QTest::newRow("text beyond the double range")
+        << FieldValue(QStringLiteral("1e400")) << point << "Floating point overflow"
+        << "'1e400' is not a valid integer value";
 }
 
 void TestTextRules::fieldReadAsNumber() {

@@ -73,8 +73,8 @@ void TestWinding::wholeResult_data() {
     // every figure divides by d
     QTest::newRow("diameter 0") << 1200.0 << 600.0 << 700.0 << 50.0 << 0.95 << 0.0
                                 << QStringList{kDivisionByZero, kDivisionByZero, kDivisionByZero, kDivisionByZero};
-    QTest::newRow("diameter 0 and no room") << 700.0 << 600.0 << 700.0 << 50.0 << 0.95 << 0.0
-                                            << QStringList{kInvalid, kDivisionByZero, kInvalid, kInvalid};
+    QTest::newRow("diameter 0 and no room")
+        << 700.0 << 600.0 << 700.0 << 50.0 << 0.95 << 0.0 << QStringList{kInvalid, kDivisionByZero, kInvalid, kInvalid};
     QTest::newRow("diameter -0") << 1200.0 << 600.0 << 700.0 << 50.0 << 0.95 << -0.0
                                  << QStringList{kDivisionByZero, kDivisionByZero, kDivisionByZero, kDivisionByZero};
     // an infinite flange gives infinitely many layers, which no text can hold
@@ -85,8 +85,8 @@ void TestWinding::wholeResult_data() {
     // a width the layers do not need: they are stored before the turns fail
     QTest::newRow("infinite width") << 1200.0 << 600.0 << qInf() << 50.0 << 0.95 << 40.0
                                     << QStringList{"6", kOverflow, kOverflow, kOverflow};
-    QTest::newRow("infinite width, no coefficient") << 1200.0 << 600.0 << qInf() << 50.0 << 0.0 << 40.0
-                                                    << QStringList{"6", kInvalid, kInvalid, kInvalid};
+    QTest::newRow("infinite width, no coefficient")
+        << 1200.0 << 600.0 << qInf() << 50.0 << 0.0 << 40.0 << QStringList{"6", kInvalid, kInvalid, kInvalid};
     // 1E18 and above: the general 15-digit format
     QTest::newRow("absurdly thin cable") << 1200.0 << 600.0 << 700.0 << 50.0 << 0.95 << 1e-16
                                          << QStringList{"2.5E18", "6.65E18", "4.43946311860408E37",
@@ -125,8 +125,7 @@ void TestWinding::storedFigure() {
     QCOMPARE(StoredFigure(figure("307", 307)), FieldValue(qint64(307)));
     QCOMPARE(StoredFigure(figure("-0", 0)), FieldValue(qint64(0)));
     QCOMPARE(StoredFigure(figure("2.5E18", 2.5e18L)), FieldValue(2.5e18));
-    QCOMPARE(StoredFigure(figure("999999999999999999", 999999999999999999.0L)),
-             FieldValue(qint64(999999999999999999)));
+    QCOMPARE(StoredFigure(figure("999999999999999999", 999999999999999999.0L)), FieldValue(qint64(999999999999999999)));
     const QString overflow = QStringLiteral("Floating point overflow");
     for (const WindingFigure& unstorable : {figure("5E599", 5e599L), WindingFigure{QString(), 0, overflow}}) {
         try {

@@ -41,9 +41,8 @@ ReelResult WindReel(const ReelDimensions& reel, double d, QChar separator) {
     else if (result.conservative.Failed())
         result.nested.failure = result.conservative.failure;
     else
-        result.nested = Figure(separator, [&] {
-            return Winding::LengthNested(result.layers.number, result.conservative.number);
-        });
+        result.nested =
+            Figure(separator, [&] { return Winding::LengthNested(result.layers.number, result.conservative.number); });
     return result;
 }
 

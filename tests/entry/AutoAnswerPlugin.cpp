@@ -5,7 +5,8 @@
 // On standard error, one line per event:
 //   box <icon> <caption> <text>   a message box came up (answered with its
 //                                 default button)
-//   window <caption>              the main window came on screen (then closed)
+//   window <title>: <caption>     the main window came on screen (then closed);
+//                                 <title> is the application's title
 
 #include <QApplication>
 #include <QGenericPlugin>
@@ -64,7 +65,8 @@ protected:
                     answered->accept();
             });
         } else if (widget->objectName() == QLatin1String("frmRavlen")) {
-            std::fprintf(stderr, "window %s\n", OneLine(widget->windowTitle()).constData());
+            std::fprintf(stderr, "window %s: %s\n", OneLine(QCoreApplication::applicationName()).constData(),
+                         OneLine(widget->windowTitle()).constData());
             std::fflush(stderr);
             QPointer<QWidget> shown(widget);
             QTimer::singleShot(0, widget, [shown] {

@@ -13,8 +13,8 @@
 // A read-only grid of text cells with one fixed header row and one fixed
 // column on the left, both part of the cell numbering (cell (col, row), row 0
 // the headers, column 0 the row numbers). It keeps its cells in a CellStore
-// and shows them: geometry and scrolling, mouse and keys (CellGrid.cpp) and
-// painting (CellGridPaint.cpp, its colours in GridLook). Each data cell may
+// and shows them: geometry and scrolling (CellGrid.cpp), mouse and keys
+// (CellGridInput.cpp) and painting (CellGridPaint.cpp, its colours in GridLook). Each data cell may
 // carry a background colour, a gradient end colour (painted as a vertical
 // gradient from the fill at the top to the end colour at the bottom) and bold
 // text. The current cell and any range dragged over are painted in the

@@ -78,7 +78,8 @@ void CellGrid::PaintCell(QPainter& painter, int col, int row, const QRect& rect)
     painter.setPen(textColor);
     const Qt::Alignment horizontal = m_alignment ? m_alignment(col, row) & Qt::AlignHorizontal_Mask : Qt::AlignLeft;
     const int margin = kGridLook.textMargin;
-    painter.drawText(rect.adjusted(margin, 0, -margin, 0), int(horizontal | Qt::AlignVCenter | Qt::TextSingleLine), text);
+    painter.drawText(rect.adjusted(margin, 0, -margin, 0), int(horizontal | Qt::AlignVCenter | Qt::TextSingleLine),
+                     text);
 }
 
 void CellGrid::paintEvent(QPaintEvent* event) {

@@ -20,8 +20,9 @@ void CellStore::Resize(int cols, int rows) {
 }
 
 CellStore::Cell* CellStore::At(int col, int row) {
-    return Contains(col, row) ? &m_cells[static_cast<size_t>(row) * static_cast<size_t>(m_cols) + static_cast<size_t>(col)]
-                              : nullptr;
+    return Contains(col, row)
+               ? &m_cells[static_cast<size_t>(row) * static_cast<size_t>(m_cols) + static_cast<size_t>(col)]
+               : nullptr;
 }
 
 const CellStore::Cell* CellStore::At(int col, int row) const {

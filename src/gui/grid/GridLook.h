@@ -12,8 +12,8 @@ struct GridLook {
     unsigned fixedLine;
     unsigned selection;
     int maxGradientBands;
-    int textMargin;      // px left and right of a cell's text
-    int fixedShadeTop;   // the button face made lighter by this (100: as it is)
+    int textMargin;       // px left and right of a cell's text
+    int fixedShadeTop;    // the button face made lighter by this (100: as it is)
     int fixedShadeBottom; // and darker by this at the bottom
 
     QColor DataLineColor() const { return BgrColor(dataLine); }
@@ -25,8 +25,5 @@ inline constexpr GridLook kGridLook = {
     0xC0C0C0, // data cell lines: silver
     0x808080, // fixed cell lines: grey
     0xEACAB6, // current cell and dragged range: light blue
-    64,
-    2,
-    106,
-    108,
+    64,       2, 106, 108,
 };

@@ -18,8 +18,7 @@
 qint64 TfrmRavlen::SelectReelForLength(double x) {
     const QChar separator = RegionalSettings::DecimalSeparator();
     const WindingKind winding = rbbs->isChecked() ? WindingKind::Conservative : WindingKind::Nested;
-    return m_data.SelectByLength(winding,
-                                 [&](const FieldValue& length) { return FieldFloat(length, separator) >= x; });
+    return m_data.SelectByLength(winding, [&](const FieldValue& length) { return FieldFloat(length, separator) >= x; });
 }
 
 void TfrmRavlen::btnCDSELECTClick() {

@@ -1,0 +1,132 @@
+// The grid's handling of the mouse and the keyboard: clicking and dragging
+// over cells, double-clicks, moving the current cell with the keys.
+
+#include "CellGrid.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+
+#include <algorithm>
+
+void CellGrid::MoveCurrent(int col, int row, bool extend) {
+    col = std::clamp(col, kFixedCols, ColCount() - 1);
+    row = std::clamp(row, kFixedRows, RowCount() - 1);
+    if (col == m_col && row == m_row && (extend || (col == m_anchorCol && row == m_anchorRow)))
+        return;
+    m_col = col;
+    m_row = row;
+    if (!extend) {
+        m_anchorCol = col;
+        m_anchorRow = row;
+    }
+    EnsureVisible(col, row);
+    viewport()->update();
+    emit CurrentCellChanged(m_col, m_row);
+}
+
+void CellGrid::EnsureVisible(int col, int row) {
+    QScrollBar* vertical = verticalScrollBar();
+    if (row < TopRow())
+        vertical->setValue(row - kFixedRows);
+    else if (row >= TopRow() + VisibleDataRows())
+        vertical->setValue(row - kFixedRows - VisibleDataRows() + 1);
+
+    QScrollBar* horizontal = horizontalScrollBar();
+    if (col < LeftCol()) {
+        horizontal->setValue(col - kFixedCols);
+        return;
+    }
+    while (horizontal->value() < horizontal->maximum() &&
+           ColLeft(col) + m_colWidths[static_cast<size_t>(col)] > viewport()->width())
+        horizontal->setValue(horizontal->value() + 1);
+}
+
+int CellGrid::NextVisibleCol(int col, int step) const {
+    for (int c = col + step; c >= kFixedCols && c < ColCount(); c += step) {
+        if (m_colWidths[static_cast<size_t>(c)] > 0)
+            return c;
+    }
+    return col;
+}
+
+void CellGrid::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return;
+    int col = 0;
+    int row = 0;
+    if (!CellAt(event->position().toPoint(), col, row) || col < kFixedCols || row < kFixedRows)
+        return;
+    MoveCurrent(col, row, event->modifiers() & Qt::ShiftModifier);
+}
+
+void CellGrid::mouseMoveEvent(QMouseEvent* event) {
+    if (!(event->buttons() & Qt::LeftButton))
+        return;
+    QPoint pos = event->position().toPoint();
+    pos.setX(std::clamp(pos.x(), ColLeft(kFixedCols < ColCount() ? LeftCol() : 0), viewport()->width() - 1));
+    pos.setY(std::clamp(pos.y(), (m_rowHeight + 1) * kFixedRows, viewport()->height() - 1));
+    int col = 0;
+    int row = 0;
+    if (CellAt(pos, col, row) && col >= kFixedCols && row >= kFixedRows)
+        MoveCurrent(col, row, true);
+}
+
+void CellGrid::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
+}
+
+// The second press of a double-click arrives as the double-click itself; it
+// makes the cell under the mouse current like any press before the command.
+void CellGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return;
+    int col = 0;
+    int row = 0;
+    if (CellAt(event->position().toPoint(), col, row) && col >= kFixedCols && row >= kFixedRows)
+        MoveCurrent(col, row, false);
+    emit DoubleClicked();
+}
+
+void CellGrid::keyPressEvent(QKeyEvent* event) {
+    const bool extend = event->modifiers() & Qt::ShiftModifier;
+    const bool control = event->modifiers() & Qt::ControlModifier;
+    int col = m_col;
+    int row = m_row;
+    switch (event->key()) {
+    case Qt::Key_Up:
+        --row;
+        break;
+    case Qt::Key_Down:
+        ++row;
+        break;
+    case Qt::Key_Left:
+        col = NextVisibleCol(col, -1);
+        break;
+    case Qt::Key_Right:
+        col = NextVisibleCol(col, +1);
+        break;
+    case Qt::Key_PageUp:
+        row -= VisibleDataRows();
+        break;
+    case Qt::Key_PageDown:
+        row += VisibleDataRows();
+        break;
+    case Qt::Key_Home:
+        if (control)
+            row = kFixedRows;
+        else
+            col = NextVisibleCol(kFixedCols - 1, +1);
+        break;
+    case Qt::Key_End:
+        if (control)
+            row = RowCount() - 1;
+        else
+            col = NextVisibleCol(ColCount(), -1);
+        break;
+    default:
+        event->ignore();
+        return;
+    }
+    MoveCurrent(col, row, extend);
+}
