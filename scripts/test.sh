@@ -2,7 +2,7 @@
 # Installs what is missing, builds, and runs every test; fails on any failure.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-ensure_packages "${BUILD_PACKAGES[@]}" clang libclang-rt-14-dev locales
+ensure_packages "${BUILD_PACKAGES[@]}" clang libclang-rt-14-dev locales python3 poppler-utils
 # the tests run a second time under a locale with a decimal comma
 ensure_locale de_DE.UTF-8
 build -DRAVLEN_BUILD_TESTS=ON

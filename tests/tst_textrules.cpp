@@ -7,6 +7,7 @@
 #include "ErrorReportText.h"
 #include "FieldValue.h"
 #include "GeneralFormat.h"
+#include "TableText.h"
 #include "TrimmedText.h"
 
 #include <QTest>
@@ -47,6 +48,8 @@ private slots:
     void fieldReadAsText();
     void fieldReadAsNumber_data();
     void fieldReadAsNumber();
+    void tableAsText_data();
+    void tableAsText();
 };
 
 void TestTextRules::trimmedText_data() {
@@ -378,6 +381,34 @@ void TestTextRules::fieldReadAsNumber() {
     };
     QCOMPARE(read([&] { return FieldFloat(value, separator); }), asFloat);
     QCOMPARE(read([&] { return FieldInteger(value); }), asInteger);
+}
+
+// Tables for other programs: CSV (with its byte-order mark and CR LF) and
+// the clipboard's tab-separated text, quoting only what needs it.
+void TestTextRules::tableAsText_data() {
+    QTest::addColumn<QList<QStringList>>("table");
+    QTest::addColumn<QByteArray>("csv"); // after the byte-order mark
+    QTest::addColumn<QString>("tabs");
+    QTest::newRow("plain") << QList<QStringList>{{"a", "1"}, {"b", "2"}} << QByteArray("a,1\r\nb,2\r\n")
+                           << "a\t1\nb\t2";
+    QTest::newRow("comma") << QList<QStringList>{{"1,5", "x"}} << QByteArray("\"1,5\",x\r\n") << "1,5\tx";
+    QTest::newRow("quotes doubled") << QList<QStringList>{{"φ\"12\""}} << QByteArray("\"\xCF\x86\"\"12\"\"\"\r\n")
+                                    << "\"φ\"\"12\"\"\"";
+    QTest::newRow("line breaks") << QList<QStringList>{{"a\nb", "c\rd"}} << QByteArray("\"a\nb\",\"c\rd\"\r\n")
+                                 << "\"a\nb\"\t\"c\rd\"";
+    QTest::newRow("tab") << QList<QStringList>{{"a\tb"}} << QByteArray("a\tb\r\n") << "\"a\tb\"";
+    QTest::newRow("empty fields kept") << QList<QStringList>{{"", "x", ""}} << QByteArray(",x,\r\n") << "\tx\t";
+    QTest::newRow("Chinese as UTF-8") << QList<QStringList>{{"线盘"}} << QByteArray("\xE7\xBA\xBF\xE7\x9B\x98\r\n")
+                                      << "线盘";
+    QTest::newRow("nothing") << QList<QStringList>{} << QByteArray() << "";
+}
+
+void TestTextRules::tableAsText() {
+    QFETCH(QList<QStringList>, table);
+    QFETCH(QByteArray, csv);
+    QFETCH(QString, tabs);
+    QCOMPARE(CsvFile(table), QByteArray("\xEF\xBB\xBF") + csv);
+    QCOMPARE(TabSeparatedText(table), tabs);
 }
 
 QTEST_GUILESS_MAIN(TestTextRules)

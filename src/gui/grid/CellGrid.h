@@ -46,6 +46,8 @@ public:
     // A cell's text is its own text or number followed by its suffix (a
     // unit such as "mm").
     QString Cell(int col, int row) const;
+    // What a cell holds, without its suffix (see CellStore::Value).
+    FieldValue CellValue(int col, int row) const { return m_cells.Value(col, row); }
     void SetCell(int col, int row, const QString& text, const QString& suffix = QString());
     // Numbers are turned into text only when a cell is shown or read, so
     // that filling thousands of rows costs no formatting.
@@ -107,6 +109,9 @@ public:
 signals:
     void DoubleClicked();
     void CurrentCellChanged(int col, int row);
+    // A right-click or the menu key: where the menu goes (global), and the
+    // data row under the pointer (0 when it is over no data row).
+    void ContextMenuWanted(const QPoint& globalPos, int row);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -114,6 +119,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;

@@ -3,6 +3,7 @@
 
 #include "CellGrid.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -129,4 +130,21 @@ void CellGrid::keyPressEvent(QKeyEvent* event) {
         return;
     }
     MoveCurrent(col, row, extend);
+}
+
+// The menu does not move the current cell or the dragged range: it acts on
+// what the user selected, or on the row under the pointer.
+void CellGrid::contextMenuEvent(QContextMenuEvent* event) {
+    int col = 0;
+    int row = 0;
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        const QRect current = CellRect(m_col, m_row);
+        const QPoint at = current.isEmpty() ? QPoint(0, 0) : current.center();
+        emit ContextMenuWanted(viewport()->mapToGlobal(at), m_row);
+        return;
+    }
+    // a click on the cells arrives through the viewport, in its coordinates
+    if (!CellAt(event->pos(), col, row) || row < kFixedRows)
+        row = 0;
+    emit ContextMenuWanted(event->globalPos(), row);
 }

@@ -57,6 +57,21 @@ QString CellStore::Text(int col, int row) const {
     return cell->suffix == 0 ? cell->text : cell->text + m_suffixes[cell->suffix];
 }
 
+FieldValue CellStore::Value(int col, int row) const {
+    const Cell* cell = At(col, row);
+    if (!cell)
+        return QString();
+    switch (cell->content) {
+    case Content::Number:
+        return cell->number;
+    case Content::Integer:
+        return cell->integer;
+    case Content::Text:
+        break;
+    }
+    return cell->text;
+}
+
 void CellStore::SetText(int col, int row, const QString& text, const QString& suffix) {
     if (Cell* cell = At(col, row)) {
         cell->text = text;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FieldValue.h"
+
 #include <QColor>
 #include <QString>
 
@@ -19,6 +21,9 @@ public:
     bool Contains(int col, int row) const { return col >= 0 && col < m_cols && row >= 0 && row < m_rows; }
 
     QString Text(int col, int row) const;
+    // What the cell holds, without its suffix: a text, a number or an integer
+    // (an empty text for an empty cell).
+    FieldValue Value(int col, int row) const;
     void SetText(int col, int row, const QString& text, const QString& suffix);
     void SetNumber(int col, int row, double value, const QString& suffix);
     void SetInteger(int col, int row, qint64 value, const QString& suffix);

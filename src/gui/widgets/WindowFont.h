@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QStringList>
 
 // Tahoma 8 pt (11 px) where the desktop has it, else the closest sans-serif
 // that has the Chinese characters; sizes in pixels keep every place in the

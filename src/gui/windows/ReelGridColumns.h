@@ -3,6 +3,7 @@
 #include "BgrColor.h"
 
 #include <QColor>
+#include <QString>
 
 // The reel grid: its columns, their headers and widths, the row height, and
 // the colours the calculation and the selection give its cells.
@@ -27,13 +28,27 @@ enum Column {
 struct Header {
     const char16_t* text;
     int width;
+    const char16_t* unit; // shown after each value, "" for none
 };
 
 inline constexpr Header kHeaders[Count] = {
-    {u"", 30},         {u"FItemID", 0},   {u"线盘规格", 71},       {u"线盘直径", 70},
-    {u"内胆直径", 70}, {u"内胆宽度", 70}, {u"装盘余量", 70},       {u"宽度系数", 70},
-    {u"装盘层数", 70}, {u"每层圈数", 70}, {u"装盘长度(保守)", 96}, {u"装盘长度(嵌入)", 97},
+    {u"", 30, u""},
+    {u"FItemID", 0, u""},
+    {u"线盘规格", 71, u""},
+    {u"线盘直径", 70, u"mm"},
+    {u"内胆直径", 70, u"mm"},
+    {u"内胆宽度", 70, u"mm"},
+    {u"装盘余量", 70, u"mm"},
+    {u"宽度系数", 70, u""},
+    {u"装盘层数", 70, u""},
+    {u"每层圈数", 70, u""},
+    {u"装盘长度(保守)", 96, u"m"},
+    {u"装盘长度(嵌入)", 97, u"m"},
 };
+
+inline QString Unit(int col) {
+    return QString::fromUtf16(kHeaders[col].unit);
+}
 
 constexpr int kRowHeight = 22;
 

@@ -38,7 +38,6 @@ namespace {
 constexpr int kNoteLinePitch = 13;
 
 const QString kCatalogueFileName = QStringLiteral("coil.mdb");
-const QString kMillimetres = QStringLiteral("mm");
 
 const QString kBendingRadiusNote = QStringLiteral("单芯电缆：\n"
                                                   "        铠装型: 线盘内胆直径大于20倍的电缆直径\n"
@@ -184,6 +183,7 @@ void TfrmRavlen::CreateControls() {
     connect(btnnewpan, &QToolButton::clicked, this, &TfrmRavlen::btnnewpanClick);
     connect(btndelpan, &QToolButton::clicked, this, &TfrmRavlen::btndelpanClick);
     connect(AdvGrid, &CellGrid::DoubleClicked, this, &TfrmRavlen::AdvGridDblClick);
+    CreateGridMenu();
     connect(rbbs, &QRadioButton::toggled, this, &TfrmRavlen::UpdateRadioTabStops);
     connect(rbqr, &QRadioButton::toggled, this, &TfrmRavlen::UpdateRadioTabStops);
     UpdateRadioTabStops();
@@ -268,12 +268,14 @@ void TfrmRavlen::LoadReelGrid() {
     using namespace ReelGridColumns;
     CellGrid& grid = *AdvGrid;
     CellGrid::UpdateHold hold(grid);
+    m_shownRun.reset();
 
     // rows past the first go anyway; clearing them before would be wasted
     grid.SetRowCount(2);
     grid.ClearRows(1, 1);
     grid.SetRow(1);
 
+    const QString millimetres = Unit(FlangeDiameter);
     int n = 0;
     m_data.ListReels([&](const ReelRecord& reel) {
         ++n;
@@ -282,10 +284,10 @@ void TfrmRavlen::LoadReelGrid() {
         grid.SetIntegerCell(RowNumber, n, n);
         ShowField(Key, n, reel.key);
         ShowField(Name, n, reel.name);
-        ShowField(FlangeDiameter, n, reel.flange, kMillimetres);
-        ShowField(BarrelDiameter, n, reel.barrel, kMillimetres);
-        ShowField(BarrelWidth, n, reel.width, kMillimetres);
-        ShowField(Margin, n, reel.margin, kMillimetres);
+        ShowField(FlangeDiameter, n, reel.flange, millimetres);
+        ShowField(BarrelDiameter, n, reel.barrel, millimetres);
+        ShowField(BarrelWidth, n, reel.width, millimetres);
+        ShowField(Margin, n, reel.margin, millimetres);
         ShowField(Coefficient, n, reel.coefficient);
     });
 }

@@ -9,7 +9,9 @@
 #include <optional>
 
 class CellGrid;
+class QAction;
 class QFrame;
+class QMenu;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -71,6 +73,13 @@ public:
     // cable length in edCD (the select button).
     void btnCDSELECTClick();
 
+    // The grid's figures taken away: the selected cells to the clipboard as
+    // a spreadsheet pastes them, the whole grid to a CSV file or the printer
+    // (also to PDF). Each asks where to, and says when it cannot.
+    void CopySelection();
+    void ExportCsv();
+    void PrintGrid();
+
 protected:
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -81,6 +90,11 @@ private:
     void SetTabOrder();
     void UpdateRadioTabStops();
     void SBClick();
+    void CreateGridMenu();
+    void ShowGridMenu(const QPoint& globalPos, int row);
+    // The heading of a printed table: the run the figures belong to.
+    QStringList RunDetails() const;
+    QString SuggestedFileName(const QString& suffix) const;
 
     // The whole result for the reel with the key, from the reel as stored now
     // and the diameter in edWJ. Each figure routine reads the reel afresh; a
@@ -124,6 +138,24 @@ private:
         ReelResult result;
     };
     std::optional<Wound> m_wound;
+
+    // What the figures in the grid belong to, for what is printed or saved:
+    // the diameter of the last calculation run and, after a selection, its
+    // length, winding and chosen reel (empty key: none). A reload clears it.
+    struct ShownRun {
+        QString diameter;
+        QString length;
+        WindingKind winding = WindingKind::Nested;
+        QString chosenKey;
+        bool selected = false;
+    };
+    std::optional<ShownRun> m_shownRun;
+    QString m_exportFolder;
+
+    QMenu* m_gridMenu = nullptr;
+    QAction* actCopy = nullptr;
+    QAction* actExportCsv = nullptr;
+    QAction* actPrint = nullptr;
 
     ShadedPanel* AdvPanel1 = nullptr; // top bar
     ShadedPanel* AdvPanel2 = nullptr; // its right end with the two buttons

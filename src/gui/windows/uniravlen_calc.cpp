@@ -21,8 +21,6 @@
 
 namespace {
 
-const QString kMetres = QStringLiteral("m");
-const QString kNoUnit;
 
 // Bit for bit: the same reel read again, or another one.
 bool SameInputs(const ReelDimensions& a, double ad, const ReelDimensions& b, double bd) {
@@ -111,7 +109,10 @@ namespace {
 // shows what that reel stored before the failure.
 class PendingFigures {
 public:
-    explicit PendingFigures(CellGrid& grid, int rows) : m_grid(grid) { m_cells.reserve(static_cast<size_t>(rows) * 4); }
+    explicit PendingFigures(CellGrid& grid, int rows)
+        : m_grid(grid), m_metres(ReelGridColumns::Unit(ReelGridColumns::LengthNested)) {
+        m_cells.reserve(static_cast<size_t>(rows) * 4);
+    }
 
     void Add(int col, int row, QString figure) { m_cells.push_back({col, row, std::move(figure)}); }
 
@@ -119,7 +120,7 @@ public:
         using namespace ReelGridColumns;
         for (Cell& cell : m_cells) {
             const bool length = cell.col == LengthConservative || cell.col == LengthNested;
-            const QString& unit = length ? kMetres : kNoUnit;
+            const QString& unit = length ? m_metres : m_none;
             // a plain integer figure is kept as a number (it reads back as the
             // same text); "-0" and the very large ones stay text
             const auto integer = PlainInteger(cell.figure);
@@ -139,6 +140,8 @@ private:
         QString figure;
     };
     CellGrid& m_grid;
+    const QString m_metres;
+    const QString m_none;
     std::vector<Cell> m_cells;
 };
 
@@ -167,6 +170,7 @@ bool TfrmRavlen::CalculateAllReels() {
             figures.Add(LengthNested, row, CalcLengthNested(key));
         }
     } catch (const ActionError& error) {
+        m_shownRun.reset(); // the grid may now show figures of two diameters
         if (!m_data.InRun())
             throw;
         // The reels before the failing one keep the figures they got, if the
@@ -182,5 +186,7 @@ bool TfrmRavlen::CalculateAllReels() {
     }
     if (m_data.InRun() && m_data.CommitRun())
         figures.Show();
+    m_shownRun.emplace();
+    m_shownRun->diameter = TrimmedText(edWJ->text());
     return true;
 }

@@ -50,6 +50,11 @@ void TfrmRavlen::SelectReel() {
         grid.SetCellColorTo(LengthConservative, row, FigureFill());
         grid.SetCellColorTo(LengthNested, row, FigureFill());
     }
+    const WindingKind winding = rbbs->isChecked() ? WindingKind::Conservative : WindingKind::Nested;
+    m_shownRun->selected = true;
+    m_shownRun->length = length;
+    m_shownRun->winding = winding;
+    m_shownRun->chosenKey = key == QLatin1String("0") ? QString() : key;
     if (key == QLatin1String("0")) {
         Notices::MessageNotice(QStringLiteral("没有找到合适的电缆盘装载此电缆！\r请更新线盘参数或者增加新的线盘。"));
         return;

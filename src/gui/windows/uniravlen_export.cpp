@@ -1,0 +1,141 @@
+// The main window's ways of taking the figures away: the clipboard, a CSV
+// file, the printer.
+
+#include "uniravlen.h"
+
+#include "CellGrid.h"
+#include "DesktopDialogs.h"
+#include "Notices.h"
+#include "ReelGridColumns.h"
+#include "ReelGridExport.h"
+#include "RegionalSettings.h"
+#include "TableText.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QPrinter>
+#include <QRadioButton>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace {
+
+QString Winding(WindingKind winding) {
+    return winding == WindingKind::Conservative ? QStringLiteral("【保守】") : QStringLiteral("【嵌入】");
+}
+
+} // namespace
+
+void TfrmRavlen::CreateGridMenu() {
+    actCopy = new QAction(QStringLiteral("复制"), this);
+    actCopy->setObjectName(QStringLiteral("actCopy"));
+    actCopy->setShortcut(QKeySequence::Copy);
+    actCopy->setShortcutContext(Qt::WidgetWithChildrenShortcut); // Ctrl+C in the fields copies their text
+    actCopy->setShortcutVisibleInContextMenu(true);
+    AdvGrid->addAction(actCopy);
+    connect(actCopy, &QAction::triggered, this, &TfrmRavlen::CopySelection);
+
+    actExportCsv = new QAction(QStringLiteral("导出CSV…"), this);
+    actExportCsv->setObjectName(QStringLiteral("actExportCsv"));
+    connect(actExportCsv, &QAction::triggered, this, &TfrmRavlen::ExportCsv);
+
+    actPrint = new QAction(QStringLiteral("打印…"), this);
+    actPrint->setObjectName(QStringLiteral("actPrint"));
+    actPrint->setShortcut(QKeySequence::Print);
+    actPrint->setShortcutContext(Qt::WindowShortcut);
+    actPrint->setShortcutVisibleInContextMenu(true);
+    addAction(actPrint);
+    connect(actPrint, &QAction::triggered, this, &TfrmRavlen::PrintGrid);
+
+    m_gridMenu = new QMenu(this);
+    m_gridMenu->setObjectName(QStringLiteral("AdvGridMenu"));
+    m_gridMenu->addAction(actCopy);
+    m_gridMenu->addSeparator();
+    m_gridMenu->addAction(actExportCsv);
+    m_gridMenu->addAction(actPrint);
+    connect(AdvGrid, &CellGrid::ContextMenuWanted, this, &TfrmRavlen::ShowGridMenu);
+}
+
+void TfrmRavlen::ShowGridMenu(const QPoint& globalPos, int) {
+    m_gridMenu->popup(globalPos);
+}
+
+void TfrmRavlen::CopySelection() {
+    const QList<QStringList> rows = ReelGridExport::SelectedTexts(*AdvGrid);
+    if (rows.isEmpty())
+        return; // only the hidden key column is selected: nothing to copy
+    QGuiApplication::clipboard()->setText(TabSeparatedText(rows));
+}
+
+QStringList TfrmRavlen::RunDetails() const {
+    const QString none = QStringLiteral("—");
+    const bool selected = m_shownRun && m_shownRun->selected;
+    const WindingKind winding = selected ? m_shownRun->winding
+                                         : (rbbs->isChecked() ? WindingKind::Conservative : WindingKind::Nested);
+    return {QStringLiteral("电缆外径: ") + (m_shownRun ? m_shownRun->diameter + QStringLiteral("mm") : none),
+            QStringLiteral("绕法: ") + Winding(winding),
+            QStringLiteral("电缆长度: ") + (selected ? m_shownRun->length + QStringLiteral("m") : none),
+            QStringLiteral("日期: ") + QDate::currentDate().toString(Qt::ISODate)};
+}
+
+// In the documents folder at first, then where the user saved last; named
+// after the cable diameter of the figures and the day.
+QString TfrmRavlen::SuggestedFileName(const QString& suffix) const {
+    QString folder = m_exportFolder;
+    if (folder.isEmpty())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty())
+        folder = QDir::homePath();
+    QString name = QStringLiteral("线盘装盘长度");
+    if (m_shownRun)
+        name += u'_' + m_shownRun->diameter + QStringLiteral("mm");
+    name += u'_' + QDate::currentDate().toString(Qt::ISODate) + suffix;
+    name.replace(u'/', u'_'); // a diameter typed with a slash must not pick another folder
+    return QDir(folder).filePath(name);
+}
+
+void TfrmRavlen::ExportCsv() {
+    const QString path = DesktopDialogs::AskSaveFileName(this, QStringLiteral("导出CSV"), SuggestedFileName(".csv"),
+                                                         QStringLiteral("CSV 文件 (*.csv)"));
+    if (path.isEmpty())
+        return;
+    m_exportFolder = QFileInfo(path).absolutePath();
+    const QByteArray csv = CsvFile(ReelGridExport::CsvRecords(*AdvGrid, RegionalSettings::DecimalSeparator()));
+    // written beside the target and renamed over it only when complete, so a
+    // failure leaves no half-written file and any older file as it was
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit()) {
+        Notices::MessageNotice(QStringLiteral("无法保存文件【") + path + QStringLiteral("】！\r") + file.errorString());
+        return;
+    }
+}
+
+void TfrmRavlen::PrintGrid() {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    printer.setDocName(QStringLiteral("线盘装盘长度"));
+    printer.setOutputFileName(QString());
+    if (!DesktopDialogs::AskPrinter(this, printer))
+        return;
+    int chosenRow = 0;
+    if (m_shownRun && !m_shownRun->chosenKey.isEmpty()) {
+        for (int row = 1; row < AdvGrid->RowCount() && chosenRow == 0; ++row) {
+            if (AdvGrid->Cell(ReelGridColumns::Key, row) == m_shownRun->chosenKey)
+                chosenRow = row;
+        }
+    }
+    ReelReport report = ReelGridExport::ReportTable(*AdvGrid, chosenRow);
+    report.title = QStringLiteral("电缆Kelvoro 线盘装盘长度");
+    report.details = RunDetails();
+    if (chosenRow > 0)
+        report.details << QStringLiteral("选用线盘: ") + AdvGrid->Cell(ReelGridColumns::Name, chosenRow);
+    if (PrintReelReport(report, printer) == 0 || printer.printerState() == QPrinter::Error) {
+        const QString where = printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
+        Notices::MessageNotice(QStringLiteral("打印失败【") + where + QStringLiteral("】！"));
+    }
+}
