@@ -8,6 +8,7 @@
 #include "WebPageOpenerGuard.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QRawFont>
@@ -27,6 +28,8 @@ QString TextOf(const QWidget* widget) {
         return button->text();
     if (auto* edit = qobject_cast<const QLineEdit*>(widget))
         return edit->text();
+    if (auto* combo = qobject_cast<const QComboBox*>(widget))
+        return combo->currentText();
     return {};
 }
 
@@ -130,6 +133,10 @@ void TestLayout::controls_data() {
     QTest::newRow("btnCDSELECT") << "btnCDSELECT" << QPoint(841 + 8, 51 + 207) << QSize(176, 53) << "计算可使用的电缆盘"
                                  << right;
     QTest::newRow("Bevel2") << "Bevel2" << QPoint(841 + 4, 51 + 298) << QSize(185, 2) << "" << right;
+    QTest::newRow("Label8") << "Label8" << QPoint(841 + 10, 51 + 313) << QSize() << "电缆类型:" << right;
+    QTest::newRow("cbLX") << "cbLX" << QPoint(841 + 71, 51 + 310) << QSize(110, 21) << "单芯铠装 (20倍)" << right;
+    QTest::newRow("chkWQ") << "chkWQ" << QPoint(841 + 10, 51 + 340) << QSize(175, 17) << "选盘时检查弯曲半径" << right;
+    QTest::newRow("lbMinNJ") << "lbMinNJ" << QPoint(841 + 10, 51 + 362) << QSize(175, 17) << "" << right;
     QTest::newRow("Label6") << "Label6" << QPoint(841 + 1, 51 + 390) << QSize() << "电缆装盘弯曲半径要求:" << right;
     QTest::newRow("Label7") << "Label7" << QPoint(841 + 1, 51 + 424) << QSize(175, 143) << kNote << right;
 }
@@ -217,10 +224,10 @@ void TestLayout::tabOrderAndStartFocus() {
         }
         return visited;
     };
-    QCOMPARE(tabs(6), (QStringList{"AdvGrid", "btnCALC", "edCD", "btnCDSELECT", "rbqr", "edWJ"}));
+    QCOMPARE(tabs(8), (QStringList{"AdvGrid", "btnCALC", "edCD", "btnCDSELECT", "rbqr", "cbLX", "chkWQ", "edWJ"}));
     m_h->Radio("rbbs").click();
     m_h->Field("edWJ").setFocus();
-    QCOMPARE(tabs(6), (QStringList{"AdvGrid", "btnCALC", "edCD", "btnCDSELECT", "rbbs", "edWJ"}));
+    QCOMPARE(tabs(8), (QStringList{"AdvGrid", "btnCALC", "edCD", "btnCDSELECT", "rbbs", "cbLX", "chkWQ", "edWJ"}));
 }
 
 void TestLayout::radioGroup() {

@@ -201,7 +201,7 @@ void TestStore::storeFigureAndSelectByLength() {
     // the first reel by length, shortest first, that the caller takes
     QList<double> walked;
     auto atLeast = [&](double x) {
-        return [&walked, x](const FieldValue& length) {
+        return [&walked, x](const FieldValue&, const FieldValue& length) {
             walked << length.number();
             return length.number() >= x;
         };
@@ -212,6 +212,15 @@ void TestStore::storeFigureAndSelectByLength() {
     QCOMPARE(data.SelectByLength(WindingKind::Conservative, atLeast(300)), c);
     QCOMPARE(walked, (QList<double>{156, 277, 650}));
     QCOMPARE(data.SelectByLength(WindingKind::Nested, atLeast(727)), 0);
+    // the taker sees each reel's key with its length
+    QList<qint64> keys;
+    QCOMPARE(data.SelectByLength(WindingKind::Nested,
+                                 [&](const FieldValue& key, const FieldValue&) {
+                                     keys << key.integer();
+                                     return key.integer() == c;
+                                 }),
+             c);
+    QCOMPARE(keys, (QList<qint64>{a, b, c}));
 }
 
 void TestStore::failingStatementRaisesStoreText() {

@@ -3,11 +3,18 @@
 // figure and at the inputs that make them fail.
 
 #include "ActionError.h"
+#include "BendingRule.h"
 #include "CutDecimals.h"
 #include "ReelResult.h"
 #include "Winding.h"
+#include "WindingSection.h"
 
+#include <QPointF>
 #include <QTest>
+
+#include <cmath>
+
+Q_DECLARE_METATYPE(long double)
 
 namespace {
 
@@ -35,6 +42,10 @@ private slots:
     void numbersTheTextsStandFor();
     void storedFigure();
     void nestedUsesCutFigures();
+    void leastBarrel_data();
+    void leastBarrel();
+    void section_data();
+    void section();
 };
 
 void TestWinding::wholeResult_data() {
@@ -145,6 +156,86 @@ void TestWinding::nestedUsesCutFigures() {
     QCOMPARE(Winding::LengthNested(1, 500), 500.0L);
     QCOMPARE(Winding::LengthNested(0, 500), 500.0L);
     QCOMPARE(Winding::LengthNested(-0.0L, -66), -66.0L);
+}
+
+// The least barrel diameter each kind of cable allows, as the user reads it:
+// a barrel exactly that large fails, also where binary fractions would put
+// the product a hair below the decimal one.
+void TestWinding::leastBarrel_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<double>("d");
+    QTest::addColumn<double>("minimum");
+    QTest::addColumn<double>("barrel");
+    QTest::addColumn<bool>("passes");
+    QTest::newRow("20 times 40 mm, barrel 800 fails")
+        << int(CableKind::SingleCoreArmoured) << 40.0 << 800.0 << 800.0 << false;
+    QTest::newRow("20 times 40 mm, barrel 800.001 passes")
+        << int(CableKind::SingleCoreArmoured) << 40.0 << 800.0 << 800.001 << true;
+    QTest::newRow("15 times, single-core unarmoured")
+        << int(CableKind::SingleCoreUnarmoured) << 40.0 << 600.0 << 600.0 << false;
+    QTest::newRow("15 times, multi-core armoured")
+        << int(CableKind::MultiCoreArmoured) << 40.0 << 600.0 << 601.0 << true;
+    QTest::newRow("12 times, multi-core unarmoured")
+        << int(CableKind::MultiCoreUnarmoured) << 40.0 << 480.0 << 480.0 << false;
+    // 15 × 0.3 is 4.4999999999999998 in binary; the rule is about 4.5
+    QTest::newRow("15 times 0.3 mm: barrel 4.5 fails")
+        << int(CableKind::MultiCoreArmoured) << 0.3 << 4.5 << 4.5 << false;
+    QTest::newRow("12 times 33.3 mm") << int(CableKind::MultiCoreUnarmoured) << 33.3 << 399.6 << 399.6 << false;
+    QTest::newRow("no cable: every barrel passes") << int(CableKind::SingleCoreArmoured) << 0.0 << 0.0 << 1.0 << true;
+}
+
+void TestWinding::leastBarrel() {
+    QFETCH(int, kind);
+    QFETCH(double, d);
+    QFETCH(double, minimum);
+    QFETCH(double, barrel);
+    QFETCH(bool, passes);
+    const double least = MinimumBarrel(CableKind(kind), d);
+    QCOMPARE(least, minimum);
+    QCOMPARE(PassesBendingRule(barrel, least), passes);
+}
+
+// The half cross-section: how many layers and turns, where the first turn
+// sits and how far apart layers and turns are.
+void TestWinding::section_data() {
+    QTest::addColumn<long double>("layers");
+    QTest::addColumn<long double>("turns");
+    QTest::addColumn<double>("d");
+    QTest::addColumn<bool>("nested");
+    QTest::addColumn<int>("drawnLayers");
+    QTest::addColumn<int>("drawnTurns");
+    QTest::addColumn<QPointF>("first");  // centre of the first turn, mm
+    QTest::addColumn<QPointF>("second"); // centre of the first turn of the second layer
+    const double root3 = std::sqrt(3.0);
+    // reel 300/100/60 with a 10 mm margin; the turns centred between the flanges
+    QTest::newRow("plain") << 4.0L << 3.0L << 20.0 << false << 4 << 3 << QPointF(10, 60) << QPointF(10, 80);
+    QTest::newRow("nested: half a diameter over, closer")
+        << 4.0L << 3.0L << 20.0 << true << 4 << 3 << QPointF(5, 60) << QPointF(15, 60 + 10 * root3);
+    QTest::newRow("one nested layer is not shifted")
+        << 1.0L << 3.0L << 20.0 << true << 1 << 3 << QPointF(10, 60) << QPointF(20, 60 + 10 * root3);
+    QTest::newRow("no whole layer") << 0.0L << 3.0L << 20.0 << false << 0 << 3 << QPointF(10, 60) << QPointF(10, 80);
+    QTest::newRow("negative figures") << -5.0L << -3.0L << 20.0 << false << 0 << 0 << QPointF(40, 60)
+                                      << QPointF(40, 80);
+}
+
+void TestWinding::section() {
+    QFETCH(long double, layers);
+    QFETCH(long double, turns);
+    QFETCH(double, d);
+    QFETCH(bool, nested);
+    QFETCH(int, drawnLayers);
+    QFETCH(int, drawnTurns);
+    QFETCH(QPointF, first);
+    QFETCH(QPointF, second);
+    const WindingSection s = MakeWindingSection(300, 100, 60, 10, d, layers, turns, nested);
+    QCOMPARE(s.layers, drawnLayers);
+    QCOMPARE(s.turnsPerLayer, drawnTurns);
+    QCOMPARE(s.flangeRadius, 150.0);
+    QCOMPARE(s.barrelRadius, 50.0);
+    QCOMPARE(s.marginRadius, 140.0);
+    QCOMPARE(s.Centre(0, 0), first);
+    QCOMPARE(s.Centre(1, 0), second);
+    QCOMPARE(s.Centre(0, 2) - s.Centre(0, 1), QPointF(d, 0)); // turns touch
 }
 
 QTEST_GUILESS_MAIN(TestWinding)

@@ -89,12 +89,12 @@ void TfrmData::StoreFigure(ReelFigure figure, const FieldValue& value, const QSt
     Q1.Close();
 }
 
-qint64 TfrmData::SelectByLength(WindingKind winding, const std::function<bool(const FieldValue& length)>& holds) {
+qint64 TfrmData::SelectByLength(WindingKind winding, const ReelTaker& takes) {
     const bool conservative = winding == WindingKind::Conservative;
     Use(conservative ? ReelSql::kSelectByLengthConservative : ReelSql::kSelectByLengthNested);
     Q1.Open();
     for (; !Q1.Eof(); Q1.Next()) {
-        if (holds(Q1.Field(conservative ? "FQtyBS" : "FQtyQR"))) {
+        if (takes(Q1.Field("FItemID"), Q1.Field(conservative ? "FQtyBS" : "FQtyQR"))) {
             const qint64 key = FieldInteger(Q1.Field("FItemID"));
             Q1.Close();
             return key;

@@ -36,8 +36,10 @@ public:
     // One figure of a calculation run for the reel with the key.
     void StoreFigure(ReelFigure figure, const FieldValue& value, const QString& key);
     // Walks the reels by the stored length of the winding, shortest first, and
-    // returns the key of the first whose length `holds` accepts; 0 when none.
-    qint64 SelectByLength(WindingKind winding, const std::function<bool(const FieldValue& length)>& holds);
+    // returns the key of the first that `takes` (given the reel's key and
+    // stored length) accepts; 0 when none.
+    using ReelTaker = std::function<bool(const FieldValue& key, const FieldValue& length)>;
+    qint64 SelectByLength(WindingKind winding, const ReelTaker& takes);
 
     // A new reel; the store gives it its key.
     void InsertReel(const ReelValues& reel);

@@ -68,6 +68,10 @@ public:
     // Background colour and bold at once, for cells filled by the thousand.
     void SetCellLook(int col, int row, const QColor& color, bool bold);
 
+    // A hint shown when the pointer rests on the cell; empty for none.
+    QString CellHint(int col, int row) const { return m_cells.Hint(col, row); }
+    void SetCellHint(int col, int row, const QString& hint) { m_cells.SetHint(col, row, hint); }
+
     // Empties `count` rows from `firstRow` on: texts and every per-cell property.
     void ClearRows(int firstRow, int count);
 
@@ -123,6 +127,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     // Repaints a changed cell (not while updates are held).

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -147,4 +148,20 @@ void CellGrid::contextMenuEvent(QContextMenuEvent* event) {
     if (!CellAt(event->pos(), col, row) || row < kFixedRows)
         row = 0;
     emit ContextMenuWanted(event->globalPos(), row);
+}
+
+bool CellGrid::viewportEvent(QEvent* event) {
+    if (event->type() != QEvent::ToolTip)
+        return QAbstractScrollArea::viewportEvent(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    int col = 0;
+    int row = 0;
+    const QString hint = CellAt(help->pos(), col, row) ? CellHint(col, row) : QString();
+    if (hint.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+    } else {
+        QToolTip::showText(help->globalPos(), hint, viewport(), CellRect(col, row));
+    }
+    return true;
 }

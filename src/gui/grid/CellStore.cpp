@@ -15,6 +15,10 @@ void CellStore::Resize(int cols, int rows) {
         }
         m_cells = std::move(cells);
     }
+    if (cols != m_cols)
+        m_hints.clear();
+    else
+        m_hints.erase(m_hints.lower_bound({rows, 0}), m_hints.end());
     m_cols = cols;
     m_rows = rows;
 }
@@ -152,9 +156,24 @@ void CellStore::SetLook(int col, int row, const QColor& color, bool bold) {
     }
 }
 
+QString CellStore::Hint(int col, int row) const {
+    const auto found = m_hints.find({row, col});
+    return found == m_hints.end() ? QString() : found->second;
+}
+
+void CellStore::SetHint(int col, int row, const QString& hint) {
+    if (!Contains(col, row))
+        return;
+    if (hint.isEmpty())
+        m_hints.erase({row, col});
+    else
+        m_hints[{row, col}] = hint;
+}
+
 void CellStore::ClearRows(int firstRow, int count) {
     const int first = std::clamp(firstRow, 0, m_rows);
     const int last = std::clamp(firstRow + count, first, m_rows);
+    m_hints.erase(m_hints.lower_bound({first, 0}), m_hints.lower_bound({last, 0}));
     std::fill(m_cells.begin() + static_cast<ptrdiff_t>(first) * m_cols,
               m_cells.begin() + static_cast<ptrdiff_t>(last) * m_cols, Cell{});
 }

@@ -6,6 +6,8 @@
 #include <QString>
 
 #include <functional>
+#include <map>
+#include <utility>
 #include <vector>
 
 // The cells of a grid, numbered (col, row) from the top left: each holds a
@@ -42,6 +44,11 @@ public:
     // Background colour and bold at once, for cells filled by the thousand.
     void SetLook(int col, int row, const QColor& color, bool bold);
 
+    // A hint the cell shows when the pointer rests on it; empty for none.
+    // Few cells have one, so they are kept apart from the cells.
+    QString Hint(int col, int row) const;
+    void SetHint(int col, int row, const QString& hint);
+
     // Empties `count` rows from `firstRow` on: texts and every property.
     void ClearRows(int firstRow, int count);
 
@@ -71,7 +78,8 @@ private:
 
     int m_cols = 0;
     int m_rows = 0;
-    std::vector<Cell> m_cells; // row-major
+    std::vector<Cell> m_cells;                      // row-major
+    std::map<std::pair<int, int>, QString> m_hints; // by (row, col)
     NumberFormatter m_formatter;
     std::vector<QString> m_suffixes{QString()};
 };

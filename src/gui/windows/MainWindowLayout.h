@@ -47,8 +47,12 @@ inline constexpr Place kPlaces[] = {
     {"rbqr", Region::RightPanel, 103, 185, 68, 17},       // 【嵌入】
     {"btnCDSELECT", Region::RightPanel, 8, 207, 176, 53}, // 计算可使用的电缆盘
     {"Bevel2", Region::RightPanel, 4, 298, 185, 2},
-    {"Label6", Region::RightPanel, 1, 390, 0, 0},     // 电缆装盘弯曲半径要求:
-    {"Label7", Region::RightPanel, 1, 424, 175, 143}, // the bending-radius note
+    {"Label8", Region::RightPanel, 10, 313, 0, 0},     // 电缆类型:
+    {"cbLX", Region::RightPanel, 71, 310, 110, 21},    // the kind of cable
+    {"chkWQ", Region::RightPanel, 10, 340, 175, 17},   // 选盘时检查弯曲半径
+    {"lbMinNJ", Region::RightPanel, 10, 362, 175, 17}, // 最小内胆直径: ...
+    {"Label6", Region::RightPanel, 1, 390, 0, 0},      // 电缆装盘弯曲半径要求:
+    {"Label7", Region::RightPanel, 1, 424, 175, 143},  // the bending-radius note
 };
 
 // The regions for a client area of the given size: the top bar and the status

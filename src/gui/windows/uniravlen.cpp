@@ -1,5 +1,7 @@
 #include "uniravlen.h"
 
+#include "NamedControls.h"
+
 #include "ActionError.h"
 #include "AppIdentity.h"
 #include "BgrColor.h"
@@ -19,6 +21,8 @@
 #include "uniData.h"
 #include "uniravlen_edit.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
@@ -46,37 +50,6 @@ const QString kBendingRadiusNote = QStringLiteral("单芯电缆：\n"
                                                   "多芯电缆：\n"
                                                   "        铠装型: 线盘内胆直径大于15倍的电缆直径\n"
                                                   "        非铠装: 线盘内胆直径大于12倍的电缆直径");
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QColor& color = QColor(),
-                  bool bold = false) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setTextFormat(Qt::PlainText);
-    if (color.isValid()) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, color);
-        label->setPalette(palette);
-    }
-    if (bold) {
-        QFont font = label->font();
-        font.setBold(true);
-        label->setFont(font);
-    }
-    return label;
-}
-
-QFrame* MakeBevel(QWidget* parent, const char* name) {
-    auto* bevel = new QFrame(parent);
-    bevel->setObjectName(QString::fromLatin1(name));
-    bevel->setFrameShape(QFrame::HLine);
-    bevel->setFrameShadow(QFrame::Sunken);
-    return bevel;
-}
-
-template <typename T> T* Named(T* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 } // namespace
 
@@ -155,6 +128,7 @@ void TfrmRavlen::CreateControls() {
     rbqr->setChecked(true);
     btnCDSELECT = Named(new CommandButton(QStringLiteral("计算可使用的电缆盘"), AdvPanel3), "btnCDSELECT");
     Bevel2 = MakeBevel(AdvPanel3, "Bevel2");
+    CreateBendingControls();
     Label6 = MakeLabel(AdvPanel3, "Label6", QStringLiteral("电缆装盘弯曲半径要求:"), BgrColor(0x000080));
     Label7 = Named(new NoteLabel(kBendingRadiusNote, kNoteLinePitch, AdvPanel3), "Label7");
 
@@ -219,6 +193,8 @@ void TfrmRavlen::SetTabOrder() {
     QWidget::setTabOrder(edCD, btnCDSELECT);
     QWidget::setTabOrder(btnCDSELECT, rbbs);
     QWidget::setTabOrder(rbbs, rbqr);
+    QWidget::setTabOrder(rbqr, cbLX);
+    QWidget::setTabOrder(cbLX, chkWQ);
 }
 
 // Of the two radio buttons only the checked one is reached with Tab.
@@ -269,6 +245,7 @@ void TfrmRavlen::LoadReelGrid() {
     CellGrid& grid = *AdvGrid;
     CellGrid::UpdateHold hold(grid);
     m_shownRun.reset();
+    lbMinNJ->clear();
 
     // rows past the first go anyway; clearing them before would be wasted
     grid.SetRowCount(2);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BendingRule.h"
 #include "ReelRecord.h"
 #include "ReelResult.h"
 
@@ -7,9 +8,12 @@
 #include <QWidget>
 
 #include <optional>
+#include <vector>
 
 class CellGrid;
 class QAction;
+class QCheckBox;
+class QComboBox;
 class QFrame;
 class QMenu;
 class QLabel;
@@ -80,6 +84,10 @@ public:
     void ExportCsv();
     void PrintGrid();
 
+    // The half cross-section of a reel of the last calculation with its
+    // cable wound on it, in a dialog of its own; `row` is the reel's grid row.
+    void ShowWindingPicture(int row);
+
 protected:
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -91,6 +99,13 @@ private:
     void UpdateRadioTabStops();
     void SBClick();
     void CreateGridMenu();
+    void CreateBendingControls();
+    // Marks the barrel diameter of every reel of the last calculation that
+    // fails the bending-radius rule of the chosen kind of cable, and shows
+    // the least barrel the rule allows; clears both when there is no
+    // calculation to go by.
+    void MarkBendingRule();
+    CableKind ChosenCableKind() const;
     void ShowGridMenu(const QPoint& globalPos, int row);
     // The heading of a printed table: the run the figures belong to.
     QStringList RunDetails() const;
@@ -112,6 +127,7 @@ private:
     // The calculation run behind the calculate button; false when the
     // diameter was refused (the user has been told).
     bool CalculateAllReels();
+    void ShowRun(std::vector<std::optional<ReelDimensions>> wound);
     // Asks for a field's correction: a notice, then the focus on the field.
     static void RefuseInput(QLineEdit* field, const QString& notice);
     void SelectReel();
@@ -144,6 +160,8 @@ private:
     // length, winding and chosen reel (empty key: none). A reload clears it.
     struct ShownRun {
         QString diameter;
+        double d = 0;
+        std::vector<std::optional<ReelDimensions>> reels; // by grid row: those the run wound
         QString length;
         WindingKind winding = WindingKind::Nested;
         QString chosenKey;
@@ -153,9 +171,11 @@ private:
     QString m_exportFolder;
 
     QMenu* m_gridMenu = nullptr;
+    int m_menuRow = 0; // the grid row the menu was opened on
     QAction* actCopy = nullptr;
     QAction* actExportCsv = nullptr;
     QAction* actPrint = nullptr;
+    QAction* actPicture = nullptr;
 
     ShadedPanel* AdvPanel1 = nullptr; // top bar
     ShadedPanel* AdvPanel2 = nullptr; // its right end with the two buttons
@@ -178,6 +198,10 @@ private:
     QRadioButton* rbqr = nullptr;
     QPushButton* btnCDSELECT = nullptr;
     QFrame* Bevel2 = nullptr;
+    QLabel* Label8 = nullptr;
+    QComboBox* cbLX = nullptr;
+    QCheckBox* chkWQ = nullptr;
+    QLabel* lbMinNJ = nullptr;
     QLabel* Label6 = nullptr;
     QLabel* Label7 = nullptr;
 };

@@ -21,7 +21,6 @@
 
 namespace {
 
-
 // Bit for bit: the same reel read again, or another one.
 bool SameInputs(const ReelDimensions& a, double ad, const ReelDimensions& b, double bd) {
     return std::memcmp(&a, &b, sizeof a) == 0 && std::memcmp(&ad, &bd, sizeof ad) == 0;
@@ -147,6 +146,23 @@ private:
 
 } // namespace
 
+// What the figures now shown belong to: the diameter as typed and as wound,
+// and the reels the run wound. A run with no reel to wind has a diameter
+// only if it is a number the reels could be wound with.
+void TfrmRavlen::ShowRun(std::vector<std::optional<ReelDimensions>> wound) {
+    m_shownRun.reset();
+    try {
+        ShownRun run;
+        run.diameter = TrimmedText(edWJ->text());
+        run.d = CheckedFloat::ToDouble(CableDiameter());
+        run.reels = std::move(wound);
+        m_shownRun = std::move(run);
+    } catch (const ActionError&) {
+        // beyond the double range: no reel was wound with it
+    }
+    MarkBendingRule();
+}
+
 bool TfrmRavlen::CalculateAllReels() {
     using namespace ReelGridColumns;
     if (!CheckDiameter())
@@ -155,6 +171,7 @@ bool TfrmRavlen::CalculateAllReels() {
     CellGrid& grid = *AdvGrid;
     CellGrid::UpdateHold hold(grid);
     PendingFigures figures(grid, grid.RowCount());
+    std::vector<std::optional<ReelDimensions>> wound(static_cast<size_t>(grid.RowCount()));
     try {
         for (int row = 1; row < grid.RowCount(); ++row) {
             const QString key = TrimmedText(grid.Cell(Key, row));
@@ -168,9 +185,11 @@ bool TfrmRavlen::CalculateAllReels() {
             figures.Add(Turns, row, CalcTurns(key));
             figures.Add(LengthConservative, row, CalcLengthConservative(key));
             figures.Add(LengthNested, row, CalcLengthNested(key));
+            wound[static_cast<size_t>(row)] = m_wound->reel;
         }
     } catch (const ActionError& error) {
         m_shownRun.reset(); // the grid may now show figures of two diameters
+        MarkBendingRule();
         if (!m_data.InRun())
             throw;
         // The reels before the failing one keep the figures they got, if the
@@ -186,7 +205,6 @@ bool TfrmRavlen::CalculateAllReels() {
     }
     if (m_data.InRun() && m_data.CommitRun())
         figures.Show();
-    m_shownRun.emplace();
-    m_shownRun->diameter = TrimmedText(edWJ->text());
+    ShowRun(std::move(wound));
     return true;
 }

@@ -10,6 +10,7 @@
 #include "ReelGridExport.h"
 #include "RegionalSettings.h"
 #include "TableText.h"
+#include "WindingPictureDialog.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -58,11 +59,32 @@ void TfrmRavlen::CreateGridMenu() {
     m_gridMenu->addSeparator();
     m_gridMenu->addAction(actExportCsv);
     m_gridMenu->addAction(actPrint);
+    m_gridMenu->addSeparator();
+    actPicture = new QAction(QStringLiteral("绕线示意图…"), this);
+    actPicture->setObjectName(QStringLiteral("actPicture"));
+    connect(actPicture, &QAction::triggered, this, [this] { ShowWindingPicture(m_menuRow); });
+    m_gridMenu->addAction(actPicture);
     connect(AdvGrid, &CellGrid::ContextMenuWanted, this, &TfrmRavlen::ShowGridMenu);
 }
 
-void TfrmRavlen::ShowGridMenu(const QPoint& globalPos, int) {
+// The picture is of the reel in the row under the pointer.
+void TfrmRavlen::ShowGridMenu(const QPoint& globalPos, int row) {
+    m_menuRow = row;
+    actPicture->setEnabled(row > 0 && !AdvGrid->Cell(ReelGridColumns::Key, row).trimmed().isEmpty());
     m_gridMenu->popup(globalPos);
+}
+
+void TfrmRavlen::ShowWindingPicture(int row) {
+    WindingView view;
+    view.name = AdvGrid->Cell(ReelGridColumns::Name, row);
+    if (m_shownRun && row > 0 && row < int(m_shownRun->reels.size()))
+        view.reel = m_shownRun->reels[row];
+    view.d = m_shownRun ? m_shownRun->d : 0;
+    view.nested = !rbbs->isChecked();
+    view.kind = ChosenCableKind();
+    view.separator = RegionalSettings::DecimalSeparator();
+    TfrmWindingPicture picture(view, this);
+    picture.exec();
 }
 
 void TfrmRavlen::CopySelection() {
@@ -75,8 +97,8 @@ void TfrmRavlen::CopySelection() {
 QStringList TfrmRavlen::RunDetails() const {
     const QString none = QStringLiteral("—");
     const bool selected = m_shownRun && m_shownRun->selected;
-    const WindingKind winding = selected ? m_shownRun->winding
-                                         : (rbbs->isChecked() ? WindingKind::Conservative : WindingKind::Nested);
+    const WindingKind winding =
+        selected ? m_shownRun->winding : (rbbs->isChecked() ? WindingKind::Conservative : WindingKind::Nested);
     return {QStringLiteral("电缆外径: ") + (m_shownRun ? m_shownRun->diameter + QStringLiteral("mm") : none),
             QStringLiteral("绕法: ") + Winding(winding),
             QStringLiteral("电缆长度: ") + (selected ? m_shownRun->length + QStringLiteral("m") : none),

@@ -1,0 +1,84 @@
+// The main window's bending-radius check: the kind of cable, the barrels too
+// small for it marked in the grid, and the check the selection may make.
+
+#include "uniravlen.h"
+
+#include "BgrColor.h"
+#include "CellGrid.h"
+#include "GeneralFormat.h"
+#include "NamedControls.h"
+#include "ReelGridColumns.h"
+#include "RegionalSettings.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+
+namespace {
+
+struct CableKindItem {
+    const char16_t* text;
+    CableKind kind;
+};
+
+// the strictest rule first: it is the one chosen at start
+constexpr CableKindItem kCableKinds[] = {
+    {u"单芯铠装 (20倍)", CableKind::SingleCoreArmoured},
+    {u"单芯非铠装 (15倍)", CableKind::SingleCoreUnarmoured},
+    {u"多芯铠装 (15倍)", CableKind::MultiCoreArmoured},
+    {u"多芯非铠装 (12倍)", CableKind::MultiCoreUnarmoured},
+};
+
+// A barrel too small for the cable: its cell's gradient ends in orange.
+QColor TooSmallBarrel() {
+    return BgrColor(0x0080FF);
+}
+
+} // namespace
+
+void TfrmRavlen::CreateBendingControls() {
+    Label8 = MakeLabel(AdvPanel3, "Label8", QStringLiteral("电缆类型:"), QColor(), true);
+    cbLX = Named(new QComboBox(AdvPanel3), "cbLX");
+    for (const CableKindItem& item : kCableKinds)
+        cbLX->addItem(QString::fromUtf16(item.text));
+    cbLX->setCurrentIndex(0);
+    chkWQ = Named(new QCheckBox(QStringLiteral("选盘时检查弯曲半径"), AdvPanel3), "chkWQ");
+    lbMinNJ = MakeLabel(AdvPanel3, "lbMinNJ", QString());
+    for (QLabel* label : {Label8, lbMinNJ})
+        label->setFocusPolicy(Qt::NoFocus);
+    // another kind of cable marks the reels again at once; nothing is calculated or stored
+    connect(cbLX, &QComboBox::currentIndexChanged, this, &TfrmRavlen::MarkBendingRule);
+}
+
+CableKind TfrmRavlen::ChosenCableKind() const {
+    const int index = std::clamp(cbLX->currentIndex(), 0, int(std::size(kCableKinds)) - 1);
+    return kCableKinds[index].kind;
+}
+
+void TfrmRavlen::MarkBendingRule() {
+    using namespace ReelGridColumns;
+    CellGrid& grid = *AdvGrid;
+    CellGrid::UpdateHold hold(grid);
+    for (int row = 1; row < grid.RowCount(); ++row) {
+        grid.SetCellColorTo(BarrelDiameter, row, QColor());
+        grid.SetCellHint(BarrelDiameter, row, QString());
+    }
+    if (!m_shownRun) {
+        lbMinNJ->clear();
+        return;
+    }
+    const QChar separator = RegionalSettings::DecimalSeparator();
+    const CableKind kind = ChosenCableKind();
+    const double minimum = MinimumBarrel(kind, m_shownRun->d);
+    const QString minimumText = FormatGeneral(minimum, separator) + Unit(BarrelDiameter);
+    lbMinNJ->setText(QStringLiteral("最小内胆直径: ") + minimumText);
+    const QString rule = QStringLiteral("不大于电缆直径的%1倍(").arg(BendingFactor(kind)) + minimumText + u')';
+    const auto& reels = m_shownRun->reels;
+    for (int row = 1; row < grid.RowCount() && row < int(reels.size()); ++row) {
+        if (!reels[row] || PassesBendingRule(reels[row]->barrel, minimum))
+            continue;
+        grid.SetCellColorTo(BarrelDiameter, row, TooSmallBarrel());
+        grid.SetCellHint(BarrelDiameter, row,
+                         QStringLiteral("内胆直径") + FormatGeneral(reels[row]->barrel, separator) +
+                             Unit(BarrelDiameter) + rule);
+    }
+}
