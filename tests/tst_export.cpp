@@ -182,8 +182,8 @@ void TestExport::menuOfTheGrid() {
         items << action->text();
         shortcuts << action->shortcut().toString(QKeySequence::PortableText);
     }
-    QCOMPARE(items, (QStringList{"复制", "导出CSV…", "打印…"}));
-    QCOMPARE(shortcuts, (QStringList{"Ctrl+C", "", "Ctrl+P"}));
+    QCOMPARE(items, (QStringList{"复制", "导出CSV…", "打印…", "绕线示意图…"}));
+    QCOMPARE(shortcuts, (QStringList{"Ctrl+C", "", "Ctrl+P", ""}));
     menu->close();
     // the right-click moved nothing, and a double-click still opens the editor
     QCOMPARE(h.Grid().Row(), 1);
