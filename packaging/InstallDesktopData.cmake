@@ -10,10 +10,13 @@
 #     RAVLEN_WORK_DIR        folder to write the entry in before installing it
 
 set(app_id example.tolvane.ravlen)
+# a prefix given relative to the current folder, where file(INSTALL) puts it
+get_filename_component(prefix "${CMAKE_INSTALL_PREFIX}" ABSOLUTE)
+get_filename_component(RAVLEN_DATA_DIR "${RAVLEN_DATA_DIR}" ABSOLUTE)
 set(icon_dir "${RAVLEN_DATA_DIR}/icons/hicolor/scalable/apps")
 
-if(CMAKE_INSTALL_PREFIX MATCHES "[\r\n]" OR RAVLEN_DATA_DIR MATCHES "[\r\n]")
-    message(FATAL_ERROR "A desktop entry cannot name a folder with a line break: ${CMAKE_INSTALL_PREFIX}")
+if(prefix MATCHES "[\r\n]" OR RAVLEN_DATA_DIR MATCHES "[\r\n]")
+    message(FATAL_ERROR "A desktop entry cannot name a folder with a line break: ${prefix}")
 endif()
 
 # An argument of the Exec key: quoted when it holds a reserved character, with
@@ -29,7 +32,7 @@ function(ravlen_exec_argument text out)
     set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
-ravlen_exec_argument("${CMAKE_INSTALL_PREFIX}/ravlen" RAVLEN_DESKTOP_EXEC)
+ravlen_exec_argument("${prefix}/ravlen" RAVLEN_DESKTOP_EXEC)
 if(RAVLEN_ICON_BY_NAME)
     set(RAVLEN_DESKTOP_ICON ${app_id})
 else()

@@ -72,4 +72,11 @@ DESTDIR="$work/stage" "$cmake" --install "$build" --prefix /opt/ravlen-staged >"
 grep -qx 'Exec=/opt/ravlen-staged/ravlen' "$work/stage/opt/ravlen-staged/share/applications/$app.desktop" ||
     fail "staged entry: $(grep '^Exec=' "$work/stage/opt/ravlen-staged/share/applications/$app.desktop")"
 
+# a prefix relative to the current folder: the entry names the program by its full path
+(cd "$work" && "$cmake" --install "$build" --prefix relative) >"$work/install.log" 2>&1 ||
+    fail "install to a relative prefix: $(cat "$work/install.log")"
+grep -qxF "Exec=$work/relative/ravlen" "$work/relative/share/applications/$app.desktop" ||
+    fail "relative prefix: $(grep '^Exec=' "$work/relative/share/applications/$app.desktop")"
+cmp -s "$sample" "$work/relative/coil.mdb" || fail "relative prefix: no catalogue"
+
 echo "installed, validated and started: $prefix"
