@@ -2,7 +2,10 @@
 # Installs what is missing, builds, and runs every test; fails on any failure.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-ensure_packages "${BUILD_PACKAGES[@]}" clang libclang-rt-14-dev locales python3 poppler-utils
+# python3 reads the CSV files back, poppler-utils the PDFs; the install and
+# package tests validate what they install and read the DEB
+ensure_packages "${BUILD_PACKAGES[@]}" clang libclang-rt-14-dev locales python3 poppler-utils \
+    desktop-file-utils appstream libxml2-utils dpkg-dev
 # the tests run a second time under a locale with a decimal comma
 ensure_locale de_DE.UTF-8
 build -DRAVLEN_BUILD_TESTS=ON

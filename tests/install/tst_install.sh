@@ -1,0 +1,82 @@
+#!/bin/sh
+# `cmake --install` of the build into a new prefix, checked as a user would
+# meet it: the desktop entry and metainfo pass their validators, the entry
+# starts the installed program, which finds its catalogue from any folder and
+# loads no plugin from its own folder; a second install keeps a catalogue that
+# was changed.
+#   tst_install.sh <cmake> <build folder> <test plugin folder> <mkcatalogue> <schema.sql>
+cmake="$1"
+build="$2"
+RAVLEN_TEST_PLUGINS="$3"
+mkcatalogue="$4"
+schema="$5"
+. "$(dirname "$0")/lib.sh"
+
+need_tools desktop-file-validate appstreamcli xmllint
+make_work_folder
+# a prefix that the desktop entry must quote and escape
+prefix="$work/Ravlen \$HOME"
+app=example.tolvane.ravlen
+entry="$prefix/share/applications/$app.desktop"
+icon="$prefix/share/icons/hicolor/scalable/apps/$app.svg"
+metainfo="$prefix/share/metainfo/$app.metainfo.xml"
+sample="$build/bin/coil.mdb"
+
+"$cmake" --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || fail "install: $(cat "$work/install.log")"
+[ -x "$prefix/ravlen" ] || fail "no program $prefix/ravlen"
+cmp -s "$sample" "$prefix/coil.mdb" || fail "the sample catalogue is not beside the program"
+for file in "$prefix/qt.conf" "$entry" "$icon" "$metainfo"; do
+    [ -f "$file" ] || fail "not installed: $file"
+done
+
+desktop-file-validate "$entry" || fail "desktop entry not valid"
+appstreamcli validate --no-net --pedantic "$metainfo" || fail "metainfo not valid"
+xmllint --noout "$icon" || fail "icon not well-formed"
+[ "$(xmllint --xpath 'local-name(/*)' "$icon")" = svg ] || fail "icon is no SVG"
+
+# The Exec line, read as the desktop entry specification says: string escapes
+# first, then %% and the quoting, which follows the shell's.
+exec_line=$(sed -n 's/^Exec=//p' "$entry")
+exec_line=$(printf '%b' "$exec_line" | sed 's/%%/%/g')
+eval "set -- $exec_line"
+[ $# -eq 1 ] && [ "$1" = "$prefix/ravlen" ] || fail "Exec names no installed program: $exec_line"
+icon_line=$(sed -n 's/^Icon=//p' "$entry")
+[ "$(printf '%b' "$icon_line")" = "$icon" ] || fail "Icon does not name the installed icon: $icon_line"
+
+mkdir "$work/elsewhere"
+start_ravlen "$work/elsewhere" "$@"
+expect_no_plugins_from "$prefix"
+# started through a link elsewhere, it still finds the catalogue beside it
+ln -s "$prefix/ravlen" "$work/elsewhere/ravlen"
+start_ravlen "$work/elsewhere" ./ravlen
+
+# a catalogue changed since is kept by the next install
+printf "INSERT INTO t_ravlen (FName, FWJ, FNJ, FKD, FYL, FXS, FModelID) VALUES ('φ4000', 4000, 2000, 2200, 100, 0.9, '0');\n" >"$work/reel.sql"
+"$mkcatalogue" "$prefix/coil.mdb" "$schema" "$work/reel.sql" || fail "cannot change the installed catalogue"
+cp "$prefix/coil.mdb" "$work/changed.mdb"
+cmp -s "$sample" "$work/changed.mdb" && fail "the catalogue did not change"
+"$cmake" --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || fail "second install: $(cat "$work/install.log")"
+cmp -s "$work/changed.mdb" "$prefix/coil.mdb" || fail "the second install replaced the changed catalogue"
+
+# a journal left without its catalogue goes when the sample comes
+rm "$prefix/coil.mdb"
+echo "left over" >"$prefix/coil.mdb-journal"
+"$cmake" --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || fail "third install: $(cat "$work/install.log")"
+cmp -s "$sample" "$prefix/coil.mdb" || fail "a missing catalogue was not installed again"
+[ ! -e "$prefix/coil.mdb-journal" ] || fail "a journal without its catalogue was kept"
+
+# staged with DESTDIR, the entry names the program where it will be, not the stage
+DESTDIR="$work/stage" "$cmake" --install "$build" --prefix /opt/ravlen-staged >"$work/install.log" 2>&1 ||
+    fail "staged install: $(cat "$work/install.log")"
+[ -x "$work/stage/opt/ravlen-staged/ravlen" ] || fail "staged program missing"
+grep -qx 'Exec=/opt/ravlen-staged/ravlen' "$work/stage/opt/ravlen-staged/share/applications/$app.desktop" ||
+    fail "staged entry: $(grep '^Exec=' "$work/stage/opt/ravlen-staged/share/applications/$app.desktop")"
+
+# a prefix relative to the current folder: the entry names the program by its full path
+(cd "$work" && "$cmake" --install "$build" --prefix relative) >"$work/install.log" 2>&1 ||
+    fail "install to a relative prefix: $(cat "$work/install.log")"
+grep -qxF "Exec=$work/relative/ravlen" "$work/relative/share/applications/$app.desktop" ||
+    fail "relative prefix: $(grep '^Exec=' "$work/relative/share/applications/$app.desktop")"
+cmp -s "$sample" "$work/relative/coil.mdb" || fail "relative prefix: no catalogue"
+
+echo "installed, validated and started: $prefix"
