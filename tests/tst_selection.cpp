@@ -61,8 +61,8 @@ private slots:
     void inputsRefused();
     void lengthBeyondDoubleRange();
     void calculationFailureSelectsNothing();
-    void nullLengthReadsAsZero();
-    void reelAddedElsewhereCompetes();
+    void reelAddedElsewhereNeverChosen_data();
+    void reelAddedElsewhereNeverChosen();
     void highlightKeepsCurrentCellAndScroll();
 };
 
@@ -249,31 +249,37 @@ void TestSelection::calculationFailureSelectsNothing() {
     QCOMPARE(HighlightedRows(h.Grid()), QList<int>{1});
 }
 
-// A length the store holds as null reads as 0 and holds a cable of 0 m;
-// the reel added elsewhere is not in the grid, so nothing is highlighted.
-void TestSelection::nullLengthReadsAsZero() {
-    CatalogueFixture fixture;
-    AddFourReels(fixture);
-    MainWindowHarness h(fixture);
-    QVERIFY(h.Start());
-    fixture.AddReel(QStringLiteral("added elsewhere"), 500, 400, 100, 0, 0.9);
-    Run{h}.Select(QStringLiteral("40"), QStringLiteral("0"), false);
-    QVERIFY(h.notices.All().isEmpty());
-    QVERIFY(HighlightedRows(h.Grid()).isEmpty());
+// A reel added elsewhere since the grid was loaded has no figures of this
+// run: whatever it holds (nothing, or a length stored for another cable), it
+// never competes, and the selection takes the smallest reel of the run.
+void TestSelection::reelAddedElsewhereNeverChosen_data() {
+    QTest::addColumn<QString>("stored"); // its nested length: empty for none
+    QTest::addColumn<QString>("length");
+    QTest::addColumn<int>("row");
+    QTest::newRow("no stored length, a cable of 0 m") << ""
+                                                      << "0" << 4;
+    QTest::newRow("a length stored for another cable") << "200"
+                                                       << "180" << 2;
+    QTest::newRow("longer than the run's own reels") << "5000"
+                                                     << "1000" << 0;
 }
 
-void TestSelection::reelAddedElsewhereCompetes() {
+void TestSelection::reelAddedElsewhereNeverChosen() {
+    QFETCH(QString, stored);
+    QFETCH(QString, length);
+    QFETCH(int, row);
     CatalogueFixture fixture;
     AddFourReels(fixture);
     MainWindowHarness h(fixture);
     QVERIFY(h.Start());
     const qint64 added = fixture.AddReel(QStringLiteral("added elsewhere"), 500, 400, 100, 0, 0.9);
-    fixture.Exec(QStringLiteral("update t_ravlen set FQtyQR=200 where FItemID=%1").arg(added));
-    Run{h}.Select(QStringLiteral("40"), QStringLiteral("180"), false);
-    QVERIFY(h.notices.All().isEmpty());
-    QVERIFY(HighlightedRows(h.Grid()).isEmpty());
-    Run{h}.Select(QStringLiteral("40"), QStringLiteral("201"), false);
-    QCOMPARE(HighlightedRows(h.Grid()), QList<int>{2});
+    if (!stored.isEmpty())
+        fixture.Exec(QStringLiteral("update t_ravlen set FQtyQR=%1 where FItemID=%2").arg(stored).arg(added));
+    Run{h}.Select(QStringLiteral("40"), length, false);
+    QCOMPARE(h.notices.Notices(), row == 0 ? QStringList{kNoReel} : QStringList());
+    QCOMPARE(HighlightedRows(h.Grid()), row == 0 ? QList<int>() : QList<int>{row});
+    // and its stored figures are as they were: the run did not wind it
+    QCOMPARE(fixture.ReadReel(added).value("FQtyQR").toString(), stored);
 }
 
 void TestSelection::highlightKeepsCurrentCellAndScroll() {

@@ -184,7 +184,7 @@ void TestStore::storeFigureAndSelectByLength() {
         qint64 key;
         FieldValue conservative, nested;
     } figures[] = {{a, qint64(156), qint64(172)}, {b, qint64(277), qint64(307)}, {c, qint64(650), qint64(726)}};
-    data.BeginRun();
+    data.BeginRun({QString::number(a), QString::number(b), QString::number(c)});
     for (const auto& f : figures) {
         data.StoreFigure(ReelFigure::Layers, qint64(5), QString::number(f.key));
         data.StoreFigure(ReelFigure::Turns, qint64(14), QString::number(f.key));

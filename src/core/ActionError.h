@@ -17,3 +17,11 @@ private:
     QString m_text;
     QByteArray m_utf8;
 };
+
+// An error after which the whole action may simply be run again: another
+// user's work on a shared catalogue got in the way (a deadlock, a
+// serialization failure), and the store has undone this action's part.
+class RetryableError : public ActionError {
+public:
+    using ActionError::ActionError;
+};

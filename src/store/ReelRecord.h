@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // One reel's row as the store holds it: its key and the six values the user
 // keeps (name, flange and barrel diameter, barrel width, margin, coefficient).
 // A key that matches no row reads as a record whose every field is null.
@@ -32,3 +34,6 @@ enum class ReelFigure { Layers, Turns, LengthConservative, LengthNested };
 
 // The two ways of winding a reel, each with its own stored length.
 enum class WindingKind { Conservative, Nested };
+
+// Decides, for a reel's key and its stored length, whether a selection takes it.
+using ReelTaker = std::function<bool(const FieldValue& key, const FieldValue& length)>;

@@ -1,9 +1,10 @@
 #include "uniData.h"
 
-#include "PlainInteger.h"
-#include "ReelStatements.h"
+#include "ActionError.h"
+#include "ServerCatalogue.h"
 
 #include <QAtomicInt>
+#include <QFile>
 
 namespace {
 
@@ -14,31 +15,9 @@ QString NewConnectionName() {
     return QStringLiteral("ravlen-catalogue-%1").arg(counter.fetchAndAddRelaxed(1));
 }
 
-// A reel key text as the store compares it with FItemID: keys are plain
-// decimal integers; anything else goes to the store as text.
-FieldValue KeyValue(const QString& key) {
-    if (const auto number = PlainInteger(key))
-        return *number;
-    return key;
-}
-
-const QString& FigureStatement(ReelFigure figure) {
-    switch (figure) {
-    case ReelFigure::Layers:
-        return ReelSql::kStoreLayers;
-    case ReelFigure::Turns:
-        return ReelSql::kStoreTurns;
-    case ReelFigure::LengthConservative:
-        return ReelSql::kStoreLengthConservative;
-    case ReelFigure::LengthNested:
-        break;
-    }
-    return ReelSql::kStoreLengthNested;
-}
-
 } // namespace
 
-TfrmData::TfrmData() : CONN(NewConnectionName()), Q1(CONN) {}
+TfrmData::TfrmData() : CONN(NewConnectionName()), Q1(CONN), m_file(CONN, Q1) {}
 
 TfrmData::~TfrmData() {
     Q1.Reset();
@@ -55,95 +34,61 @@ void TfrmData::OpenCatalogue(const QString& connectionText) {
     CONN.Open();
 }
 
-void TfrmData::Use(const QString& statement) {
-    Q1.Close();
-    Q1.Clear();
-    Q1.Add(statement);
+QString TfrmData::ReadServerFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw ActionError(path + QStringLiteral(": ") + file.errorString());
+    // one connection string; lines starting with # say what it is for
+    QString text;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (!line.trimmed().startsWith('#'))
+            text += QString::fromUtf8(line) + u' ';
+    }
+    return ServerConnection::CompleteConnectionText(text);
+}
+
+void TfrmData::OpenServer(const QString& connectionString) {
+    m_serverConnection.Open(connectionString);
+    m_server = std::make_unique<ServerCatalogue>(m_serverConnection);
+    m_store = m_server.get();
 }
 
 void TfrmData::ListReels(const std::function<void(const ReelRecord& reel)>& each) {
-    Use(ReelSql::kSelectAllReels);
-    Q1.Open();
-    for (; !Q1.Eof(); Q1.Next()) {
-        each({Q1.Field("FItemID"), Q1.Field("FName"), Q1.Field("FWJ"), Q1.Field("FNJ"), Q1.Field("FKD"),
-              Q1.Field("FYL"), Q1.Field("FXS")});
-    }
-    Q1.Close();
+    m_store->ListReels(each);
 }
 
 ReelRecord TfrmData::ReadReel(const QString& key) {
-    Use(ReelSql::kSelectReel);
-    Q1.Bind(":key", KeyValue(key));
-    Q1.Open();
-    ReelRecord reel{Q1.Field("FItemID"), Q1.Field("FName"), Q1.Field("FWJ"), Q1.Field("FNJ"),
-                    Q1.Field("FKD"),     Q1.Field("FYL"),   Q1.Field("FXS")};
-    Q1.Close();
-    return reel;
+    return m_store->ReadReel(key);
 }
 
 void TfrmData::StoreFigure(ReelFigure figure, const FieldValue& value, const QString& key) {
-    Use(FigureStatement(figure));
-    Q1.Bind(":value", value);
-    Q1.Bind(":key", KeyValue(key));
-    Q1.ExecSQL();
-    Q1.Close();
+    m_store->StoreFigure(figure, value, key);
 }
 
 qint64 TfrmData::SelectByLength(WindingKind winding, const ReelTaker& takes) {
-    const bool conservative = winding == WindingKind::Conservative;
-    Use(conservative ? ReelSql::kSelectByLengthConservative : ReelSql::kSelectByLengthNested);
-    Q1.Open();
-    for (; !Q1.Eof(); Q1.Next()) {
-        if (takes(Q1.Field("FItemID"), Q1.Field(conservative ? "FQtyBS" : "FQtyQR"))) {
-            const qint64 key = FieldInteger(Q1.Field("FItemID"));
-            Q1.Close();
-            return key;
-        }
-    }
-    Q1.Close();
-    return 0;
-}
-
-void TfrmData::BindReel(const ReelValues& reel) {
-    Q1.Bind(":name", reel.name);
-    Q1.Bind(":wj", reel.flange);
-    Q1.Bind(":nj", reel.barrel);
-    Q1.Bind(":kd", reel.width);
-    Q1.Bind(":yl", reel.margin);
-    Q1.Bind(":xs", reel.coefficient);
+    return m_store->SelectByLength(winding, takes);
 }
 
 void TfrmData::InsertReel(const ReelValues& reel) {
-    Use(ReelSql::kInsertReel);
-    BindReel(reel);
-    Q1.ExecSQL();
-    Q1.Close();
+    m_store->InsertReel(reel);
 }
 
 bool TfrmData::UpdateReel(const QString& key, const ReelValues& reel) {
-    Use(ReelSql::kUpdateReel);
-    BindReel(reel);
-    Q1.Bind(":key", KeyValue(key));
-    const int changed = Q1.ExecSQL();
-    Q1.Close();
-    return changed > 0;
+    return m_store->UpdateReel(key, reel);
 }
 
 void TfrmData::DeleteReel(const QString& key) {
-    Use(ReelSql::kDeleteReel);
-    Q1.Bind(":key", KeyValue(key));
-    Q1.ExecSQL();
-    Q1.Close();
+    m_store->DeleteReel(key);
 }
 
-void TfrmData::BeginRun() {
-    CONN.BeginTransaction();
+void TfrmData::BeginRun(const QStringList& keys) {
+    m_store->BeginRun(keys);
 }
 
 bool TfrmData::CommitRun() {
-    return CONN.Commit();
+    return m_store->CommitRun();
 }
 
 bool TfrmData::InRun() const {
-    return CONN.InTransaction();
+    return m_store->InRun();
 }

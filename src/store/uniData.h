@@ -2,60 +2,62 @@
 
 #include "CatalogueConnection.h"
 #include "CatalogueQuery.h"
-#include "ReelRecord.h"
+#include "CatalogueStore.h"
+#include "FileCatalogue.h"
+#include "ServerConnection.h"
 
 #include <QString>
 
-#include <functional>
+#include <memory>
 
-// The data container: the connection to the catalogue and the one statement
-// object, both alive for the whole run, and the catalogue's operations. Every
-// statement the program sends is one of these operations, run through Q1.
-// Values come back as the store holds them; reading them as text or numbers
-// in the user's settings is left to the windows.
-class TfrmData {
+class ServerCatalogue;
+
+// The data container: the connection to the catalogue file and the one
+// statement object, both alive for the whole run, and the catalogue's
+// operations. They go to the catalogue file beside the program or, where the
+// plant keeps its catalogue on a server, to that server. Values come back as
+// the store holds them; reading them as text or numbers in the user's
+// settings is left to the windows.
+class TfrmData : public CatalogueStore {
 public:
     TfrmData();
-    ~TfrmData();
+    ~TfrmData() override;
     TfrmData(const TfrmData&) = delete;
     TfrmData& operator=(const TfrmData&) = delete;
 
     CatalogueConnection CONN;
     CatalogueQuery Q1;
 
-    // The connection text for the catalogue file at `path`.
+    // The catalogue file: the connection text for the file at `path`, and
+    // opening it (closed first). Raises ActionError when the file cannot be
+    // opened as a catalogue.
     static QString ConnectionTextFor(const QString& path);
-    // Closes the connection, gives it the text and opens it; raises ActionError
-    // when the file cannot be opened as a catalogue.
     void OpenCatalogue(const QString& connectionText);
 
-    // Every reel, in the store's own order.
-    void ListReels(const std::function<void(const ReelRecord& reel)>& each);
-    // One reel by its key text; every field null when no reel has the key.
-    ReelRecord ReadReel(const QString& key);
-    // One figure of a calculation run for the reel with the key.
-    void StoreFigure(ReelFigure figure, const FieldValue& value, const QString& key);
-    // Walks the reels by the stored length of the winding, shortest first, and
-    // returns the key of the first that `takes` (given the reel's key and
-    // stored length) accepts; 0 when none.
-    using ReelTaker = std::function<bool(const FieldValue& key, const FieldValue& length)>;
-    qint64 SelectByLength(WindingKind winding, const ReelTaker& takes);
+    // A catalogue server: the libpq connection string kept in the text file
+    // at `path` (raises ActionError when it cannot be read or holds a
+    // password), and connecting to the server (raises ActionError with the
+    // server's reason). From then on every operation goes to the server.
+    static QString ReadServerFile(const QString& path);
+    void OpenServer(const QString& connectionString);
+    bool OnServer() const { return m_server != nullptr; }
+    // The connection to the server, for tests and measurements.
+    ServerConnection& Server() { return m_serverConnection; }
 
-    // A new reel; the store gives it its key.
-    void InsertReel(const ReelValues& reel);
-    // Stores the reel's values; false when no reel has the key any more
-    // (deleted by other means), and nothing changed.
-    bool UpdateReel(const QString& key, const ReelValues& reel);
-    void DeleteReel(const QString& key);
-
-    // The one write transaction of a calculation run (see CatalogueConnection).
-    void BeginRun();
-    // False when the store had already rolled the run back itself.
-    bool CommitRun();
-    bool InRun() const;
+    void ListReels(const std::function<void(const ReelRecord& reel)>& each) override;
+    ReelRecord ReadReel(const QString& key) override;
+    void StoreFigure(ReelFigure figure, const FieldValue& value, const QString& key) override;
+    qint64 SelectByLength(WindingKind winding, const ReelTaker& takes) override;
+    void InsertReel(const ReelValues& reel) override;
+    bool UpdateReel(const QString& key, const ReelValues& reel) override;
+    void DeleteReel(const QString& key) override;
+    void BeginRun(const QStringList& keys) override;
+    bool CommitRun() override;
+    bool InRun() const override;
 
 private:
-    // The statement protocol: close Q1, clear it, give it the statement.
-    void Use(const QString& statement);
-    void BindReel(const ReelValues& reel);
+    FileCatalogue m_file;
+    ServerConnection m_serverConnection;
+    std::unique_ptr<ServerCatalogue> m_server;
+    CatalogueStore* m_store = &m_file;
 };

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -63,8 +64,10 @@ public:
 
     // The key of the reel with the smallest stored length (conservative or
     // nested, by the checked radio button) that is not less than x metres;
-    // 0 when no reel holds x.
-    qint64 SelectReelForLength(double x);
+    // 0 when no reel holds x. Only the reels the run just wound compete (by
+    // grid row, as WindAllReels gives them), and with chkWQ ticked only
+    // those whose barrel the cable may be bent around.
+    qint64 SelectReelForLength(double x, const std::vector<std::optional<ReelDimensions>>& wound);
 
     // Keeping the catalogue: add a reel, edit the current row's reel (a
     // double-click on the grid), delete it after asking. The grid is reloaded
@@ -127,6 +130,17 @@ private:
     // The calculation run behind the calculate button; false when the
     // diameter was refused (the user has been told).
     bool CalculateAllReels();
+    // The run in two steps, so that a selection can choose inside the run's
+    // transaction: wind every listed reel (null when the diameter was
+    // refused), then make the figures stay and show them.
+    struct PendingRun;
+    struct PendingRunDeleter {
+        void operator()(PendingRun* run) const;
+    };
+    using PendingRunPtr = std::unique_ptr<PendingRun, PendingRunDeleter>;
+    PendingRunPtr WindAllReels();
+    // False when the store had undone the run itself: nothing is shown.
+    bool FinishRun(PendingRun& run);
     void ShowRun(std::vector<std::optional<ReelDimensions>> wound);
     // Asks for a field's correction: a notice, then the focus on the field.
     static void RefuseInput(QLineEdit* field, const QString& notice);

@@ -3,6 +3,8 @@
 
 #include "uniravlen.h"
 
+#include "PendingRun.h"
+
 #include "ActionError.h"
 #include "CellGrid.h"
 #include "CheckedFloat.h"
@@ -100,52 +102,6 @@ bool TfrmRavlen::CheckDiameter() {
     return true;
 }
 
-namespace {
-
-// The figures of a run, shown once the store has taken them: the grid never
-// shows figures the catalogue does not hold. A reel's figures are collected
-// as they are worked out, so a run that stops part-way through a reel still
-// shows what that reel stored before the failure.
-class PendingFigures {
-public:
-    explicit PendingFigures(CellGrid& grid, int rows)
-        : m_grid(grid), m_metres(ReelGridColumns::Unit(ReelGridColumns::LengthNested)) {
-        m_cells.reserve(static_cast<size_t>(rows) * 4);
-    }
-
-    void Add(int col, int row, QString figure) { m_cells.push_back({col, row, std::move(figure)}); }
-
-    void Show() {
-        using namespace ReelGridColumns;
-        for (Cell& cell : m_cells) {
-            const bool length = cell.col == LengthConservative || cell.col == LengthNested;
-            const QString& unit = length ? m_metres : m_none;
-            // a plain integer figure is kept as a number (it reads back as the
-            // same text); "-0" and the very large ones stay text
-            const auto integer = PlainInteger(cell.figure);
-            if (integer && !(*integer == 0 && cell.figure.startsWith(u'-')))
-                m_grid.SetIntegerCell(cell.col, cell.row, *integer, unit);
-            else
-                m_grid.SetCell(cell.col, cell.row, cell.figure, unit);
-            m_grid.SetCellLook(cell.col, cell.row, FigureFill(), length); // the lengths in bold
-        }
-        m_cells.clear();
-    }
-
-private:
-    struct Cell {
-        int col;
-        int row;
-        QString figure;
-    };
-    CellGrid& m_grid;
-    const QString m_metres;
-    const QString m_none;
-    std::vector<Cell> m_cells;
-};
-
-} // namespace
-
 // What the figures now shown belong to: the diameter as typed and as wound,
 // and the reels the run wound. A run with no reel to wind has a diameter
 // only if it is a number the reels could be wound with.
@@ -163,29 +119,37 @@ void TfrmRavlen::ShowRun(std::vector<std::optional<ReelDimensions>> wound) {
     MarkBendingRule();
 }
 
-bool TfrmRavlen::CalculateAllReels() {
+TfrmRavlen::PendingRunPtr TfrmRavlen::WindAllReels() {
     using namespace ReelGridColumns;
     if (!CheckDiameter())
-        return false;
-
+        return nullptr;
     CellGrid& grid = *AdvGrid;
     CellGrid::UpdateHold hold(grid);
-    PendingFigures figures(grid, grid.RowCount());
-    std::vector<std::optional<ReelDimensions>> wound(static_cast<size_t>(grid.RowCount()));
+    PendingRunPtr run(new PendingRun(grid));
+    QStringList keys;
+    QList<int> rows;
+    for (int row = 1; row < grid.RowCount(); ++row) {
+        const QString key = TrimmedText(grid.Cell(Key, row));
+        if (!key.isEmpty()) {
+            keys << key;
+            rows << row;
+        }
+    }
+    if (keys.isEmpty())
+        return run; // nothing listed: no statement at all
     try {
-        for (int row = 1; row < grid.RowCount(); ++row) {
-            const QString key = TrimmedText(grid.Cell(Key, row));
-            if (key.isEmpty())
-                continue;
-            // One transaction for the whole run: the figures of every reel
-            // land together, and far faster than statement by statement.
-            if (!m_data.InRun())
-                m_data.BeginRun();
-            figures.Add(Layers, row, CalcLayers(key));
-            figures.Add(Turns, row, CalcTurns(key));
-            figures.Add(LengthConservative, row, CalcLengthConservative(key));
-            figures.Add(LengthNested, row, CalcLengthNested(key));
-            wound[static_cast<size_t>(row)] = m_wound->reel;
+        // One transaction for the whole run: the figures of every reel land
+        // together, and far faster than statement by statement.
+        m_data.BeginRun(keys);
+        run->began = true;
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            const QString& key = keys[i];
+            const int row = rows[i];
+            run->figures.Add(Layers, row, CalcLayers(key));
+            run->figures.Add(Turns, row, CalcTurns(key));
+            run->figures.Add(LengthConservative, row, CalcLengthConservative(key));
+            run->figures.Add(LengthNested, row, CalcLengthNested(key));
+            run->wound[static_cast<size_t>(row)] = m_wound->reel;
         }
     } catch (const ActionError& error) {
         m_shownRun.reset(); // the grid may now show figures of two diameters
@@ -196,15 +160,37 @@ bool TfrmRavlen::CalculateAllReels() {
         // store keeps them.
         try {
             if (m_data.CommitRun())
-                figures.Show();
+                run->figures.Show();
         } catch (const ActionError&) {
             Notices::ReportError(error.text());
             throw;
         }
         throw;
     }
-    if (m_data.InRun() && m_data.CommitRun())
-        figures.Show();
-    ShowRun(std::move(wound));
+    return run;
+}
+
+bool TfrmRavlen::FinishRun(PendingRun& run) {
+    CellGrid::UpdateHold hold(*AdvGrid);
+    if (run.began && !(m_data.InRun() && m_data.CommitRun())) {
+        // the store undid the run itself: its figures are nowhere
+        m_shownRun.reset();
+        MarkBendingRule();
+        return false;
+    }
+    run.figures.Show();
+    ShowRun(std::move(run.wound));
+    return true;
+}
+
+void TfrmRavlen::PendingRunDeleter::operator()(PendingRun* run) const {
+    delete run;
+}
+
+bool TfrmRavlen::CalculateAllReels() {
+    PendingRunPtr run = WindAllReels();
+    if (!run)
+        return false;
+    FinishRun(*run);
     return true;
 }

@@ -3,6 +3,9 @@
 
 #include "uniravlen.h"
 
+#include "PendingRun.h"
+
+#include "ActionError.h"
 #include "CellGrid.h"
 #include "CheckedFloat.h"
 #include "DecimalNumber.h"
@@ -19,26 +22,23 @@
 
 #include <set>
 
-qint64 TfrmRavlen::SelectReelForLength(double x) {
+qint64 TfrmRavlen::SelectReelForLength(double x, const std::vector<std::optional<ReelDimensions>>& wound) {
     const QChar separator = RegionalSettings::DecimalSeparator();
     const WindingKind winding = rbbs->isChecked() ? WindingKind::Conservative : WindingKind::Nested;
-    if (!chkWQ->isChecked())
-        return m_data.SelectByLength(
-            winding, [&](const FieldValue&, const FieldValue& length) { return FieldFloat(length, separator) >= x; });
-    // only the reels of the run whose barrel the cable may be bent around
-    std::set<qint64> passing;
-    if (m_shownRun) {
-        const double minimum = MinimumBarrel(ChosenCableKind(), m_shownRun->d);
-        const auto& reels = m_shownRun->reels;
-        for (int row = 1; row < AdvGrid->RowCount() && row < int(reels.size()); ++row) {
-            if (reels[row] && PassesBendingRule(reels[row]->barrel, minimum)) {
-                if (const auto key = PlainInteger(TrimmedText(AdvGrid->Cell(ReelGridColumns::Key, row))))
-                    passing.insert(*key);
-            }
-        }
+    // A reel the run did not wind has no figures for this cable: one added
+    // elsewhere since the grid was loaded, or wound by someone else for
+    // another cable. It never competes.
+    const bool bending = chkWQ->isChecked();
+    const double minimum = bending ? MinimumBarrel(ChosenCableKind(), CheckedFloat::ToDouble(CableDiameter())) : 0;
+    std::set<qint64> competing;
+    for (int row = 1; row < AdvGrid->RowCount() && row < int(wound.size()); ++row) {
+        if (!wound[row] || (bending && !PassesBendingRule(wound[row]->barrel, minimum)))
+            continue;
+        if (const auto key = PlainInteger(TrimmedText(AdvGrid->Cell(ReelGridColumns::Key, row))))
+            competing.insert(*key);
     }
     return m_data.SelectByLength(winding, [&](const FieldValue& key, const FieldValue& length) {
-        return FieldFloat(length, separator) >= x && passing.count(FieldInteger(key)) > 0;
+        return FieldFloat(length, separator) >= x && competing.count(FieldInteger(key)) > 0;
     });
 }
 
@@ -57,12 +57,21 @@ void TfrmRavlen::SelectReel() {
     if (!IsDecimalNumber(length, separator))
         return RefuseInput(edCD, QStringLiteral("电缆长度录入错误！"));
 
-    // the stored lengths must belong to the diameter now typed
-    if (!CalculateAllReels())
+    // the stored lengths must belong to the diameter now typed; the run and
+    // the choice are one transaction, so the choice goes by this run's figures
+    PendingRunPtr run = WindAllReels();
+    if (!run)
         return;
-
-    const double x = CheckedFloat::ToDouble(ParseDecimalOrThrow(length, separator));
-    const QString key = QString::number(SelectReelForLength(x));
+    QString key;
+    try {
+        const double x = CheckedFloat::ToDouble(ParseDecimalOrThrow(length, separator));
+        key = QString::number(SelectReelForLength(x, run->wound));
+    } catch (const ActionError&) {
+        FinishRun(*run); // the calculation stays, as a run of its own
+        throw;
+    }
+    if (!FinishRun(*run))
+        return;
 
     CellGrid& grid = *AdvGrid;
     CellGrid::UpdateHold hold(grid);

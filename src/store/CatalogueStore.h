@@ -1,0 +1,40 @@
+#pragma once
+
+#include "ReelRecord.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// The catalogue's operations, as the catalogue file and a catalogue server
+// each carry them out. Values come back as the store holds them. A failing
+// operation raises ActionError with the store's own words.
+class CatalogueStore {
+public:
+    virtual ~CatalogueStore() = default;
+
+    // Every reel, in the store's own order.
+    virtual void ListReels(const std::function<void(const ReelRecord& reel)>& each) = 0;
+    // One reel by its key text; every field null when no reel has the key.
+    virtual ReelRecord ReadReel(const QString& key) = 0;
+    // One figure of a calculation run for the reel with the key.
+    virtual void StoreFigure(ReelFigure figure, const FieldValue& value, const QString& key) = 0;
+    // Walks the reels by the stored length of the winding, shortest first,
+    // and returns the key of the first that `takes` accepts; 0 when none.
+    virtual qint64 SelectByLength(WindingKind winding, const ReelTaker& takes) = 0;
+
+    virtual void InsertReel(const ReelValues& reel) = 0;
+    // False when no reel has the key any more: nothing changed.
+    virtual bool UpdateReel(const QString& key, const ReelValues& reel) = 0;
+    virtual void DeleteReel(const QString& key) = 0;
+
+    // A calculation run (or a selection, with the run it makes): one
+    // transaction over the reels with the given keys, the grid's. Reading a
+    // reel, storing a figure and selecting by length take part in it.
+    virtual void BeginRun(const QStringList& keys) = 0;
+    // Makes the run's figures stay. False when there was nothing left to
+    // keep, because the store had already undone the run itself.
+    virtual bool CommitRun() = 0;
+    virtual bool InRun() const = 0;
+};

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "CatalogueStore.h"
+#include "ServerConnection.h"
+
+#include <map>
+#include <optional>
+#include <unordered_map>
+
+// A catalogue on a PostgreSQL server, shared by every engineer of a plant.
+// A run costs the same few round trips whatever the number of reels: its
+// reels are read and locked in one statement when it begins, their figures
+// kept until it ends and then written in one statement. Another user's
+// transaction that gets in the way (a deadlock, a serialization failure) is
+// waited out and the statement tried again; when that cannot be done inside
+// a run, the run is undone and RetryableError raised, so that the action is
+// run again as a whole. A run that fails is undone on the server: nothing of
+// it is half written.
+class ServerCatalogue : public CatalogueStore {
+public:
+    explicit ServerCatalogue(ServerConnection& connection);
+
+    void ListReels(const std::function<void(const ReelRecord& reel)>& each) override;
+    ReelRecord ReadReel(const QString& key) override;
+    void StoreFigure(ReelFigure figure, const FieldValue& value, const QString& key) override;
+    qint64 SelectByLength(WindingKind winding, const ReelTaker& takes) override;
+    void InsertReel(const ReelValues& reel) override;
+    bool UpdateReel(const QString& key, const ReelValues& reel) override;
+    void DeleteReel(const QString& key) override;
+    void BeginRun(const QStringList& keys) override;
+    bool CommitRun() override;
+    bool InRun() const override { return m_inRun; }
+
+    // How often a statement is tried before the conflict is given up on.
+    static constexpr int kAttempts = 8;
+
+private:
+    struct Figures {
+        std::optional<double> values[4]; // layers, turns, conservative, nested
+    };
+
+    // A statement outside a run, tried again while another user's
+    // transaction is in its way.
+    ServerResult Exec(const char* sql, const ServerParameters& parameters = {});
+    // A statement inside the run; when it fails the run is undone.
+    ServerResult ExecInRun(const char* sql, const ServerParameters& parameters = {});
+    void WriteFigures();
+    void Abandon();
+
+    ServerConnection& m_server;
+    bool m_inRun = false;
+    std::unordered_map<qint64, ReelRecord> m_runReels;
+    std::map<qint64, Figures> m_runFigures;
+};
