@@ -6,6 +6,7 @@
 #include "DecimalSeparatorGuard.h"
 #include "MainWindowHarness.h"
 #include "ReelStatements.h"
+#include "ServerStatements.h"
 
 #include <QApplication>
 #include <QTest>
@@ -43,6 +44,10 @@ class TestCalculation : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() {
+        if (const QString why = CatalogueFixture::ServerUnavailable(); !why.isEmpty())
+            QSKIP(qPrintable(why));
+    }
     void successfulRun_data();
     void successfulRun();
     void diameterRefused_data();
@@ -147,8 +152,7 @@ void TestCalculation::diameterRefused() {
     h.window->show();
     QApplication::setActiveWindow(h.window);
     QVERIFY(QTest::qWaitForWindowActive(h.window));
-    QStringList trace;
-    h.data.Q1.SetTrace([&](const QString& text) { trace << text; });
+    const QStringList& trace = h.TraceStatements();
     h.Field("edWJ").setText(diameter);
     h.Field("edCD").setFocus();
     QTest::mouseClick(&h.Button("btnCALC"), Qt::LeftButton);
@@ -161,20 +165,26 @@ void TestCalculation::diameterRefused() {
     QCOMPARE(h.Field("edWJ").text(), diameter);
 }
 
+// The file gets the same statements per reel as ever, in one transaction;
+// the server the same few statements for any number of reels.
 void TestCalculation::statementOrderPerReel() {
     CatalogueFixture fixture;
     const qint64 a = fixture.AddReel(QStringLiteral("a"), 1200, 600, 700, 50, 0.95);
     const qint64 b = fixture.AddReel(QStringLiteral("b"), 1000, 500, 600, 50, 0.95);
     MainWindowHarness h(fixture);
     QVERIFY(h.Start());
-    QStringList trace;
+    const QStringList& trace = h.TraceStatements();
     QStringList transactions;
-    h.data.Q1.SetTrace([&](const QString& text) { trace << text; });
     h.data.CONN.SetTrace([&](const QString& step) { transactions << step; });
     h.Field("edWJ").setText(QStringLiteral("40"));
     h.window->btnCALCClick();
-    QCOMPARE(trace, StatementsPerReel() + StatementsPerReel());
-    QCOMPARE(transactions, (QStringList{"begin", "commit"}));
+    if (CatalogueFixture::OnServer()) {
+        QCOMPARE(trace, (QStringList{ServerSql::kBegin, ServerSql::kLockRunReels, ServerSql::kStoreRunFigures,
+                                     ServerSql::kCommit}));
+    } else {
+        QCOMPARE(trace, StatementsPerReel() + StatementsPerReel());
+        QCOMPARE(transactions, (QStringList{"begin", "commit"}));
+    }
     QCOMPARE(StoredFigures(fixture, a), (QVariantList{6.0, 16.0, 277.0, 307.0}));
     QCOMPARE(StoredFigures(fixture, b), (QVariantList{5.0, 14.0, 156.0, 172.0}));
 }
@@ -183,12 +193,13 @@ void TestCalculation::emptyCatalogueRunsNoStatement() {
     CatalogueFixture fixture;
     MainWindowHarness h(fixture);
     QVERIFY(h.Start());
-    QStringList trace;
-    h.data.Q1.SetTrace([&](const QString& text) { trace << text; });
-    h.data.CONN.SetTrace([&](const QString& step) { trace << step; });
+    const QStringList& trace = h.TraceStatements();
+    QStringList transactions;
+    h.data.CONN.SetTrace([&](const QString& step) { transactions << step; });
     h.Field("edWJ").setText(QStringLiteral("40"));
     h.window->btnCALCClick();
     QVERIFY(trace.isEmpty());
+    QVERIFY(transactions.isEmpty());
     QVERIFY(h.notices.All().isEmpty());
     QCOMPARE(h.RowTexts(1), QStringList(12, QString()));
 }
@@ -216,9 +227,8 @@ void TestCalculation::runFails() {
     fixture.AddReel(QStringLiteral("b"), 1200, 600, 700, 50, 0.95);
     MainWindowHarness h(fixture);
     QVERIFY(h.Start());
-    QStringList trace;
+    const QStringList& trace = h.TraceStatements();
     QStringList transactions;
-    h.data.Q1.SetTrace([&](const QString& text) { trace << text; });
     h.data.CONN.SetTrace([&](const QString& step) { transactions << step; });
     h.Field("edWJ").setText(diameter);
     h.window->btnCALCClick();
@@ -226,8 +236,12 @@ void TestCalculation::runFails() {
     QCOMPARE(h.notices.Errors(), QStringList{report});
     QCOMPARE(h.notices.All().first().caption, QStringLiteral("电缆Kelvoro"));
     QVERIFY(h.notices.Notices().isEmpty());
-    QCOMPARE(trace, QStringList{ReelSql::kSelectReel});
-    QCOMPARE(transactions, (QStringList{"begin", "commit"}));
+    if (CatalogueFixture::OnServer()) {
+        QCOMPARE(trace, (QStringList{ServerSql::kBegin, ServerSql::kLockRunReels, ServerSql::kCommit}));
+    } else {
+        QCOMPARE(trace, QStringList{ReelSql::kSelectReel});
+        QCOMPARE(transactions, (QStringList{"begin", "commit"}));
+    }
     for (int row = 1; row <= 2; ++row) {
         for (int col = 8; col <= 11; ++col) {
             QVERIFY(h.Grid().Cell(col, row).isEmpty());
@@ -247,9 +261,12 @@ void TestCalculation::runFails() {
 void TestCalculation::stoppedRunKeepsRowsAboveAndBelow_data() {
     QTest::addColumn<QString>("spoil");
     QTest::addColumn<QString>("report");
-    QTest::newRow("flange kept as text by another program") << "update t_ravlen set FWJ='abc' where FName='b'"
-                                                            << "'abc' is not a valid floating point value.";
-    QTest::newRow("infinite flange") << "update t_ravlen set FWJ=9e999 where FName='b'"
+    if (!CatalogueFixture::OnServer()) // a server's number column holds numbers only
+        QTest::newRow("flange kept as text by another program") << "update t_ravlen set FWJ='abc' where FName='b'"
+                                                                << "'abc' is not a valid floating point value.";
+    QTest::newRow("infinite flange") << (CatalogueFixture::OnServer()
+                                             ? "update t_ravlen set FWJ='Infinity' where FName='b'"
+                                             : "update t_ravlen set FWJ=9e999 where FName='b'")
                                      << "Floating point overflow.";
     QTest::newRow("layer count too large to store")
         << "update t_ravlen set FWJ=1e308, FNJ=-1e308, FYL=0 where FName='b'"
@@ -286,7 +303,7 @@ void TestCalculation::stoppedRunKeepsRowsAboveAndBelow() {
     QCOMPARE(h.RowTexts(3), rowCBefore);
     QCOMPARE(StoredFigures(fixture, b), storedB);
     QCOMPARE(StoredFigures(fixture, c), storedC);
-    QVERIFY(!h.data.CONN.InTransaction());
+    QVERIFY(!h.data.InRun());
 }
 
 void TestCalculation::changingDiameterAloneChangesNothing() {

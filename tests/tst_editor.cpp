@@ -52,6 +52,10 @@ class TestEditor : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() {
+        if (const QString why = CatalogueFixture::ServerUnavailable(); !why.isEmpty())
+            QSKIP(qPrintable(why));
+    }
     void cleanup() { RegionalSettings::SetDecimalSeparator(u'.'); }
     void dialogLayout();
     void tabOrderEnterAndEscape();
@@ -398,7 +402,7 @@ void TestEditor::failingStatementKeepsDialogOpen() {
     QVERIFY(driver.Ran());
     QVERIFY(stillOpen);
     // the save and the reload after the dialog both report the missing table
-    QCOMPARE(h.notices.Errors(), (QStringList(2, QStringLiteral("no such table: t_ravlen."))));
+    QCOMPARE(h.notices.Errors(), (QStringList(2, fixture.MissingTableText() + u'.')));
 }
 
 void TestEditor::deleteAsksAndNoKeepsEverything() {

@@ -52,6 +52,10 @@ class TestSelection : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() {
+        if (const QString why = CatalogueFixture::ServerUnavailable(); !why.isEmpty())
+            QSKIP(qPrintable(why));
+    }
     void smallestReelThatHolds_data();
     void smallestReelThatHolds();
     void highlightPainted();
@@ -209,8 +213,7 @@ void TestSelection::inputsRefused() {
     h.window->show();
     QApplication::setActiveWindow(h.window);
     QVERIFY(QTest::qWaitForWindowActive(h.window));
-    QStringList trace;
-    h.data.Q1.SetTrace([&](const QString& text) { trace << text; });
+    const QStringList& trace = h.TraceStatements();
     h.Field("edWJ").setText(diameter);
     h.Field("edCD").setText(length);
     h.Button("btnCDSELECT").setFocus();
@@ -227,12 +230,11 @@ void TestSelection::lengthBeyondDoubleRange() {
     QVERIFY(h.Start());
     Run{h}.Select(QStringLiteral("40"), QStringLiteral("300"), false);
     QCOMPARE(HighlightedRows(h.Grid()), QList<int>{2});
-    QStringList trace;
-    h.data.Q1.SetTrace([&](const QString& text) { trace << text; });
+    const QStringList& trace = h.TraceStatements();
     Run{h}.Select(QStringLiteral("40"), QStringLiteral("1e400"), false);
     QCOMPARE(h.notices.Errors(), QStringList{QStringLiteral("Floating point overflow.")});
-    QVERIFY(!trace.isEmpty()); // the calculation ran
-    QVERIFY(!trace.contains(ReelSql::kSelectByLengthNested));
+    QVERIFY(!trace.isEmpty());                                                               // the calculation ran
+    QVERIFY(trace.filter(QStringLiteral("order by FQtyQR"), Qt::CaseInsensitive).isEmpty()); // no choice made
     QCOMPARE(HighlightedRows(h.Grid()), QList<int>{2}); // nothing reset, nothing selected
 }
 

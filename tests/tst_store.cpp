@@ -16,6 +16,10 @@ class TestStore : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() {
+        if (const QString why = CatalogueFixture::ServerUnavailable(); !why.isEmpty())
+            QSKIP(qPrintable(why));
+    }
     void opensOnlyARealDatabase_data();
     void opensOnlyARealDatabase();
     void neverCreatesTheFile();
@@ -29,12 +33,28 @@ private slots:
     void failingStatementRaisesStoreText();
     void statementsRunInOrderThroughOneObject();
     void builtStatementsKeepTheCacheBounded();
+    void serverConnectionText_data();
+    void serverConnectionText();
+    void serverThatCannotBeReached();
+    void serverRunIsOneTransaction();
+    void serverRunCostsTheSameRoundTripsForAnyNumberOfReels();
 
 private:
+    // The catalogue through the data container, where this run keeps it.
     void Open(TfrmData& data, const CatalogueFixture& fixture) {
-        data.OpenCatalogue(TfrmData::ConnectionTextFor(fixture.DbPath()));
+        if (CatalogueFixture::OnServer())
+            data.OpenServer(ServerConnection::CompleteConnectionText(fixture.ServerConnectionString()));
+        else
+            data.OpenCatalogue(TfrmData::ConnectionTextFor(fixture.DbPath()));
     }
 };
+
+// Tests of the catalogue file and its statement object only.
+#define FILE_ONLY()                                                                                                    \
+    do {                                                                                                               \
+        if (CatalogueFixture::OnServer())                                                                              \
+            QSKIP("about the catalogue file");                                                                         \
+    } while (false)
 
 void TestStore::opensOnlyARealDatabase_data() {
     QTest::addColumn<QByteArray>("bytes");
@@ -45,6 +65,7 @@ void TestStore::opensOnlyARealDatabase_data() {
 }
 
 void TestStore::opensOnlyARealDatabase() {
+    FILE_ONLY();
     QFETCH(QByteArray, bytes);
     QFETCH(bool, opens);
     CatalogueFixture fixture(false);
@@ -61,6 +82,7 @@ void TestStore::opensOnlyARealDatabase() {
 }
 
 void TestStore::neverCreatesTheFile() {
+    FILE_ONLY();
     CatalogueFixture fixture(false);
     TfrmData data;
     QVERIFY_THROWS_EXCEPTION(ActionError, Open(data, fixture));
@@ -70,6 +92,7 @@ void TestStore::neverCreatesTheFile() {
 // Every column through the statement object: numbers as numbers, texts as
 // texts, null as null, whatever their size; names not case-sensitive.
 void TestStore::fieldsComeBackAsStored() {
+    FILE_ONLY();
     CatalogueFixture fixture;
     const qint64 key = fixture.AddReel(QStringLiteral("φ1200"), 1200, 600, 700, 50, 0.95);
     fixture.Exec(QStringLiteral("update t_ravlen set FCS=0.00001, FQS=1.5e15, FQtyBS=-0.0 where FItemID=%1").arg(key));
@@ -232,12 +255,12 @@ void TestStore::failingStatementRaisesStoreText() {
         data.ListReels([](const ReelRecord&) {});
         QFAIL("the table is gone");
     } catch (const ActionError& error) {
-        QCOMPARE(error.text(), QStringLiteral("no such table: t_ravlen"));
+        QCOMPARE(error.text(), fixture.MissingTableText());
     }
-    QVERIFY(data.Q1.Eof());
 }
 
 void TestStore::statementsRunInOrderThroughOneObject() {
+    FILE_ONLY();
     CatalogueFixture fixture;
     const qint64 first = fixture.AddReel(QStringLiteral("a"), 1, 2, 3, 4, 5);
     fixture.AddReel(QStringLiteral("b"), 6, 7, 8, 9, 10);
@@ -259,6 +282,7 @@ void TestStore::statementsRunInOrderThroughOneObject() {
 // A caller that builds each statement's text afresh (a different key pasted
 // in every time) must not make the store keep every text it ever saw.
 void TestStore::builtStatementsKeepTheCacheBounded() {
+    FILE_ONLY();
     CatalogueFixture fixture;
     const qint64 key = fixture.AddReel(QStringLiteral("a"), 1, 2, 3, 4, 5);
     TfrmData data;
@@ -282,6 +306,107 @@ void TestStore::builtStatementsKeepTheCacheBounded() {
     QVERIFY2(preparedOnTheConnection() <= 64, qPrintable(QString::number(preparedOnTheConnection())));
     // the program's own statements still run, and run as before
     QCOMPARE(data.ReadReel(QString::number(key)).name, FieldValue(QStringLiteral("a")));
+}
+
+// What coil.server may say: a libpq connection string, completed with a
+// timeout and the program's name where it gives none; never a password.
+void TestStore::serverConnectionText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("completed"); // empty: refused
+    QTest::newRow("host and database") << "host=db.plant dbname=ravlen user=ravlen"
+                                       << "host=db.plant dbname=ravlen user=ravlen connect_timeout=10 "
+                                          "application_name=ravlen";
+    QTest::newRow("service") << "service=ravlen"
+                             << "service=ravlen connect_timeout=10 application_name=ravlen";
+    QTest::newRow("its own timeout and name kept") << "host=h connect_timeout=3 application_name=x"
+                                                   << "host=h connect_timeout=3 application_name=x";
+    QTest::newRow("blanks around") << "  host=h  \n"
+                                   << "host=h connect_timeout=10 application_name=ravlen";
+    QTest::newRow("a password") << "host=h password=secret"
+                                << "";
+    QTest::newRow("a password as a URI") << "postgresql://ravlen:secret@db.plant/ravlen"
+                                         << "";
+    QTest::newRow("not a connection string") << "host=h nonsense"
+                                             << "";
+}
+
+void TestStore::serverConnectionText() {
+    QFETCH(QString, text);
+    QFETCH(QString, completed);
+    QString got;
+    try {
+        got = ServerConnection::CompleteConnectionText(text);
+    } catch (const ActionError& error) {
+        QVERIFY(!error.text().isEmpty());
+    }
+    QCOMPARE(got, completed);
+}
+
+// The server's own reason, for the start-up's notice.
+void TestStore::serverThatCannotBeReached() {
+    TfrmData data;
+    try {
+        data.OpenServer(ServerConnection::CompleteConnectionText(QStringLiteral("host=/nonexistent/ravlen port=5999")));
+        QFAIL("there is no server");
+    } catch (const ActionError& error) {
+        QVERIFY2(error.text().contains(QStringLiteral("/nonexistent/ravlen")), qPrintable(error.text()));
+    }
+    QVERIFY(!data.OnServer());
+}
+
+// Nothing of a run is seen by anyone else before it ends, and all of it after.
+void TestStore::serverRunIsOneTransaction() {
+    if (!CatalogueFixture::OnServer())
+        QSKIP("about a catalogue server");
+    CatalogueFixture fixture;
+    const qint64 a = fixture.AddReel(QStringLiteral("a"), 1000, 500, 600, 50, 0.95);
+    const qint64 b = fixture.AddReel(QStringLiteral("b"), 1200, 600, 700, 50, 0.95);
+    TfrmData data;
+    Open(data, fixture);
+    data.BeginRun({QString::number(a), QString::number(b)});
+    QCOMPARE(data.ReadReel(QString::number(b)).flange, FieldValue(1200.0));
+    data.StoreFigure(ReelFigure::Layers, qint64(6), QString::number(b));
+    data.StoreFigure(ReelFigure::LengthNested, qint64(307), QString::number(b));
+    QVERIFY(fixture.ReadReel(b).value("FCS").isNull());
+    // the selection goes by the run's own figures
+    QCOMPARE(data.SelectByLength(WindingKind::Nested,
+                                 [](const FieldValue&, const FieldValue& length) { return !length.isNull(); }),
+             b);
+    QVERIFY(fixture.ReadReel(b).value("FQtyQR").isNull());
+    QVERIFY(data.CommitRun());
+    QCOMPARE(fixture.ReadReel(b).value("FCS"), QVariant(6.0));
+    QCOMPARE(fixture.ReadReel(b).value("FQtyQR"), QVariant(307.0));
+    QVERIFY(fixture.ReadReel(b).value("FQS").isNull()); // a figure the run did not store stays as it was
+    QVERIFY(fixture.ReadReel(a).value("FCS").isNull());
+}
+
+void TestStore::serverRunCostsTheSameRoundTripsForAnyNumberOfReels() {
+    if (!CatalogueFixture::OnServer())
+        QSKIP("about a catalogue server");
+    QList<long long> trips;
+    for (int reels : {3, 300}) {
+        CatalogueFixture fixture;
+        fixture.Exec(QStringLiteral("BEGIN"));
+        QStringList keys;
+        for (int i = 0; i < reels; ++i)
+            keys << QString::number(fixture.AddReel(QStringLiteral("r%1").arg(i), 1000 + i, 500, 600, 50, 0.95));
+        fixture.Exec(QStringLiteral("COMMIT"));
+        TfrmData data;
+        Open(data, fixture);
+        const long long before = data.Server().RoundTrips();
+        data.BeginRun(keys);
+        for (const QString& key : keys) {
+            QCOMPARE(data.ReadReel(key).name.isNull(), false);
+            for (ReelFigure figure :
+                 {ReelFigure::Layers, ReelFigure::Turns, ReelFigure::LengthConservative, ReelFigure::LengthNested})
+                data.StoreFigure(figure, qint64(7), key);
+        }
+        QVERIFY(data.CommitRun());
+        trips << data.Server().RoundTrips() - before;
+        QCOMPARE(fixture.ReadReel(keys.last().toLongLong()).value("FQtyBS"), QVariant(7.0));
+    }
+    QCOMPARE(trips.first(), 4); // begin, the reels, the figures, commit
+    QCOMPARE(trips.last(), trips.first());
 }
 
 QTEST_GUILESS_MAIN(TestStore)

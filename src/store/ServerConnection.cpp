@@ -109,8 +109,7 @@ QString ServerConnection::CompleteConnectionText(const QString& text) {
     }
     PQconninfoFree(options);
     if (password)
-        throw ActionError(QStringLiteral("coil.server must not hold a password; put it in the password file "
-                                         "~/.pgpass or in a service file"));
+        throw ActionError(QStringLiteral("coil.server 中不得写入密码：请把密码放在 ~/.pgpass 或服务文件中。"));
     QString completed = QString::fromUtf8(utf8);
     if (!timeout)
         completed += QStringLiteral(" connect_timeout=10");

@@ -1,5 +1,6 @@
 #include "CatalogueFixture.h"
 
+#include "ServerSchema.h"
 #include "SqlScript.h"
 
 #include <QAtomicInt>
@@ -8,18 +9,46 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QTest>
 
 namespace {
+
 QString NextConnectionName() {
     static QAtomicInt counter;
     return QStringLiteral("fixture-%1").arg(counter.fetchAndAddRelaxed(1));
 }
+
+QString TestServer() {
+    return qEnvironmentVariable("RAVLEN_TEST_SERVER");
+}
+
+QString ReadFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("fixture: cannot read %s", qPrintable(path));
+    return QString::fromUtf8(file.readAll());
+}
+
 } // namespace
+
+bool CatalogueFixture::OnServer() {
+    return qEnvironmentVariable("RAVLEN_TEST_BACKEND") == QLatin1String("server");
+}
+
+QString CatalogueFixture::ServerUnavailable() {
+    return OnServer() ? ServerSchema::Unavailable(TestServer()) : QString();
+}
 
 CatalogueFixture::CatalogueFixture(bool withSchema) : m_connection(NextConnectionName()) {
     if (!withSchema)
         return;
+    if (OnServer()) {
+        m_server = std::make_unique<ServerSchema>(TestServer());
+        m_server->Exec(ReadFile(ServerSchemaPath()));
+        QFile server(QDir(m_dir.path()).filePath(QStringLiteral("coil.server")));
+        if (!server.open(QIODevice::WriteOnly) || server.write(ServerConnectionString().toUtf8() + '\n') < 0)
+            qFatal("fixture: cannot write coil.server");
+        return;
+    }
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
     db.setDatabaseName(DbPath());
     if (!db.open())
@@ -40,12 +69,25 @@ QString CatalogueFixture::SchemaPath() {
     return QStringLiteral(RAVLEN_DATA_DIR "/schema.sql");
 }
 
+QString CatalogueFixture::ServerSchemaPath() {
+    return QStringLiteral(RAVLEN_DATA_DIR "/schema-postgresql.sql");
+}
+
 QString CatalogueFixture::SampleReelsPath() {
     return QStringLiteral(RAVLEN_DATA_DIR "/sample_reels.sql");
 }
 
 QString CatalogueFixture::DbPath() const {
     return QDir(m_dir.path()).filePath(QStringLiteral("coil.mdb"));
+}
+
+QString CatalogueFixture::ServerConnectionString() const {
+    return m_server ? m_server->ConnectionString() : QString();
+}
+
+QString CatalogueFixture::MissingTableText() const {
+    return OnServer() ? QStringLiteral("relation \"t_ravlen\" does not exist")
+                      : QStringLiteral("no such table: t_ravlen");
 }
 
 QSqlDatabase CatalogueFixture::Db() {
@@ -60,9 +102,19 @@ QSqlDatabase CatalogueFixture::Db() {
 }
 
 qint64 CatalogueFixture::AddReel(const Reel& reel) {
+    const QVariantList values{reel.name, reel.wj, reel.nj, reel.kd, reel.yl, reel.xs};
+    if (m_server) {
+        return m_server
+            ->Query(QStringLiteral("insert into t_ravlen(FName,FWJ,FNJ,FKD,FYL,FXS,FModelID) "
+                                   "values($1,$2,$3,$4,$5,$6,'0') returning FItemID"),
+                    values)
+            .values.first()
+            .first()
+            .toLongLong();
+    }
     QSqlQuery query(Db());
     query.prepare(QStringLiteral("insert into t_ravlen(FName,FWJ,FNJ,FKD,FYL,FXS,FModelID) values(?,?,?,?,?,?,'0')"));
-    for (const QVariant& value : {reel.name, reel.wj, reel.nj, reel.kd, reel.yl, reel.xs})
+    for (const QVariant& value : values)
         query.addBindValue(value);
     if (!query.exec())
         qFatal("fixture: insert failed: %s", qPrintable(query.lastError().text()));
@@ -74,16 +126,29 @@ qint64 CatalogueFixture::AddReel(const QString& name, double wj, double nj, doub
 }
 
 void CatalogueFixture::Exec(const QString& sql) {
+    if (m_server) {
+        m_server->Exec(sql);
+        return;
+    }
     QSqlQuery query(Db());
     if (!query.exec(sql))
         qFatal("fixture: %s failed: %s", qPrintable(sql), qPrintable(query.lastError().text()));
 }
 
 QVariantMap CatalogueFixture::ReadReel(qint64 key) {
+    QVariantMap row;
+    if (m_server) {
+        const ServerSchema::Rows rows =
+            m_server->Query(QStringLiteral("select * from t_ravlen where FItemID=$1"), {key});
+        if (!rows.values.isEmpty()) {
+            for (qsizetype i = 0; i < rows.columns.size(); ++i)
+                row.insert(rows.columns[i], rows.values.first()[i]);
+        }
+        return row;
+    }
     QSqlQuery query(Db());
     query.prepare(QStringLiteral("select * from t_ravlen where FItemID=?"));
     query.addBindValue(key);
-    QVariantMap row;
     if (query.exec() && query.next()) {
         const QSqlRecord record = query.record();
         for (int i = 0; i < record.count(); ++i)
@@ -93,8 +158,14 @@ QVariantMap CatalogueFixture::ReadReel(qint64 key) {
 }
 
 QList<qint64> CatalogueFixture::Keys() {
-    QSqlQuery query(Db());
     QList<qint64> keys;
+    if (m_server) {
+        for (const QVariantList& row :
+             m_server->Query(QStringLiteral("select FItemID from t_ravlen order by FItemID")).values)
+            keys << row.first().toLongLong();
+        return keys;
+    }
+    QSqlQuery query(Db());
     if (!query.exec(QStringLiteral("select FItemID from t_ravlen")))
         qFatal("fixture: %s", qPrintable(query.lastError().text()));
     while (query.next())

@@ -6,9 +6,17 @@
 #include <QVariant>
 #include <QVariantMap>
 
-// A catalogue of one's own in a temporary folder: coil.mdb made from the
-// program's schema, with reels added as a test needs them. It reads and
-// checks the file through a connection of its own.
+#include <memory>
+
+class ServerSchema;
+
+// A catalogue of one's own for a test, with reels added as the test needs
+// them, read and checked through a connection of the fixture's own. It is
+// kept where the test run says (RAVLEN_TEST_BACKEND):
+//   file    coil.mdb in a temporary folder, made from the program's schema;
+//   server  a schema of its own on the test server (RAVLEN_TEST_SERVER, a
+//           libpq connection string), with coil.server in the temporary
+//           folder naming it, so the program started there uses the server.
 class CatalogueFixture {
 public:
     struct Reel {
@@ -20,9 +28,14 @@ public:
         QVariant xs; // width coefficient
     };
 
-    // With `withSchema` false the folder stays empty (no catalogue file).
+    // With `withSchema` false the folder stays empty (no catalogue at all).
     explicit CatalogueFixture(bool withSchema = true);
     ~CatalogueFixture();
+
+    // Whether this run's catalogues are on the server, and why a server run
+    // cannot be made here (empty when it can, or when the run is on files).
+    static bool OnServer();
+    static QString ServerUnavailable();
 
     QString Dir() const { return m_dir.path(); }
     QString DbPath() const;
@@ -30,7 +43,7 @@ public:
     // Adds a reel and returns its key.
     qint64 AddReel(const Reel& reel);
     qint64 AddReel(const QString& name, double wj, double nj, double kd, double yl, double xs);
-    // Runs a statement; fails the test on error.
+    // Runs a statement; fails the test run on error.
     void Exec(const QString& sql);
     // One reel's stored row, column name to value; empty when there is none.
     QVariantMap ReadReel(qint64 key);
@@ -40,11 +53,18 @@ public:
     // Writes arbitrary bytes as coil.mdb (a damaged catalogue).
     void WriteRawFile(const QByteArray& bytes);
 
+    // The store's words for a statement on a table that is not there.
+    QString MissingTableText() const;
+    // On the server: the connection string of the fixture's catalogue.
+    QString ServerConnectionString() const;
+
     static QString SchemaPath();
+    static QString ServerSchemaPath();
     static QString SampleReelsPath();
 
 private:
     QSqlDatabase Db();
     QTemporaryDir m_dir;
     QString m_connection;
+    std::unique_ptr<ServerSchema> m_server;
 };

@@ -46,3 +46,10 @@ QStringList MainWindowHarness::RowTexts(int row) const {
         texts << Grid().Cell(col, row);
     return texts;
 }
+
+const QStringList& MainWindowHarness::TraceStatements() {
+    auto record = [this](const QString& statement) { m_statements << statement; };
+    data.Q1.SetTrace(record);
+    data.Server().SetTrace(record);
+    return m_statements;
+}

@@ -25,9 +25,15 @@ struct MainWindowHarness {
     QRadioButton& Radio(const char* name) const;
     // Texts of one grid row, columns 0 to 11.
     QStringList RowTexts(int row) const;
+    // From now on, every statement the program sends to its catalogue, the
+    // file or the server; the list lives as long as the harness.
+    const QStringList& TraceStatements();
 
     RecordingNotices notices;
     RavlenProgram program;
     TfrmData& data;
     TfrmRavlen* const window;
+
+private:
+    QStringList m_statements;
 };

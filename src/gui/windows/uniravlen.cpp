@@ -42,6 +42,8 @@ namespace {
 constexpr int kNoteLinePitch = 13;
 
 const QString kCatalogueFileName = QStringLiteral("coil.mdb");
+// Where a plant keeps its catalogue on a server: the libpq connection string.
+const QString kServerFileName = QStringLiteral("coil.server");
 
 const QString kBendingRadiusNote = QStringLiteral("单芯电缆：\n"
                                                   "        铠装型: 线盘内胆直径大于20倍的电缆直径\n"
@@ -223,16 +225,27 @@ void TfrmRavlen::RefuseInput(QLineEdit* field, const QString& notice) {
 bool TfrmRavlen::FormShow() {
     using namespace ReelGridColumns;
     m_dbPath = m_exeDir + kCatalogueFileName;
-    if (!QFileInfo(m_dbPath).isFile()) { // a folder of that name is no catalogue either
-        Notices::MessageNotice(QStringLiteral("数据库文件丢失【coil.mdb】！"));
-        return false;
-    }
-    m_connText = TfrmData::ConnectionTextFor(m_dbPath);
-    try {
-        m_data.OpenCatalogue(m_connText);
-    } catch (const ActionError&) {
-        Notices::MessageNotice(QStringLiteral("数据库打开失败！"));
-        return false;
+    const QString serverPath = m_exeDir + kServerFileName;
+    if (QFileInfo(serverPath).isFile()) {
+        // the plant's catalogue on its server; the file is not looked at
+        try {
+            m_data.OpenServer(TfrmData::ReadServerFile(serverPath));
+        } catch (const ActionError& error) {
+            Notices::MessageNotice(QStringLiteral("数据库打开失败！\r") + error.text());
+            return false;
+        }
+    } else {
+        if (!QFileInfo(m_dbPath).isFile()) { // a folder of that name is no catalogue either
+            Notices::MessageNotice(QStringLiteral("数据库文件丢失【coil.mdb】！"));
+            return false;
+        }
+        m_connText = TfrmData::ConnectionTextFor(m_dbPath);
+        try {
+            m_data.OpenCatalogue(m_connText);
+        } catch (const ActionError&) {
+            Notices::MessageNotice(QStringLiteral("数据库打开失败！"));
+            return false;
+        }
     }
     for (int col : {RowNumber, Key})
         AdvGrid->SetColWidth(col, kHeaders[col].width);

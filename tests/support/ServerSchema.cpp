@@ -1,0 +1,114 @@
+#include "ServerSchema.h"
+
+#include <QAtomicInt>
+#include <QCoreApplication>
+
+#include <libpq-fe.h>
+
+namespace {
+
+// The catalogue's columns as the program names them; the server folds names
+// to lower case.
+const QStringList kColumns{"FItemID", "FName",    "FWJ", "FNJ", "FKD",    "FYL",
+                           "FXS",     "FModelID", "FCS", "FQS", "FQtyBS", "FQtyQR"};
+
+QString Named(const char* column) {
+    const QString name = QString::fromUtf8(column);
+    for (const QString& known : kColumns) {
+        if (known.compare(name, Qt::CaseInsensitive) == 0)
+            return known;
+    }
+    return name;
+}
+
+QVariant Value(PGresult* result, int row, int col) {
+    if (PQgetisnull(result, row, col))
+        return {};
+    const QString text = QString::fromUtf8(PQgetvalue(result, row, col));
+    switch (PQftype(result, col)) {
+    case 20: // int8
+    case 21: // int2
+    case 23: // int4
+        return text.toLongLong();
+    case 700: // float4
+    case 701: // float8
+        if (text == QLatin1String("Infinity"))
+            return qInf();
+        if (text == QLatin1String("-Infinity"))
+            return -qInf();
+        return text.toDouble();
+    default:
+        return text;
+    }
+}
+
+} // namespace
+
+QString ServerSchema::Unavailable(const QString& server) {
+    if (server.isEmpty())
+        return QStringLiteral("no test server (RAVLEN_TEST_SERVER is not set)");
+    PGconn* conn = PQconnectdb(server.toUtf8().constData());
+    QString why;
+    if (PQstatus(conn) != CONNECTION_OK)
+        why = QStringLiteral("the test server cannot be reached: ") + QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+    PQfinish(conn);
+    return why;
+}
+
+ServerSchema::ServerSchema(const QString& server) : m_server(server) {
+    static QAtomicInt counter;
+    m_schema =
+        QStringLiteral("fixture_%1_%2").arg(QCoreApplication::applicationPid()).arg(counter.fetchAndAddRelaxed(1));
+    m_conn = PQconnectdb(ConnectionString().toUtf8().constData());
+    if (PQstatus(m_conn) != CONNECTION_OK)
+        qFatal("test server: %s", PQerrorMessage(m_conn));
+    PQsetClientEncoding(m_conn, "UTF8");
+    Exec(QStringLiteral("set client_min_messages=warning; create schema %1").arg(m_schema));
+}
+
+ServerSchema::~ServerSchema() {
+    Exec(QStringLiteral("drop schema %1 cascade").arg(m_schema));
+    PQfinish(m_conn);
+}
+
+QString ServerSchema::ConnectionString() const {
+    return m_server + QStringLiteral(" options='-c search_path=%1'").arg(m_schema);
+}
+
+void ServerSchema::Exec(const QString& sql) {
+    PGresult* result = PQexec(m_conn, sql.toUtf8().constData());
+    const ExecStatusType status = PQresultStatus(result);
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+        qFatal("test server: %s failed: %s", qPrintable(sql), PQerrorMessage(m_conn));
+    PQclear(result);
+}
+
+ServerSchema::Rows ServerSchema::Query(const QString& sql, const QVariantList& parameters) {
+    QList<QByteArray> texts;
+    std::vector<const char*> values;
+    for (const QVariant& parameter : parameters) {
+        if (parameter.isNull()) {
+            values.push_back(nullptr);
+            continue;
+        }
+        texts << (parameter.typeId() == QMetaType::Double ? QByteArray::number(parameter.toDouble(), 'g', 17)
+                                                          : parameter.toString().toUtf8());
+        values.push_back(texts.last().constData());
+    }
+    PGresult* result = PQexecParams(m_conn, sql.toUtf8().constData(), static_cast<int>(values.size()), nullptr,
+                                    values.data(), nullptr, nullptr, 0);
+    const ExecStatusType status = PQresultStatus(result);
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+        qFatal("test server: %s failed: %s", qPrintable(sql), PQerrorMessage(m_conn));
+    Rows rows;
+    for (int col = 0; col < PQnfields(result); ++col)
+        rows.columns << Named(PQfname(result, col));
+    for (int row = 0; row < PQntuples(result); ++row) {
+        QVariantList values;
+        for (int col = 0; col < PQnfields(result); ++col)
+            values << Value(result, row, col);
+        rows.values << values;
+    }
+    PQclear(result);
+    return rows;
+}
