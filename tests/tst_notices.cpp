@@ -2,7 +2,9 @@
 // question that only Yes or No can close, and the error report's full stop.
 
 #include "MessageBoxPresenter.h"
+#include "ActionError.h"
 #include "ModalDriver.h"
+#include "RecordingNotices.h"
 #include "Notices.h"
 
 #include <QApplication>
@@ -56,6 +58,8 @@ private slots:
     void eachKindOfMessage();
     void questionOnlyYesOrNo();
     void questionEnterIsYes();
+    void actionsRunAgainAfterAConflict_data();
+    void actionsRunAgainAfterAConflict();
 
 private:
     MessageBoxPresenter m_boxes;
@@ -138,6 +142,41 @@ void TestNotices::questionEnterIsYes() {
     ModalDriver driver([](QDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Return); });
     QVERIFY(Notices::AskYesNo(QStringLiteral("?")));
     QVERIFY(driver.Ran());
+}
+
+void TestNotices::actionsRunAgainAfterAConflict_data() {
+    QTest::addColumn<int>("conflicts"); // before the action gets through
+    QTest::addColumn<int>("runs");
+    QTest::addColumn<bool>("reported");
+    QTest::newRow("one conflict") << 1 << 2 << false;
+    QTest::newRow("as many as may be tried again") << Notices::kActionAttempts - 1 << Notices::kActionAttempts
+                                                  << false;
+    QTest::newRow("never gets through") << 100 << Notices::kActionAttempts << true;
+}
+
+// An action another user's transaction got in the way of runs again, and the
+// user hears of it only when it never gets through.
+void TestNotices::actionsRunAgainAfterAConflict() {
+    QFETCH(int, conflicts);
+    QFETCH(int, runs);
+    QFETCH(bool, reported);
+    RecordingNotices notices;
+    int ran = 0;
+    Notices::RunAction([&] {
+        if (++ran <= conflicts)
+            throw RetryableError(QStringLiteral("deadlock detected"));
+    });
+    QCOMPARE(ran, runs);
+    QCOMPARE(notices.Errors(), reported ? QStringList{QStringLiteral("deadlock detected.")} : QStringList());
+    // an ordinary error is reported at once
+    ran = 0;
+    notices.Clear();
+    Notices::RunAction([&] {
+        ++ran;
+        throw ActionError(QStringLiteral("disk I/O error"));
+    });
+    QCOMPARE(ran, 1);
+    QCOMPARE(notices.Errors(), QStringList{QStringLiteral("disk I/O error.")});
 }
 
 QTEST_MAIN(TestNotices)

@@ -1,9 +1,15 @@
-// Makes a catalogue file from SQL scripts:
+// Makes a catalogue from SQL scripts, in a file or on a catalogue server,
+// and moves a catalogue file onto a server:
 //   mkcatalogue <catalogue file> <script.sql>...
-// The file is written beside the target and moved into place only when every
-// script ran, so a failed run never leaves half a catalogue. A catalogue that
-// is replaced is kept as <catalogue file>.bak.
+//   mkcatalogue --server <connection string> [--copy <catalogue file>] [<script.sql>...]
+// A catalogue file is written beside the target and moved into place only
+// when every script ran, so a failed run never leaves half a catalogue; a
+// catalogue that is replaced is kept as <catalogue file>.bak.
+// On a server the scripts (first) and the copy run in one transaction: all
+// of it lands, or nothing. The copy keeps every reel with its key and its
+// figures, and the server's next key follows the largest copied.
 
+#include "ServerCatalogueTool.h"
 #include "SqlScript.h"
 
 #include <QCoreApplication>
@@ -11,14 +17,10 @@
 #include <QSqlDatabase>
 #include <QTextStream>
 
-int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
+namespace {
+
+int MakeFileCatalogue(const QStringList& args) {
     QTextStream err(stderr);
-    if (args.size() < 3) {
-        err << "usage: mkcatalogue <catalogue file> <script.sql>...\n";
-        return 2;
-    }
     const QString target = args[1];
     const QString scratch = target + QStringLiteral(".new");
     QFile::remove(scratch);
@@ -54,4 +56,20 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() >= 3 && args[1] == QLatin1String("--server"))
+        return MakeServerCatalogue(args.mid(2));
+    if (args.size() < 3 || args[1].startsWith(QLatin1String("--"))) {
+        QTextStream(stderr) << "usage: mkcatalogue <catalogue file> <script.sql>...\n"
+                               "       mkcatalogue --server <connection string> [--copy <catalogue file>] "
+                               "[<script.sql>...]\n";
+        return 2;
+    }
+    return MakeFileCatalogue(args);
 }

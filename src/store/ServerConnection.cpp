@@ -152,6 +152,7 @@ bool ServerConnection::InTransaction() const {
 void ServerConnection::Reconnect() {
     if (!m_conn)
         throw ActionError(QStringLiteral("The catalogue is not open"));
+    m_lost = false;
     PQreset(m_conn);
     if (PQstatus(m_conn) != CONNECTION_OK)
         throw ActionError(ServerText(PQerrorMessage(m_conn)));
@@ -163,6 +164,8 @@ void ServerConnection::Fail(pg_result* result) {
     const char* primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
     const QString text = primary ? ServerText(primary) : ServerText(PQerrorMessage(m_conn));
     const bool retry = state && (std::strcmp(state, "40001") == 0 || std::strcmp(state, "40P01") == 0);
+    // no state at all: the connection failed, not the statement
+    m_lost = m_lost || !state;
     PQclear(result);
     if (retry)
         throw RetryableError(text);
@@ -172,7 +175,7 @@ void ServerConnection::Fail(pg_result* result) {
 ServerResult ServerConnection::Exec(const char* sql, const ServerParameters& parameters) {
     if (m_trace)
         m_trace(QString::fromUtf8(sql));
-    if (!IsOpen() && !InTransaction())
+    if ((m_lost || !IsOpen()) && !InTransaction())
         Reconnect(); // the connection was lost after the last action
     std::vector<const char*> values;
     values.reserve(parameters.size());

@@ -74,6 +74,7 @@ private:
     [[noreturn]] void Fail(pg_result* result);
 
     pg_conn* m_conn = nullptr;
+    bool m_lost = false; // a statement failed for the connection's sake
     QString m_text;
     long long m_roundTrips = 0;
     Trace m_trace;

@@ -71,16 +71,22 @@ ServerSchema::~ServerSchema() {
     PQfinish(m_conn);
 }
 
+// A test may stop the server and start it again; the fixture carries on.
+void ServerSchema::Reconnect() {
+    if (PQstatus(m_conn) == CONNECTION_OK)
+        return;
+    PQreset(m_conn);
+    if (PQstatus(m_conn) != CONNECTION_OK)
+        qFatal("test server: %s", PQerrorMessage(m_conn));
+    PQsetClientEncoding(m_conn, "UTF8");
+}
+
 QString ServerSchema::ConnectionString() const {
     return m_server + QStringLiteral(" options='-c search_path=%1'").arg(m_schema);
 }
 
 void ServerSchema::Exec(const QString& sql) {
-    PGresult* result = PQexec(m_conn, sql.toUtf8().constData());
-    const ExecStatusType status = PQresultStatus(result);
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
-        qFatal("test server: %s failed: %s", qPrintable(sql), PQerrorMessage(m_conn));
-    PQclear(result);
+    Query(sql);
 }
 
 ServerSchema::Rows ServerSchema::Query(const QString& sql, const QVariantList& parameters) {
@@ -95,8 +101,23 @@ ServerSchema::Rows ServerSchema::Query(const QString& sql, const QVariantList& p
                                                           : parameter.toString().toUtf8());
         values.push_back(texts.last().constData());
     }
-    PGresult* result = PQexecParams(m_conn, sql.toUtf8().constData(), static_cast<int>(values.size()), nullptr,
-                                    values.data(), nullptr, nullptr, 0);
+    const QByteArray text = sql.toUtf8();
+    auto run = [&] {
+        // a script (no parameters) may hold several statements
+        return values.empty() ? PQexec(m_conn, text.constData())
+                              : PQexecParams(m_conn, text.constData(), static_cast<int>(values.size()), nullptr,
+                                             values.data(), nullptr, nullptr, 0);
+    };
+    PGresult* result = run();
+    const ExecStatusType first = PQresultStatus(result);
+    const bool failed = first != PGRES_COMMAND_OK && first != PGRES_TUPLES_OK;
+    // no SQLSTATE: the failure was the connection's, not the statement's
+    if (failed && (PQstatus(m_conn) != CONNECTION_OK || !PQresultErrorField(result, PG_DIAG_SQLSTATE))) {
+        PQclear(result);
+        PQreset(m_conn);
+        Reconnect();
+        result = run();
+    }
     const ExecStatusType status = PQresultStatus(result);
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
         qFatal("test server: %s failed: %s", qPrintable(sql), PQerrorMessage(m_conn));

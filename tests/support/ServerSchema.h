@@ -34,6 +34,8 @@ public:
     static QString Unavailable(const QString& server);
 
 private:
+    void Reconnect();
+
     pg_conn* m_conn = nullptr;
     QString m_server;
     QString m_schema;

@@ -35,12 +35,24 @@ void ReportError(const QString& text) {
 }
 
 void RunAction(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const ActionError& error) {
-        ReportError(error.text());
-    } catch (const std::bad_alloc&) {
-        ReportError(QStringLiteral("Out of memory"));
+    for (int attempt = 1;; ++attempt) {
+        try {
+            action();
+            return;
+        } catch (const RetryableError& error) {
+            // another user's work on a shared catalogue got in the way, and
+            // the store undid this action's part: it is simply run again
+            if (attempt < kActionAttempts)
+                continue;
+            ReportError(error.text());
+            return;
+        } catch (const ActionError& error) {
+            ReportError(error.text());
+            return;
+        } catch (const std::bad_alloc&) {
+            ReportError(QStringLiteral("Out of memory"));
+            return;
+        }
     }
 }
 

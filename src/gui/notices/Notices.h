@@ -36,7 +36,11 @@ bool AskYesNo(const QString& text);
 void ReportError(const QString& text);
 
 // Runs one user action. An ActionError stops that action and goes to the
-// general error report; the program carries on.
+// general error report; the program carries on. After a RetryableError (the
+// action's part was undone because another user's work got in the way) the
+// action runs again, up to kActionAttempts times in all, and is reported
+// only when it never gets through.
+constexpr int kActionAttempts = 5;
 void RunAction(const std::function<void()>& action);
 
 } // namespace Notices
