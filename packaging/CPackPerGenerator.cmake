@@ -1,7 +1,8 @@
 # Read by cpack for each package it makes: its layout.
 if(CPACK_GENERATOR STREQUAL "DEB")
     # The system install: /opt/ravlen and /usr/share. The catalogue is no
-    # package file; the package's scripts install it and leave it at upgrades.
+    # package file, only the link to it; the package's scripts install it in
+    # /var/opt/ravlen and leave it at upgrades.
     set(CPACK_PACKAGING_INSTALL_PREFIX /opt/ravlen)
     set(CPACK_COMPONENTS_ALL program system)
 else()

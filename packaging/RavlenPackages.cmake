@@ -25,8 +25,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 # What the program loads without linking it (the SQLite driver, the platform
-# plugins, the fonts for its Chinese texts), and adduser for the scripts.
-set(ravlen_loaded_depends "libqt6sql6-sqlite, qt6-qpa-plugins, fonts-noto-cjk, adduser")
+# plugins, the fonts for its Chinese texts and those it prints with), and
+# adduser for the scripts.
+set(ravlen_loaded_depends
+    "libqt6sql6-sqlite, qt6-qpa-plugins, fonts-noto-cjk, fonts-wqy-microhei, fonts-dejavu-core, adduser")
 find_program(DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(DPKG_SHLIBDEPS)
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
@@ -35,7 +37,8 @@ else()
     set(CPACK_DEBIAN_PACKAGE_DEPENDS
         "libqt6core6, libqt6gui6, libqt6widgets6, libqt6sql6, libsqlite3-0, ${ravlen_loaded_depends}")
 endif()
-set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_SOURCE_DIR}/debian/postinst
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_SOURCE_DIR}/debian/preinst
+                                       ${CMAKE_CURRENT_SOURCE_DIR}/debian/postinst
                                        ${CMAKE_CURRENT_SOURCE_DIR}/debian/postrm)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
 

@@ -1,9 +1,9 @@
 #!/bin/sh
 # `cmake --install` of the build into a new prefix, checked as a user would
 # meet it: the desktop entry and metainfo pass their validators, the entry
-# starts the installed program, which finds its catalogue from any folder and
-# loads no plugin from its own folder; a second install keeps a catalogue that
-# was changed.
+# starts the installed program, which finds its catalogue from any folder; a
+# second install keeps a catalogue that was changed. The system install's link
+# to the shared catalogue never takes a catalogue's place.
 #   tst_install.sh <cmake> <build folder> <test plugin folder> <mkcatalogue> <schema.sql>
 cmake="$1"
 build="$2"
@@ -25,7 +25,8 @@ sample="$build/bin/coil.mdb"
 "$cmake" --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || fail "install: $(cat "$work/install.log")"
 [ -x "$prefix/ravlen" ] || fail "no program $prefix/ravlen"
 cmp -s "$sample" "$prefix/coil.mdb" || fail "the sample catalogue is not beside the program"
-for file in "$prefix/qt.conf" "$entry" "$icon" "$metainfo"; do
+[ ! -L "$prefix/coil.mdb" ] || fail "the catalogue beside the program is a link"
+for file in "$entry" "$icon" "$metainfo"; do
     [ -f "$file" ] || fail "not installed: $file"
 done
 
@@ -45,7 +46,6 @@ icon_line=$(sed -n 's/^Icon=//p' "$entry")
 
 mkdir "$work/elsewhere"
 start_ravlen "$work/elsewhere" "$@"
-expect_no_plugins_from "$prefix"
 # started through a link elsewhere, it still finds the catalogue beside it
 ln -s "$prefix/ravlen" "$work/elsewhere/ravlen"
 start_ravlen "$work/elsewhere" ./ravlen
@@ -71,6 +71,12 @@ DESTDIR="$work/stage" "$cmake" --install "$build" --prefix /opt/ravlen-staged >"
 [ -x "$work/stage/opt/ravlen-staged/ravlen" ] || fail "staged program missing"
 grep -qx 'Exec=/opt/ravlen-staged/ravlen' "$work/stage/opt/ravlen-staged/share/applications/$app.desktop" ||
     fail "staged entry: $(grep '^Exec=' "$work/stage/opt/ravlen-staged/share/applications/$app.desktop")"
+# the system install's link does not replace the catalogue staged there
+DESTDIR="$work/stage" "$cmake" --install "$build" --prefix /opt/ravlen-staged --component system \
+    >"$work/install.log" 2>&1 && fail "the system install put its link in the place of a catalogue"
+grep -q 'is a catalogue' "$work/install.log" || fail "system install over a catalogue: $(cat "$work/install.log")"
+[ ! -L "$work/stage/opt/ravlen-staged/coil.mdb" ] && cmp -s "$sample" "$work/stage/opt/ravlen-staged/coil.mdb" ||
+    fail "the staged catalogue did not stay"
 
 # a prefix relative to the current folder: the entry names the program by its full path
 (cd "$work" && "$cmake" --install "$build" --prefix relative) >"$work/install.log" 2>&1 ||

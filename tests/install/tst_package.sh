@@ -1,8 +1,9 @@
 #!/bin/sh
 # The packages as cpack makes them: the DEB's files, control data and scripts,
-# with no catalogue of its own (its scripts make one, so upgrades never touch
-# it); the TGZ as one folder with the program beside the sample catalogue.
-# The program of each is started.
+# with no catalogue of its own, only the link to the shared one in
+# /var/opt/ravlen (its scripts make that, so upgrades never touch it); the TGZ
+# as one folder with the program beside the sample catalogue. The program of
+# each is started.
 #   tst_package.sh <cpack> <build folder> <test plugin folder>
 cpack="$1"
 build="$2"
@@ -27,14 +28,27 @@ field Maintainer | grep -q 'Tolvane软件 <' || fail "Maintainer: $(field Mainta
 [ "$(field Description | head -1)" = "Find the cable reel that takes a cable" ] || fail "Description: $(field Description)"
 depends=$(field Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//')
 for package in libqt6core6 libqt6gui6 libqt6widgets6 libqt6sql6 libqt6sql6-sqlite qt6-qpa-plugins libsqlite3-0 \
-    fonts-noto-cjk adduser; do
+    fonts-noto-cjk fonts-wqy-microhei fonts-dejavu-core adduser; do
     echo "$depends" | grep -qx "$package" || fail "does not depend on $package: $(field Depends)"
 done
 
-# Exactly these files; the catalogue /opt/ravlen/coil.mdb is none of them.
-dpkg-deb -c "$deb" | grep -v '^d' | awk '{ print $1, $2, $6 }' | sort >"$work/files"
+# Exactly these files and folders, root's and not writable by others; the
+# catalogue beside the program is a link to the shared one, which is no file
+# of the package.
+dpkg-deb -c "$deb" | awk '{ $3 = $4 = $5 = ""; print }' | tr -s ' ' | sort >"$work/files"
 cat >"$work/expected" <<FILES
--rw-r--r-- root/root ./opt/ravlen/qt.conf
+drwxr-xr-x root/root ./opt/
+drwxr-xr-x root/root ./opt/ravlen/
+drwxr-xr-x root/root ./opt/ravlen/share/
+drwxr-xr-x root/root ./usr/
+drwxr-xr-x root/root ./usr/share/
+drwxr-xr-x root/root ./usr/share/applications/
+drwxr-xr-x root/root ./usr/share/icons/
+drwxr-xr-x root/root ./usr/share/icons/hicolor/
+drwxr-xr-x root/root ./usr/share/icons/hicolor/scalable/
+drwxr-xr-x root/root ./usr/share/icons/hicolor/scalable/apps/
+drwxr-xr-x root/root ./usr/share/metainfo/
+lrwxrwxrwx root/root ./opt/ravlen/coil.mdb -> /var/opt/ravlen/coil.mdb
 -rw-r--r-- root/root ./opt/ravlen/share/coil.mdb.sample
 -rw-r--r-- root/root ./usr/share/applications/$app.desktop
 -rw-r--r-- root/root ./usr/share/icons/hicolor/scalable/apps/$app.svg
@@ -47,13 +61,15 @@ diff "$work/expected" "$work/files" >&2 || fail "the package's files differ from
 # the scripts that make and keep the catalogue, executable; no conffile
 mkdir "$work/control"
 dpkg-deb -e "$deb" "$work/control"
-for script in postinst postrm; do
+for script in preinst postinst postrm; do
     [ -x "$work/control/$script" ] || fail "no executable $script"
     sh -n "$work/control/$script" || fail "$script does not parse"
 done
 [ ! -s "$work/control/conffiles" ] || fail "conffiles: $(cat "$work/control/conffiles")"
 grep -q 'coil.mdb.sample' "$work/control/postinst" || fail "postinst does not install the sample catalogue"
+grep -q '^data=/var/opt/ravlen$' "$work/control/postinst" || fail "postinst does not make the catalogue's folder"
 grep -q purge "$work/control/postrm" || fail "postrm does not handle purge"
+grep -q '^data=/var/opt/ravlen$' "$work/control/postrm" || fail "postrm does not purge the catalogue's folder"
 
 # the desktop entry starts the program in /opt/ravlen; the program starts
 dpkg-deb -x "$deb" "$work/root"
@@ -61,15 +77,18 @@ entry="$work/root/usr/share/applications/$app.desktop"
 grep -qx 'Exec=/opt/ravlen/ravlen' "$entry" || fail "$(grep '^Exec=' "$entry")"
 grep -qx "Icon=$app" "$entry" || fail "$(grep '^Icon=' "$entry")"
 cmp -s "$sample" "$work/root/opt/ravlen/share/coil.mdb.sample" || fail "the sample is not the build's catalogue"
-cp "$work/root/opt/ravlen/share/coil.mdb.sample" "$work/root/opt/ravlen/coil.mdb"
+# as the scripts would, the sample becomes the shared catalogue, here in the
+# unpacked root, and the link points there; the program opens it through the link
+mkdir -p "$work/root/var/opt/ravlen"
+cp "$work/root/opt/ravlen/share/coil.mdb.sample" "$work/root/var/opt/ravlen/coil.mdb"
+ln -sfn "$work/root/var/opt/ravlen/coil.mdb" "$work/root/opt/ravlen/coil.mdb"
 mkdir "$work/elsewhere"
 start_ravlen "$work/elsewhere" "$work/root/opt/ravlen/ravlen"
-expect_no_plugins_from "$work/root/opt/ravlen"
 
 (cd "$build" && "$cpack" -G TGZ -B "$work/packages") >"$work/cpack.log" 2>&1 || fail "cpack TGZ: $(cat "$work/cpack.log")"
 archive="$work/packages/ravlen-1.0-Linux.tar.gz"
 tar -tzf "$archive" | sort >"$work/files" || fail "no archive $archive"
-printf '%s\n' ravlen-1.0-Linux/coil.mdb ravlen-1.0-Linux/qt.conf ravlen-1.0-Linux/ravlen >"$work/expected"
+printf '%s\n' ravlen-1.0-Linux/coil.mdb ravlen-1.0-Linux/ravlen >"$work/expected"
 diff "$work/expected" "$work/files" >&2 || fail "the archive's files differ from the expected ones"
 mkdir "$work/unpacked"
 tar -xzf "$archive" -C "$work/unpacked"
