@@ -5,8 +5,8 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${RAVLEN_BUILD_DIR:-$ROOT/build}"
 
 # What every build needs, as Debian 12 packages.
-BUILD_PACKAGES=(g++ cmake make qt6-base-dev libqt6sql6-sqlite libsqlite3-dev qt6-qpa-plugins fonts-noto-cjk
-    fonts-wqy-microhei fonts-dejavu-core)
+BUILD_PACKAGES=(g++ cmake make pkg-config qt6-base-dev libqt6sql6-sqlite libsqlite3-dev libpq-dev qt6-qpa-plugins
+    fonts-noto-cjk fonts-wqy-microhei fonts-dejavu-core)
 
 # Installs the Debian packages that are missing. As root it installs them;
 # otherwise it names them and stops.

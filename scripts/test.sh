@@ -3,9 +3,10 @@
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 # python3 reads the CSV files back, poppler-utils the PDFs; the install and
-# package tests validate what they install and read the DEB
+# package tests validate what they install and read the DEB; postgresql is
+# the throwaway catalogue server the team tests start and stop themselves
 ensure_packages "${BUILD_PACKAGES[@]}" clang libclang-rt-14-dev locales python3 poppler-utils \
-    desktop-file-utils appstream libxml2-utils dpkg-dev
+    desktop-file-utils appstream libxml2-utils dpkg-dev postgresql
 # the tests run a second time under a locale with a decimal comma
 ensure_locale de_DE.UTF-8
 build -DRAVLEN_BUILD_TESTS=ON

@@ -61,7 +61,7 @@ diff "$work/expected" "$work/files" >&2 || fail "the package's files differ from
 # the scripts that make and keep the catalogue, executable; no conffile
 mkdir "$work/control"
 dpkg-deb -e "$deb" "$work/control"
-for script in preinst postinst postrm; do
+for script in postinst postrm; do
     [ -x "$work/control/$script" ] || fail "no executable $script"
     sh -n "$work/control/$script" || fail "$script does not parse"
 done
