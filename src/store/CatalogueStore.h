@@ -18,6 +18,8 @@ public:
     virtual void ListReels(const std::function<void(const ReelRecord& reel)>& each) = 0;
     // One reel by its key text; every field null when no reel has the key.
     virtual ReelRecord ReadReel(const QString& key) = 0;
+    // The same read, for the calculation: only the values a winding needs.
+    virtual StoredDimensions ReadDimensions(const QString& key) = 0;
     // One figure of a calculation run for the reel with the key.
     virtual void StoreFigure(ReelFigure figure, const FieldValue& value, const QString& key) = 0;
     // Walks the reels by the stored length of the winding, shortest first,

@@ -57,6 +57,15 @@ ReelRecord FileCatalogue::ReadReel(const QString& key) {
     return reel;
 }
 
+StoredDimensions FileCatalogue::ReadDimensions(const QString& key) {
+    Use(ReelSql::kSelectReel);
+    Q1.Bind(":key", KeyValue(key));
+    Q1.Open();
+    StoredDimensions reel{Q1.Field("FWJ"), Q1.Field("FNJ"), Q1.Field("FKD"), Q1.Field("FYL"), Q1.Field("FXS")};
+    Q1.Close();
+    return reel;
+}
+
 void FileCatalogue::StoreFigure(ReelFigure figure, const FieldValue& value, const QString& key) {
     Use(FigureStatement(figure));
     Q1.Bind(":value", value);

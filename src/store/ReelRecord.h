@@ -19,6 +19,16 @@ struct ReelRecord {
     FieldValue coefficient;
 };
 
+// The five values of a reel its winding is worked out from, as the store
+// holds them.
+struct StoredDimensions {
+    FieldValue flange;
+    FieldValue barrel;
+    FieldValue width;
+    FieldValue margin;
+    FieldValue coefficient;
+};
+
 // The six values of a reel as the editor stores them.
 struct ReelValues {
     QString name;

@@ -109,6 +109,11 @@ ReelRecord ServerCatalogue::ReadReel(const QString& key) {
     return rows.Rows() > 0 ? Record(rows, 0) : ReelRecord();
 }
 
+StoredDimensions ServerCatalogue::ReadDimensions(const QString& key) {
+    const ReelRecord reel = ReadReel(key);
+    return {reel.flange, reel.barrel, reel.width, reel.margin, reel.coefficient};
+}
+
 void ServerCatalogue::StoreFigure(ReelFigure figure, const FieldValue& value, const QString& key) {
     const auto id = PlainInteger(key);
     if (!id)

@@ -61,6 +61,10 @@ ReelRecord TfrmData::ReadReel(const QString& key) {
     return m_store->ReadReel(key);
 }
 
+StoredDimensions TfrmData::ReadDimensions(const QString& key) {
+    return m_store->ReadDimensions(key);
+}
+
 void TfrmData::StoreFigure(ReelFigure figure, const FieldValue& value, const QString& key) {
     m_store->StoreFigure(figure, value, key);
 }

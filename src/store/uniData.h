@@ -46,6 +46,7 @@ public:
 
     void ListReels(const std::function<void(const ReelRecord& reel)>& each) override;
     ReelRecord ReadReel(const QString& key) override;
+    StoredDimensions ReadDimensions(const QString& key) override;
     void StoreFigure(ReelFigure figure, const FieldValue& value, const QString& key) override;
     qint64 SelectByLength(WindingKind winding, const ReelTaker& takes) override;
     void InsertReel(const ReelValues& reel) override;

@@ -49,7 +49,7 @@ long double TfrmRavlen::CableDiameter() {
 // diameter, held as a double-precision number.
 const ReelResult& TfrmRavlen::WindListedReel(const QString& key) {
     const QChar separator = RegionalSettings::DecimalSeparator();
-    const ReelRecord stored = m_data.ReadReel(key);
+    const StoredDimensions stored = m_data.ReadDimensions(key);
     const ReelDimensions reel{FieldFloat(stored.flange, separator), FieldFloat(stored.barrel, separator),
                               FieldFloat(stored.width, separator), FieldFloat(stored.margin, separator),
                               FieldFloat(stored.coefficient, separator)};
