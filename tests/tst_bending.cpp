@@ -74,14 +74,6 @@ QStringList Marks(const QStringList& names, int factor, const QString& minimum) 
     return marks;
 }
 
-QMenu* OpenMenu(CellGrid& grid, int col, int row) {
-    QWidget* port = grid.viewport();
-    const QPoint at = grid.CellRect(col, row).center();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, port->mapToGlobal(at));
-    QApplication::sendEvent(port, &event);
-    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
-}
-
 QAction* Item(QMenu* menu, const QString& text) {
     for (QAction* action : menu->actions()) {
         if (action->text() == text)
@@ -306,7 +298,7 @@ void TestBending::pictureOfASmallWinding() {
         groove = picture->ToPixels({x0 - d / 4, 50 + d / 2 + pitch});
         dialog.accept();
     });
-    QMenu* menu = OpenMenu(h.Grid(), 3, 1);
+    QMenu* menu = h.OpenGridMenu(3, 1);
     QVERIFY(menu);
     QAction* item = Item(menu, QStringLiteral("绕线示意图…"));
     QVERIFY(item && item->isEnabled());

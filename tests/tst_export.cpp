@@ -58,15 +58,6 @@ void Drag(CellGrid& grid, QPoint from, QPoint to) {
     QTest::mouseRelease(port, Qt::LeftButton, {}, end);
 }
 
-// Right-clicks a cell and returns the menu that came up.
-QMenu* OpenMenu(CellGrid& grid, int col, int row) {
-    QWidget* port = grid.viewport();
-    const QPoint at = grid.CellRect(col, row).center();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, port->mapToGlobal(at));
-    QApplication::sendEvent(port, &event);
-    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
-}
-
 // Picks an item of the menu with the mouse.
 bool Choose(QMenu* menu, const QString& text) {
     for (QAction* action : menu->actions()) {
@@ -82,9 +73,10 @@ bool Choose(QMenu* menu, const QString& text) {
 QList<QStringList> ReadCsv(const QString& path) {
     QProcess python;
     python.start(QStringLiteral("python3"),
-                 {QStringLiteral("-c"), QStringLiteral("import csv, json, sys\n"
-                                                       "with open(sys.argv[1], newline='', encoding='utf-8-sig') as f:\n"
-                                                       "    print(json.dumps(list(csv.reader(f, strict=True))))\n"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import csv, json, sys\n"
+                                 "with open(sys.argv[1], newline='', encoding='utf-8-sig') as f:\n"
+                                 "    print(json.dumps(list(csv.reader(f, strict=True))))\n"),
                   path});
     if (!python.waitForFinished(30000) || python.exitCode() != 0)
         qFatal("python3 could not read %s: %s", qPrintable(path), python.readAllStandardError().constData());
@@ -114,9 +106,9 @@ int PdfPages(const QString& path) {
     return 0;
 }
 
-const QStringList kCsvHeader{"",         "线盘规格",     "线盘直径[mm]", "内胆直径[mm]",       "内胆宽度[mm]",
-                             "装盘余量[mm]", "宽度系数",     "装盘层数",     "每层圈数",           "装盘长度(保守)[m]",
-                             "装盘长度(嵌入)[m]"};
+const QStringList kCsvHeader{
+    "",         "线盘规格", "线盘直径[mm]", "内胆直径[mm]",      "内胆宽度[mm]",     "装盘余量[mm]",
+    "宽度系数", "装盘层数", "每层圈数",     "装盘长度(保守)[m]", "装盘长度(嵌入)[m]"};
 
 } // namespace
 
@@ -172,7 +164,7 @@ void TestExport::menuOfTheGrid() {
     MainWindowHarness h(fixture);
     QVERIFY(h.Start());
     h.show();
-    QMenu* menu = OpenMenu(h.Grid(), 3, 2);
+    QMenu* menu = h.OpenGridMenu(3, 2);
     QVERIFY(menu);
     QStringList items;
     QStringList shortcuts;
@@ -240,7 +232,7 @@ void TestExport::copyThroughTheMenuQuotesAwkwardNames() {
     QVERIFY(h.Start());
     h.show();
     Drag(h.Grid(), {2, 1}, {3, 1});
-    QVERIFY(Choose(OpenMenu(h.Grid(), 2, 1), QStringLiteral("复制")));
+    QVERIFY(Choose(h.OpenGridMenu(2, 1), QStringLiteral("复制")));
     QString quoted = kAwkwardName;
     quoted.replace(u'"', QStringLiteral("\"\""));
     QCOMPARE(QGuiApplication::clipboard()->text(), u'"' + quoted + QStringLiteral("\"\t1200mm"));
@@ -268,8 +260,8 @@ void TestExport::csvExport_data() {
     QTest::newRow("every awkward character in a name")
         << QList<Reel>{{kAwkwardName, 1200, 600, 700, 50, 0.95}} << QChar(u'.') << ""
         << QList<QStringList>{kCsvHeader, {"1", kAwkwardName, "1200", "600", "700", "50", "0.95", "", "", "", ""}};
-    QTest::newRow("empty catalogue: the header alone") << QList<Reel>{} << QChar(u'.') << "40"
-                                                       << QList<QStringList>{kCsvHeader};
+    QTest::newRow("empty catalogue: the header alone")
+        << QList<Reel>{} << QChar(u'.') << "40" << QList<QStringList>{kCsvHeader};
 }
 
 void TestExport::csvExport() {
@@ -290,7 +282,7 @@ void TestExport::csvExport() {
         h.window->btnCALCClick();
     }
     m_chosenFile = m_out.filePath(QStringLiteral("reels.csv"));
-    QVERIFY(Choose(OpenMenu(h.Grid(), 3, 1), QStringLiteral("导出CSV…")));
+    QVERIFY(Choose(h.OpenGridMenu(3, 1), QStringLiteral("导出CSV…")));
     QVERIFY(h.notices.All().isEmpty());
 
     // a name for the file that says what is in it

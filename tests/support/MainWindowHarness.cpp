@@ -1,5 +1,7 @@
 #include "MainWindowHarness.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QTest>
 
 namespace {
@@ -52,4 +54,12 @@ const QStringList& MainWindowHarness::TraceStatements() {
     data.Q1.SetTrace(record);
     data.Server().SetTrace(record);
     return m_statements;
+}
+
+QMenu* MainWindowHarness::OpenGridMenu(int col, int row) {
+    QWidget* port = Grid().viewport();
+    const QPoint at = Grid().CellRect(col, row).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, port->mapToGlobal(at));
+    QApplication::sendEvent(port, &event);
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
 }

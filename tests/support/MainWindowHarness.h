@@ -6,6 +6,7 @@
 #include "RecordingNotices.h"
 
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -23,6 +24,8 @@ struct MainWindowHarness {
     QLineEdit& Field(const char* name) const;
     QPushButton& Button(const char* name) const;
     QRadioButton& Radio(const char* name) const;
+    // Right-clicks a grid cell; the menu that came up, or null.
+    QMenu* OpenGridMenu(int col, int row);
     // Texts of one grid row, columns 0 to 11.
     QStringList RowTexts(int row) const;
     // From now on, every statement the program sends to its catalogue, the
