@@ -29,13 +29,16 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 # adduser for the scripts.
 set(ravlen_loaded_depends
     "libqt6sql6-sqlite, qt6-qpa-plugins, fonts-noto-cjk, fonts-wqy-microhei, fonts-dejavu-core, adduser")
+# The linked libraries come from dpkg-shlibdeps, which CPack runs only with
+# the file utility at hand; without them they are written out here.
 find_program(DPKG_SHLIBDEPS dpkg-shlibdeps)
-if(DPKG_SHLIBDEPS)
+find_program(FILE_UTILITY file)
+if(DPKG_SHLIBDEPS AND FILE_UTILITY)
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
     set(CPACK_DEBIAN_PACKAGE_DEPENDS "${ravlen_loaded_depends}")
 else()
     set(CPACK_DEBIAN_PACKAGE_DEPENDS
-        "libqt6core6, libqt6gui6, libqt6widgets6, libqt6sql6, libsqlite3-0, ${ravlen_loaded_depends}")
+        "libqt6core6, libqt6gui6, libqt6widgets6, libqt6sql6, libsqlite3-0, libpq5, ${ravlen_loaded_depends}")
 endif()
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_SOURCE_DIR}/debian/postinst
                                        ${CMAKE_CURRENT_SOURCE_DIR}/debian/postrm)

@@ -6,7 +6,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 # package tests validate what they install and read the DEB; postgresql is
 # the throwaway catalogue server the team tests start and stop themselves
 ensure_packages "${BUILD_PACKAGES[@]}" clang libclang-rt-14-dev locales python3 poppler-utils \
-    desktop-file-utils appstream libxml2-utils dpkg-dev postgresql
+    desktop-file-utils appstream libxml2-utils dpkg-dev file postgresql
 # the tests run a second time under a locale with a decimal comma
 ensure_locale de_DE.UTF-8
 build -DRAVLEN_BUILD_TESTS=ON

@@ -27,7 +27,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 field Maintainer | grep -q 'Tolvane软件 <' || fail "Maintainer: $(field Maintainer)"
 [ "$(field Description | head -1)" = "Find the cable reel that takes a cable" ] || fail "Description: $(field Description)"
 depends=$(field Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//')
-for package in libqt6core6 libqt6gui6 libqt6widgets6 libqt6sql6 libqt6sql6-sqlite qt6-qpa-plugins libsqlite3-0 \
+for package in libqt6core6 libqt6gui6 libqt6widgets6 libqt6sql6 libqt6sql6-sqlite qt6-qpa-plugins libsqlite3-0 libpq5 \
     fonts-noto-cjk fonts-wqy-microhei fonts-dejavu-core adduser; do
     echo "$depends" | grep -qx "$package" || fail "does not depend on $package: $(field Depends)"
 done
