@@ -33,14 +33,16 @@ class TfrmRavlen : public QWidget {
     Q_OBJECT
 
 public:
-    // `exeDir` is the folder the catalogue file coil.mdb is looked for in: the
-    // executable's own folder in the program.
+    // `exeDir` is the folder the catalogue is looked for in (the file coil.mdb,
+    // or coil.server naming a catalogue server): the executable's own folder
+    // in the program.
     TfrmRavlen(TfrmData& data, const QString& exeDir, QWidget* parent = nullptr);
     ~TfrmRavlen() override;
 
     // Runs once before the window is first shown: finds and opens the
-    // catalogue and lists its reels. False when the program must end (the
-    // user has been told why).
+    // catalogue (on the server coil.server names, else the file coil.mdb)
+    // and lists its reels. False when the program must end (the user has
+    // been told why).
     bool FormShow();
 
     // Refills the grid from the catalogue: one row per reel in the store's
