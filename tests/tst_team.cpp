@@ -9,9 +9,14 @@
 #include "ServerStatements.h"
 
 #include <QLineEdit>
+
+#include <libpq-fe.h>
+
 #include <QMap>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <chrono>
+#include <thread>
 
 #include <QDir>
 #include <QFile>
@@ -96,6 +101,7 @@ private slots:
     void fileMovedOntoTheServer();
     void severalEngineersAtOnce();
     void serverStoppedDuringARun();
+    void deadlockIsRunAgainUnseen();
 };
 
 void TestTeam::initTestCase() {
@@ -122,7 +128,8 @@ void TestTeam::fileMovedOntoTheServer() {
         QVERIFY(db.open());
         QSqlQuery query(db);
         QVERIFY(query.exec(QStringLiteral("delete from t_ravlen where FItemID=3")));
-        QVERIFY(query.exec(QStringLiteral("update t_ravlen set FCS=6, FQS=16, FQtyBS=277, FQtyQR=307 where FItemID=4")));
+        QVERIFY(
+            query.exec(QStringLiteral("update t_ravlen set FCS=6, FQS=16, FQtyBS=277, FQtyQR=307 where FItemID=4")));
         QVERIFY(query.exec(QStringLiteral("update t_ravlen set FName='O''Brien, \"钢\"' where FItemID=5")));
         db.close();
     }
@@ -130,8 +137,9 @@ void TestTeam::fileMovedOntoTheServer() {
     const FileSnapshot before = FileSnapshot::Read(file);
 
     ServerSchema schema(qEnvironmentVariable("RAVLEN_TEST_SERVER"));
-    said = Run(tool, {QStringLiteral("--server"), schema.ConnectionString(), CatalogueFixture::ServerSchemaPath(),
-                      QStringLiteral("--copy"), file},
+    said = Run(tool,
+               {QStringLiteral("--server"), schema.ConnectionString(), CatalogueFixture::ServerSchemaPath(),
+                QStringLiteral("--copy"), file},
                &code);
     QVERIFY2(code == 0, qPrintable(said));
     QVERIFY2(said.contains(QStringLiteral("9 reels copied")), qPrintable(said));
@@ -175,8 +183,8 @@ void TestTeam::severalEngineersAtOnce() {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         process->setProcessEnvironment(environment);
-        process->start(driver, {fixture.Dir(), QString::number(seconds), QString::number(number),
-                                QString::number(1000 + number)});
+        process->start(
+            driver, {fixture.Dir(), QString::number(seconds), QString::number(number), QString::number(1000 + number)});
         QVERIFY(process->waitForStarted());
         engineers.push_back(std::move(process));
     }
@@ -313,6 +321,58 @@ void TestTeam::serverStoppedDuringARun() {
         }();
         QCOMPARE(reel.value("FCS"), QVariant(8.0));
     }
+}
+
+// Another engineer's transaction holds one reel of the run and then wants
+// another the run holds: the server finds the deadlock and undoes the run,
+// which starts again, unseen by the user, once the other one is through.
+void TestTeam::deadlockIsRunAgainUnseen() {
+    CatalogueFixture fixture;
+    const qint64 a = fixture.AddReel(QStringLiteral("φ1000"), 1000, 500, 600, 50, 0.95);
+    const qint64 b = fixture.AddReel(QStringLiteral("φ1200"), 1200, 600, 700, 50, 0.95);
+    MainWindowHarness h(fixture);
+    QVERIFY(h.Start());
+    PGconn* other = PQconnectdb(fixture.ServerConnectionString().toUtf8().constData());
+    QCOMPARE(PQstatus(other), CONNECTION_OK);
+    auto exec = [other](const QString& sql) {
+        PGresult* result = PQexec(other, sql.toUtf8().constData());
+        const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK || PQresultStatus(result) == PGRES_TUPLES_OK;
+        PQclear(result);
+        return ok;
+    };
+    QVERIFY(exec(QStringLiteral("begin")));
+    QVERIFY(exec(QStringLiteral("select FItemID from t_ravlen where FItemID=%1 for update").arg(b)));
+    bool otherGotThrough = false;
+    std::thread later([&] {
+        // once the run holds the first reel and waits for the second
+        PGconn* watch = PQconnectdb(fixture.ServerConnectionString().toUtf8().constData());
+        for (int wait = 0; wait < 600; ++wait) {
+            PGresult* waiting = PQexec(watch, "select count(*) from pg_stat_activity where wait_event_type='Lock' "
+                                              "and application_name='ravlen' and query ilike '%for update%'");
+            const bool runWaits = PQntuples(waiting) == 1 && QByteArray(PQgetvalue(waiting, 0, 0)).toInt() > 0;
+            PQclear(waiting);
+            if (runWaits)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        PQfinish(watch);
+        otherGotThrough = exec(QStringLiteral("select FItemID from t_ravlen where FItemID=%1 for update").arg(a)) &&
+                          exec(QStringLiteral("update t_ravlen set FYL=55 where FItemID=%1").arg(a)) &&
+                          exec(QStringLiteral("commit"));
+    });
+    const QStringList& trace = h.TraceStatements();
+    h.Field("edWJ").setText(QStringLiteral("40"));
+    h.window->btnCALCClick();
+    later.join();
+    PQfinish(other);
+
+    QVERIFY2(h.notices.All().isEmpty(), qPrintable(h.notices.All().value(0).text));
+    QVERIFY(otherGotThrough);
+    QVERIFY2(trace.count(QLatin1String(ServerSql::kLockRunReels)) >= 2, qPrintable(trace.join(u'\n')));
+    // the run that got through used the other engineer's margin for φ1000
+    QCOMPARE(h.RowTexts(1).mid(8), (QStringList{"4", "14", "151m", "166m"}));
+    QCOMPARE(h.RowTexts(2).mid(8), (QStringList{"6", "16", "277m", "307m"}));
+    QCOMPARE(fixture.ReadReel(a).value("FQtyQR"), QVariant(166.0));
 }
 
 QTEST_MAIN(TestTeam)
