@@ -120,8 +120,7 @@ QString ServerConnection::CompleteConnectionText(const QString& text) {
 
 void ServerConnection::Open(const QString& connectionText) {
     Close();
-    m_text = connectionText;
-    m_conn = PQconnectdb(m_text.toUtf8().constData());
+    m_conn = PQconnectdb(connectionText.toUtf8().constData());
     if (!m_conn)
         throw ActionError(QStringLiteral("out of memory"));
     if (PQstatus(m_conn) != CONNECTION_OK) {

@@ -75,7 +75,6 @@ private:
 
     pg_conn* m_conn = nullptr;
     bool m_lost = false; // a statement failed for the connection's sake
-    QString m_text;
     long long m_roundTrips = 0;
     Trace m_trace;
 };

@@ -73,8 +73,6 @@ ServerSchema::~ServerSchema() {
 
 // A test may stop the server and start it again; the fixture carries on.
 void ServerSchema::Reconnect() {
-    if (PQstatus(m_conn) == CONNECTION_OK)
-        return;
     PQreset(m_conn);
     if (PQstatus(m_conn) != CONNECTION_OK)
         qFatal("test server: %s", PQerrorMessage(m_conn));
@@ -114,7 +112,6 @@ ServerSchema::Rows ServerSchema::Query(const QString& sql, const QVariantList& p
     // no SQLSTATE: the failure was the connection's, not the statement's
     if (failed && (PQstatus(m_conn) != CONNECTION_OK || !PQresultErrorField(result, PG_DIAG_SQLSTATE))) {
         PQclear(result);
-        PQreset(m_conn);
         Reconnect();
         result = run();
     }

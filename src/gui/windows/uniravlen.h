@@ -136,10 +136,7 @@ private:
     // transaction: wind every listed reel (null when the diameter was
     // refused), then make the figures stay and show them.
     struct PendingRun;
-    struct PendingRunDeleter {
-        void operator()(PendingRun* run) const;
-    };
-    using PendingRunPtr = std::unique_ptr<PendingRun, PendingRunDeleter>;
+    using PendingRunPtr = std::unique_ptr<PendingRun>;
     PendingRunPtr WindAllReels();
     // False when the store had undone the run itself: nothing is shown.
     bool FinishRun(PendingRun& run);

@@ -10,7 +10,6 @@
 #include "CheckedFloat.h"
 #include "DecimalNumber.h"
 #include "Notices.h"
-#include "PlainInteger.h"
 #include "ReelGridColumns.h"
 #include "RegionalSettings.h"
 #include "TrimmedText.h"
@@ -19,7 +18,6 @@
 #include <QLineEdit>
 
 #include <cstring>
-#include <vector>
 
 namespace {
 
@@ -181,10 +179,6 @@ bool TfrmRavlen::FinishRun(PendingRun& run) {
     run.figures.Show();
     ShowRun(std::move(run.wound));
     return true;
-}
-
-void TfrmRavlen::PendingRunDeleter::operator()(PendingRun* run) const {
-    delete run;
 }
 
 bool TfrmRavlen::CalculateAllReels() {
