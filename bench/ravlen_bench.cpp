@@ -8,6 +8,14 @@
 //   startup the program's start to its first painted window with 10,000
 //           reels vs. with an empty catalogue, and the peak resident memory
 // Times are medians over repeated runs. The last line is calc_ratio_10000.
+//
+//   ravlen_bench                  every measure at 100, 1,000 and 10,000 reels
+//   ravlen_bench N ...            calc, load and select at the sizes given
+//   ravlen_bench --guard N ...    the same, and exit code 1 when a calculation
+//                                 run takes more than twice its baseline or a
+//                                 grid load more than 2.5 times: loose bounds
+//                                 that a shared machine keeps, which only a real
+//                                 slowdown passes
 
 #include "BareSqlite.h"
 #include "BenchCatalogue.h"
@@ -94,11 +102,24 @@ int main(int argc, char* argv[]) {
 
     // Sizes to measure may be given as arguments (then start-up is skipped).
     std::vector<int> sizes{100, 1000, 10000};
+    bool guard = false;
     if (argc > 1) {
         sizes.clear();
-        for (int i = 1; i < argc; ++i)
-            sizes.push_back(QByteArray(argv[i]).toInt());
+        for (int i = 1; i < argc; ++i) {
+            if (QByteArray(argv[i]) == "--guard")
+                guard = true;
+            else
+                sizes.push_back(QByteArray(argv[i]).toInt());
+        }
     }
+    bool tooSlow = false;
+    auto check = [&](const char* measure, int reels, const Pair& pair, double bound) {
+        if (guard && pair.ours > bound * pair.baseline) {
+            std::printf("TOO SLOW: %s at %d reels takes %.2f times its baseline (bound %.1f)\n", measure, reels,
+                        pair.ours / pair.baseline, bound);
+            tooSlow = true;
+        }
+    };
     std::map<int, Pair> calc;
     std::map<int, Pair> load;
     std::map<int, Pair> select;
@@ -121,9 +142,11 @@ int main(int argc, char* argv[]) {
         calc[reels] = Measure(
             reps, [&] { window.btnCALCClick(); }, [&] { bare.CalculationStatements(keys); });
         Print("calc", reels, calc[reels]);
+        check("calc", reels, calc[reels], 2.0);
         load[reels] = Measure(
             reps, [&] { window.LoadReelGrid(); }, [&] { bare.IterateAll(); });
         Print("load", reels, load[reels]);
+        check("load", reels, load[reels], 2.5);
         select[reels] = Measure(
             reps, [&] { window.btnCDSELECTClick(); },
             [&] {
@@ -134,7 +157,7 @@ int main(int argc, char* argv[]) {
     }
 
     if (argc > 1)
-        return 0;
+        return tooSlow ? 1 : 0;
     const QString emptyDir = scratch.filePath(QStringLiteral("empty"));
     QDir().mkpath(emptyDir);
     MakeBenchCatalogue(QDir(emptyDir).filePath(QStringLiteral("coil.mdb")), 0);

@@ -10,6 +10,7 @@
 //   done <actions>
 
 #include "CellGrid.h"
+#include "EditorDialogLayout.h"
 #include "Notices.h"
 #include "RavlenProgram.h"
 #include "ReelGridColumns.h"
@@ -75,9 +76,7 @@ public:
 private:
     int Pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(m_random); }
 
-    template <typename T> T& Child(const char* name) {
-        return *m_window.findChild<T*>(QString::fromLatin1(name));
-    }
+    template <typename T> T& Child(const char* name) { return *m_window.findChild<T*>(QString::fromLatin1(name)); }
 
     void Calculate() {
         Child<QLineEdit>("edWJ").setText(QString::number(20 + 10 * Pick(4)));
@@ -115,7 +114,9 @@ private:
         }
         const FieldValue figure = m_grid.CellValue(col, chosen);
         if (!least || figure.type() != FieldValue::Type::Integer || figure.integer() != *least)
-            Say(QStringLiteral("wrong choice: %1 with %2 for %3 m").arg(m_grid.Cell(Name, chosen), m_grid.Cell(col, chosen)).arg(length));
+            Say(QStringLiteral("wrong choice: %1 with %2 for %3 m")
+                    .arg(m_grid.Cell(Name, chosen), m_grid.Cell(col, chosen))
+                    .arg(length));
         else
             Say(QStringLiteral("chose ") + m_grid.Cell(Name, chosen));
     }
@@ -124,10 +125,10 @@ private:
         Tfrmravlen_edit editor(m_program.frmData, &m_window);
         editor.ItemKey = key;
         editor.FormShow();
-        const char* fields[] = {"edName", "edWJ", "edNJ", "edKD", "edYL", "edXS"};
-        for (int i = 0; i < 6; ++i) {
-            if (!values[i].isEmpty())
-                editor.findChild<QLineEdit*>(QString::fromLatin1(fields[i]))->setText(values[i]);
+        for (size_t i = 0; i < std::size(EditorDialogLayout::kFields); ++i) {
+            if (!values[int(i)].isEmpty())
+                editor.findChild<QLineEdit*>(QString::fromLatin1(EditorDialogLayout::kFields[i].name))
+                    ->setText(values[int(i)]);
         }
         editor.Button1Click();
         Notices::RunAction([this] { m_window.LoadReelGrid(); });

@@ -6,7 +6,8 @@
 #include "CatalogueFixture.h"
 #include "MainWindowHarness.h"
 #include "ModalDriver.h"
-#include "ReelStatements.h"
+#include "PinnedStatements.h"
+#include "TestCleanup.h"
 #include "WindingPicture.h"
 
 #include <QApplication>
@@ -97,6 +98,7 @@ class TestBending : public QObject {
     Q_OBJECT
 
 private slots:
+    void cleanup() { NOTHING_LEFT_OVER(); }
     void startState();
     void marking_data();
     void marking();
@@ -172,8 +174,7 @@ void TestBending::anotherKindMarksAgainAtOnce() {
     QCOMPARE(Marked(h).size(), 5);
     const QVariantMap before = fixture.ReadReel(keys[0]);
     const QStringList figuresBefore = h.RowTexts(1);
-    QStringList trace;
-    h.data.Q1.SetTrace([&](const QString& text) { trace << text; });
+    const QStringList& trace = h.TraceStatements();
     h.Field("edWJ").setText(QStringLiteral("30")); // typed, not calculated: the marks go by 40
     Kind(h).setCurrentIndex(3);
     QCOMPARE(Marked(h), Marks({"B480"}, 12, "480mm"));
@@ -234,8 +235,7 @@ void TestBending::selectionWithTheCheck() {
     MainWindowHarness h(fixture);
     QVERIFY(h.Start());
     Check(h).setChecked(check);
-    QStringList trace;
-    h.data.Q1.SetTrace([&](const QString& text) { trace << text; });
+    const QStringList& trace = h.TraceStatements();
     h.Field("edWJ").setText(QStringLiteral("40"));
     h.Field("edCD").setText(length);
     h.window->btnCDSELECTClick();
@@ -249,9 +249,11 @@ void TestBending::selectionWithTheCheck() {
             highlighted << h.Grid().Cell(2, row);
     }
     QCOMPARE(highlighted, chosen.isEmpty() ? QStringList() : QStringList{chosen});
-    // the same statements either way
-    QCOMPARE(trace.last(), ReelSql::kSelectByLengthNested);
-    QCOMPARE(trace.count(ReelSql::kSelectByLengthNested), 1);
+    // the same statements either way: the run, the walk by length, in one transaction
+    const QStringList run = Pinned::FileStatementsPerReel();
+    const QStringList expected =
+        QStringList{Pinned::kFileBegin} + run + run + run + QStringList{Pinned::kSelectByNested, Pinned::kFileCommit};
+    QCOMPARE(trace, expected);
 }
 
 void TestBending::pictureOfASmallWinding_data() {

@@ -5,8 +5,8 @@
 #include "CatalogueFixture.h"
 #include "DecimalSeparatorGuard.h"
 #include "MainWindowHarness.h"
-#include "ReelStatements.h"
-#include "ServerStatements.h"
+#include "PinnedStatements.h"
+#include "TestCleanup.h"
 
 #include <QApplication>
 #include <QTest>
@@ -14,17 +14,6 @@
 namespace {
 
 const QColor kGrey = BgrColor(0xEEEEEE);
-
-// The statements one reel costs, in order.
-QStringList StatementsPerReel() {
-    using namespace ReelSql;
-    return {kSelectReel,       kStoreLayers,
-            kSelectReel,       kStoreTurns,
-            kSelectReel,       kStoreLengthConservative,
-            kSelectReel,       kStoreLayers,
-            kSelectReel,       kStoreLengthConservative,
-            kStoreLengthNested};
-}
 
 struct Reel {
     QString name;
@@ -48,11 +37,11 @@ private slots:
         if (const QString why = CatalogueFixture::ServerUnavailable(); !why.isEmpty())
             QSKIP(qPrintable(why));
     }
+    void cleanup() { NOTHING_LEFT_OVER(); }
     void successfulRun_data();
     void successfulRun();
     void diameterRefused_data();
     void diameterRefused();
-    void statementOrderPerReel();
     void emptyCatalogueRunsNoStatement();
     void runFails_data();
     void runFails();
@@ -69,25 +58,26 @@ void TestCalculation::successfulRun_data() {
     QTest::addColumn<QString>("diameter");
     QTest::addColumn<QList<QStringList>>("shown"); // columns 8 to 11 of each row
     QTest::addColumn<QList<QVariantList>>("stored");
+    QTest::addColumn<bool>("firstDeletedElsewhere"); // after the grid was loaded
     const Reel phi1200{QStringLiteral("φ1200"), 1200, 600, 700, 50, 0.95};
     QTest::newRow("worked example") << QList<Reel>{phi1200} << "40" << QList<QStringList>{{"6", "16", "277m", "307m"}}
-                                    << QList<QVariantList>{{6.0, 16.0, 277.0, 307.0}};
+                                    << QList<QVariantList>{{6.0, 16.0, 277.0, 307.0}} << false;
     QTest::newRow("blanks around the diameter")
         << QList<Reel>{phi1200} << "  40 " << QList<QStringList>{{"6", "16", "277m", "307m"}}
-        << QList<QVariantList>{{6.0, 16.0, 277.0, 307.0}};
+        << QList<QVariantList>{{6.0, 16.0, 277.0, 307.0}} << false;
     // no whole layer: nothing to nest, and the run goes on to the next reel
     QTest::newRow("zero layers") << QList<Reel>{{QStringLiteral("φ630"), 630, 315, 355, 30, 0.95}, phi1200} << "200"
                                  << QList<QStringList>{{"0", "1", "1m", "1m"}, {"1", "3", "11m", "11m"}}
-                                 << QList<QVariantList>{{0.0, 1.0, 1.0, 1.0}, {1.0, 3.0, 11.0, 11.0}};
-    // read as zeros, stored nowhere
+                                 << QList<QVariantList>{{0.0, 1.0, 1.0, 1.0}, {1.0, 3.0, 11.0, 11.0}} << false;
+    // read as zeros, stored nowhere (its row is gone)
     QTest::newRow("reel deleted elsewhere")
         << QList<Reel>{{QStringLiteral("gone"), 1200, 600, 700, 50, 0.95}, phi1200} << "40"
         << QList<QStringList>{{"0", "0", "0m", "0m"}, {"6", "16", "277m", "307m"}}
-        << QList<QVariantList>{{}, {6.0, 16.0, 277.0, 307.0}};
+        << QList<QVariantList>{{}, {6.0, 16.0, 277.0, 307.0}} << true;
     QTest::newRow("figures beyond 1E18")
         << QList<Reel>{phi1200} << "1e-16"
         << QList<QStringList>{{"2.5E18", "6.65E18", "4.43946311860408E37m", "5.03435117649703E37m"}}
-        << QList<QVariantList>{{2.5e18, 6.65e18, 4.43946311860408e37, 5.03435117649703e37}};
+        << QList<QVariantList>{{2.5e18, 6.65e18, 4.43946311860408e37, 5.03435117649703e37}} << false;
 }
 
 void TestCalculation::successfulRun() {
@@ -95,13 +85,14 @@ void TestCalculation::successfulRun() {
     QFETCH(QString, diameter);
     QFETCH(QList<QStringList>, shown);
     QFETCH(QList<QVariantList>, stored);
+    QFETCH(bool, firstDeletedElsewhere);
     CatalogueFixture fixture;
     QList<qint64> keys;
     for (const Reel& reel : reels)
         keys << fixture.AddReel(reel.name, reel.wj, reel.nj, reel.kd, reel.yl, reel.xs);
     MainWindowHarness h(fixture);
     QVERIFY(h.Start());
-    if (QTest::currentDataTag() == QLatin1String("reel deleted elsewhere"))
+    if (firstDeletedElsewhere)
         fixture.Exec(QStringLiteral("delete from t_ravlen where FItemID=%1").arg(keys[0]));
     QTest::keyClicks(&h.Field("edWJ"), diameter);
     QTest::mouseClick(&h.Button("btnCALC"), Qt::LeftButton);
@@ -117,12 +108,11 @@ void TestCalculation::successfulRun() {
             QCOMPARE(grid.CellBold(col, row), col >= 10);
         }
         QVERIFY(!grid.CellColor(7, row).isValid());
-        if (stored[i].isEmpty())
-            QVERIFY(fixture.ReadReel(keys[i]).isEmpty());
-        else
-            QCOMPARE(StoredFigures(fixture, keys[i]), stored[i]);
+        const bool gone = firstDeletedElsewhere && i == 0;
+        QCOMPARE(fixture.ReadReel(keys[i]).isEmpty(), gone);
+        QCOMPARE(gone ? QVariantList() : StoredFigures(fixture, keys[i]), stored[i]);
     }
-    QCOMPARE(fixture.ReelCount(), int(reels.size() - (stored.contains(QVariantList()) ? 1 : 0)));
+    QCOMPARE(fixture.ReelCount(), int(reels.size()) - (firstDeletedElsewhere ? 1 : 0));
 }
 
 void TestCalculation::diameterRefused_data() {
@@ -165,41 +155,14 @@ void TestCalculation::diameterRefused() {
     QCOMPARE(h.Field("edWJ").text(), diameter);
 }
 
-// The file gets the same statements per reel as ever, in one transaction;
-// the server the same few statements for any number of reels.
-void TestCalculation::statementOrderPerReel() {
-    CatalogueFixture fixture;
-    const qint64 a = fixture.AddReel(QStringLiteral("a"), 1200, 600, 700, 50, 0.95);
-    const qint64 b = fixture.AddReel(QStringLiteral("b"), 1000, 500, 600, 50, 0.95);
-    MainWindowHarness h(fixture);
-    QVERIFY(h.Start());
-    const QStringList& trace = h.TraceStatements();
-    QStringList transactions;
-    h.data.CONN.SetTrace([&](const QString& step) { transactions << step; });
-    h.Field("edWJ").setText(QStringLiteral("40"));
-    h.window->btnCALCClick();
-    if (CatalogueFixture::OnServer()) {
-        QCOMPARE(trace, (QStringList{ServerSql::kBegin, ServerSql::kLockRunReels, ServerSql::kStoreRunFigures,
-                                     ServerSql::kCommit}));
-    } else {
-        QCOMPARE(trace, StatementsPerReel() + StatementsPerReel());
-        QCOMPARE(transactions, (QStringList{"begin", "commit"}));
-    }
-    QCOMPARE(StoredFigures(fixture, a), (QVariantList{6.0, 16.0, 277.0, 307.0}));
-    QCOMPARE(StoredFigures(fixture, b), (QVariantList{5.0, 14.0, 156.0, 172.0}));
-}
-
 void TestCalculation::emptyCatalogueRunsNoStatement() {
     CatalogueFixture fixture;
     MainWindowHarness h(fixture);
     QVERIFY(h.Start());
     const QStringList& trace = h.TraceStatements();
-    QStringList transactions;
-    h.data.CONN.SetTrace([&](const QString& step) { transactions << step; });
     h.Field("edWJ").setText(QStringLiteral("40"));
     h.window->btnCALCClick();
     QVERIFY(trace.isEmpty());
-    QVERIFY(transactions.isEmpty());
     QVERIFY(h.notices.All().isEmpty());
     QCOMPARE(h.RowTexts(1), QStringList(12, QString()));
 }
@@ -228,20 +191,17 @@ void TestCalculation::runFails() {
     MainWindowHarness h(fixture);
     QVERIFY(h.Start());
     const QStringList& trace = h.TraceStatements();
-    QStringList transactions;
-    h.data.CONN.SetTrace([&](const QString& step) { transactions << step; });
     h.Field("edWJ").setText(diameter);
     h.window->btnCALCClick();
 
     QCOMPARE(h.notices.Errors(), QStringList{report});
     QCOMPARE(h.notices.All().first().caption, QStringLiteral("电缆Kelvoro"));
     QVERIFY(h.notices.Notices().isEmpty());
-    if (CatalogueFixture::OnServer()) {
-        QCOMPARE(trace, (QStringList{ServerSql::kBegin, ServerSql::kLockRunReels, ServerSql::kCommit}));
-    } else {
-        QCOMPARE(trace, QStringList{ReelSql::kSelectReel});
-        QCOMPARE(transactions, (QStringList{"begin", "commit"}));
-    }
+    const QStringList expected =
+        CatalogueFixture::OnServer()
+            ? QStringList{Pinned::kServerBegin, Pinned::kServerLockRunReels, Pinned::kServerCommit}
+            : QStringList{Pinned::kFileBegin, Pinned::kSelectReel, Pinned::kFileCommit};
+    QCOMPARE(trace, expected);
     for (int row = 1; row <= 2; ++row) {
         for (int col = 8; col <= 11; ++col) {
             QVERIFY(h.Grid().Cell(col, row).isEmpty());
@@ -303,7 +263,7 @@ void TestCalculation::stoppedRunKeepsRowsAboveAndBelow() {
     QCOMPARE(h.RowTexts(3), rowCBefore);
     QCOMPARE(StoredFigures(fixture, b), storedB);
     QCOMPARE(StoredFigures(fixture, c), storedC);
-    QVERIFY(!h.data.InRun());
+    QVERIFY(!h.data.Store().InRun());
 }
 
 void TestCalculation::changingDiameterAloneChangesNothing() {

@@ -4,6 +4,7 @@
 #include "BgrColor.h"
 #include "CellGrid.h"
 #include "ReelGridColumns.h"
+#include "TestCleanup.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -50,6 +51,7 @@ class TestCellGrid : public QObject {
     Q_OBJECT
 
 private slots:
+    void cleanup() { NOTHING_LEFT_OVER(); }
     void fills_data();
     void fills();
     void gradientStepsLinearly();

@@ -3,10 +3,12 @@
 
 #include "BgrColor.h"
 #include "CatalogueFixture.h"
+#include "DecimalSeparatorGuard.h"
 #include "EditorDriver.h"
 #include "MainWindowHarness.h"
 #include "ModalDriver.h"
 #include "RegionalSettings.h"
+#include "TestCleanup.h"
 #include "uniravlen_edit.h"
 
 #include <QApplication>
@@ -56,7 +58,7 @@ private slots:
         if (const QString why = CatalogueFixture::ServerUnavailable(); !why.isEmpty())
             QSKIP(qPrintable(why));
     }
-    void cleanup() { RegionalSettings::SetDecimalSeparator(u'.'); }
+    void cleanup() { NOTHING_LEFT_OVER(); }
     void dialogLayout();
     void tabOrderEnterAndEscape();
     void addReel();
@@ -227,7 +229,7 @@ void TestEditor::addReelValuesConverted() {
     QFETCH(QChar, separator);
     QFETCH(QStringList, typed);
     QFETCH(QVariantList, stored);
-    RegionalSettings::SetDecimalSeparator(separator);
+    const DecimalSeparatorGuard user(separator);
     CatalogueFixture fixture;
     MainWindowHarness h(fixture);
     QVERIFY(h.Start());
@@ -429,6 +431,7 @@ void TestEditor::deleteAsksAndNoKeepsEverything() {
 
     h.notices.SetNextAnswer(true);
     ClickDelete(h);
+    QCOMPARE(h.notices.Questions(), QStringList(2, QStringLiteral("确实要删除线缆【φ1200】吗？")));
     QCOMPARE(fixture.ReelCount(), 1);
     QCOMPARE(h.Grid().RowCount(), 2);
     QCOMPARE(h.Grid().Cell(2, 1), QStringLiteral("φ1000"));
@@ -442,6 +445,7 @@ void TestEditor::deleteFifthReelLeavesRowOne() {
     MainWindowHarness h(fixture);
     QVERIFY(h.Start());
     h.Grid().SetCurrentCell(2, 5);
+    h.notices.SetNextAnswer(true);
     ClickDelete(h);
     QCOMPARE(fixture.ReelCount(), 4);
     QCOMPARE(h.Grid().Row(), 1);
@@ -522,4 +526,6 @@ void TestEditor::reloadShowsTheTop() {
 }
 
 QTEST_MAIN(TestEditor)
+#include "DecimalSeparatorGuard.h"
+#include "TestCleanup.h"
 #include "tst_editor.moc"

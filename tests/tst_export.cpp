@@ -7,8 +7,10 @@
 #include "MainWindowHarness.h"
 #include "ModalDriver.h"
 #include "ReadOnlyFile.h"
+#include "TestCleanup.h"
 
 #include "DesktopDialogs.h"
+#include "TestCleanup.h"
 
 #include <QAction>
 #include <QApplication>
@@ -156,6 +158,7 @@ void TestExport::init() {
 void TestExport::cleanup() {
     DesktopDialogs::SetSaveFileChooser({});
     DesktopDialogs::SetPrinterChooser({});
+    NOTHING_LEFT_OVER();
 }
 
 void TestExport::menuOfTheGrid() {
@@ -425,4 +428,5 @@ void TestExport::printToAFileThatCannotBeWritten() {
 }
 
 QTEST_MAIN(TestExport)
+#include "TestCleanup.h"
 #include "tst_export.moc"

@@ -5,6 +5,7 @@
 #include "MainWindowHarness.h"
 #include "NoteLabel.h"
 #include "StatusPanels.h"
+#include "TestCleanup.h"
 #include "WebPageOpenerGuard.h"
 
 #include <QApplication>
@@ -79,6 +80,7 @@ void TestLayout::init() {
 void TestLayout::cleanup() {
     m_h.reset();
     m_fixture.reset();
+    NOTHING_LEFT_OVER();
 }
 
 void TestLayout::windowAndRegions() {
@@ -309,4 +311,5 @@ void TestLayout::keyOnFocusedButtonPressesIt() {
 }
 
 QTEST_MAIN(TestLayout)
+#include "TestCleanup.h"
 #include "tst_layout.moc"

@@ -1,11 +1,12 @@
 // The real message boxes behind the notices: captions, icons, buttons, the
 // question that only Yes or No can close, and the error report's full stop.
 
-#include "MessageBoxPresenter.h"
 #include "ActionError.h"
+#include "MessageBoxPresenter.h"
 #include "ModalDriver.h"
-#include "RecordingNotices.h"
 #include "Notices.h"
+#include "RecordingNotices.h"
+#include "TestCleanup.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -53,7 +54,10 @@ class TestNotices : public QObject {
 
 private slots:
     void init() { Notices::SetPresenter(&m_boxes); }
-    void cleanup() { Notices::SetPresenter(nullptr); }
+    void cleanup() {
+        Notices::SetPresenter(nullptr);
+        NOTHING_LEFT_OVER();
+    }
     void eachKindOfMessage_data();
     void eachKindOfMessage();
     void questionOnlyYesOrNo();
@@ -149,8 +153,7 @@ void TestNotices::actionsRunAgainAfterAConflict_data() {
     QTest::addColumn<int>("runs");
     QTest::addColumn<bool>("reported");
     QTest::newRow("one conflict") << 1 << 2 << false;
-    QTest::newRow("as many as may be tried again") << Notices::kActionAttempts - 1 << Notices::kActionAttempts
-                                                  << false;
+    QTest::newRow("as many as may be tried again") << Notices::kActionAttempts - 1 << Notices::kActionAttempts << false;
     QTest::newRow("never gets through") << 100 << Notices::kActionAttempts << true;
 }
 
@@ -180,4 +183,5 @@ void TestNotices::actionsRunAgainAfterAConflict() {
 }
 
 QTEST_MAIN(TestNotices)
+#include "TestCleanup.h"
 #include "tst_notices.moc"

@@ -9,6 +9,7 @@
 #include "EditorDriver.h"
 #include "MainWindowHarness.h"
 #include "ModalDriver.h"
+#include "TestCleanup.h"
 
 #include <QApplication>
 #include <QFile>
@@ -28,6 +29,17 @@ const QList<Reel> kReels = {
     {QStringLiteral("φ1600"), 1600, 800, 900, 60, 0.95, {"8", "21", "650", "726"}},
 };
 
+// One use of every statement: what the second reel (φ1200) shows before it,
+// and the barrel width it is then saved with. The first use finds it as
+// added; the second as the first saved it.
+struct Round {
+    QString width;       // its barrel width as the grid and the editor show it, without the unit
+    QStringList figures; // for a 40 mm cable
+    int newWidth;
+};
+const Round kFirstRound{QStringLiteral("700"), {"6", "16", "277", "307"}, 710};
+const Round kSecondRound{QStringLiteral("710"), {"6", "16", "281", "312"}, 720};
+
 QString SchemaText() {
     QFile file(CatalogueFixture::SchemaPath());
     if (!file.open(QIODevice::ReadOnly))
@@ -41,13 +53,14 @@ class TestOutsideChanges : public QObject {
     Q_OBJECT
 
 private slots:
+    void cleanup() { NOTHING_LEFT_OVER(); }
     void everyStatementAfterAChange_data();
     void everyStatementAfterAChange();
 
 private:
     // Lists, calculates, selects, opens a reel in the editor and saves it
     // with a new barrel width; checks the grid, the file and the editor.
-    void UseEveryStatement(MainWindowHarness& h, CatalogueFixture& fixture, int width);
+    void UseEveryStatement(MainWindowHarness& h, CatalogueFixture& fixture, const Round& round);
 };
 
 void TestOutsideChanges::everyStatementAfterAChange_data() {
@@ -73,27 +86,30 @@ void TestOutsideChanges::everyStatementAfterAChange() {
         fixture.AddReel(reel.name, reel.wj, reel.nj, reel.kd, reel.yl, reel.xs);
     MainWindowHarness h(fixture);
     QVERIFY(h.Start());
-    UseEveryStatement(h, fixture, 710);
+    UseEveryStatement(h, fixture, kFirstRound);
     if (QTest::currentTestFailed())
         return;
     for (const QString& statement : change)
         fixture.Exec(statement);
-    UseEveryStatement(h, fixture, 720);
+    UseEveryStatement(h, fixture, kSecondRound);
 }
 
-void TestOutsideChanges::UseEveryStatement(MainWindowHarness& h, CatalogueFixture& fixture, int width) {
+void TestOutsideChanges::UseEveryStatement(MainWindowHarness& h, CatalogueFixture& fixture, const Round& round) {
+    // every reel as added, but the second as this round finds it
+    QList<Reel> reels = kReels;
+    reels[1].kd = round.width.toDouble();
+    reels[1].figures = round.figures;
     const QList<qint64> keys = fixture.Keys();
-    QCOMPARE(keys.size(), kReels.size());
+    QCOMPARE(keys.size(), reels.size());
 
     // list the reels
     h.window->LoadReelGrid();
-    QCOMPARE(h.Grid().RowCount(), kReels.size() + 1);
-    for (int i = 0; i < kReels.size(); ++i) {
-        const QString kd = i == 1 && width > 710 ? QStringLiteral("710mm") : QStringLiteral("%1mm").arg(kReels[i].kd);
+    QCOMPARE(h.Grid().RowCount(), reels.size() + 1);
+    for (int i = 0; i < reels.size(); ++i) {
         QCOMPARE(h.RowTexts(i + 1).mid(1, 7),
-                 (QStringList{QString::number(keys[i]), kReels[i].name, QStringLiteral("%1mm").arg(kReels[i].wj),
-                              QStringLiteral("%1mm").arg(kReels[i].nj), kd, QStringLiteral("%1mm").arg(kReels[i].yl),
-                              QString::number(kReels[i].xs)}));
+                 (QStringList{QString::number(keys[i]), reels[i].name, QStringLiteral("%1mm").arg(reels[i].wj),
+                              QStringLiteral("%1mm").arg(reels[i].nj), QStringLiteral("%1mm").arg(reels[i].kd),
+                              QStringLiteral("%1mm").arg(reels[i].yl), QString::number(reels[i].xs)}));
     }
 
     // read every reel, store its figures, select by the nested length
@@ -102,9 +118,8 @@ void TestOutsideChanges::UseEveryStatement(MainWindowHarness& h, CatalogueFixtur
     h.Radio("rbqr").click();
     h.window->btnCDSELECTClick();
     QVERIFY2(h.notices.All().isEmpty(), qPrintable(h.notices.All().value(0).text));
-    for (int i = 0; i < kReels.size(); ++i) {
-        const QStringList& f = kReels[i].figures;
-        const QStringList expected = i == 1 && width > 710 ? QStringList{"6", "16", "281", "312"} : f;
+    for (int i = 0; i < reels.size(); ++i) {
+        const QStringList& expected = reels[i].figures;
         QCOMPARE(h.RowTexts(i + 1).mid(8),
                  (QStringList{expected[0], expected[1], expected[2] + "m", expected[3] + "m"}));
         const QVariantMap row = fixture.ReadReel(keys[i]);
@@ -121,16 +136,16 @@ void TestOutsideChanges::UseEveryStatement(MainWindowHarness& h, CatalogueFixtur
     ModalDriver edit([&](QDialog& dialog) {
         loaded = EditorDriver::FieldTexts(dialog);
         const bool stayedOpen =
-            EditorDriver::PasteAndSave(dialog, {"φ1200", "1200", "600", QString::number(width), "50", "0.95"});
+            EditorDriver::PasteAndSave(dialog, {"φ1200", "1200", "600", QString::number(round.newWidth), "50", "0.95"});
         QVERIFY(!stayedOpen);
     });
     h.window->AdvGridDblClick();
     QVERIFY(edit.Ran());
-    QCOMPARE(loaded, (QStringList{"φ1200", "1200", "600", width > 710 ? "710" : "700", "50", "0.95"}));
+    QCOMPARE(loaded, (QStringList{"φ1200", "1200", "600", round.width, "50", "0.95"}));
     QVERIFY(h.notices.All().isEmpty());
     const QVariantMap stored = fixture.ReadReel(keys[1]);
     QCOMPARE((QVariantList{stored.value("FName"), stored.value("FWJ"), stored.value("FKD"), stored.value("FXS")}),
-             (QVariantList{"φ1200", 1200.0, double(width), 0.95}));
+             (QVariantList{"φ1200", 1200.0, double(round.newWidth), 0.95}));
     QCOMPARE(fixture.ReadReel(keys[0]).value("FName"), QVariant(QStringLiteral("φ1000")));
 }
 

@@ -7,6 +7,7 @@
 #include "MainWindowHarness.h"
 #include "ModalDriver.h"
 #include "ReadOnlyFile.h"
+#include "TestCleanup.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -42,6 +43,7 @@ class TestReliability : public QObject {
     Q_OBJECT
 
 private slots:
+    void cleanup() { NOTHING_LEFT_OVER(); }
     void readOnlyAfterStartUp();
     void lockedByAnotherProgram_data();
     void lockedByAnotherProgram();

@@ -4,7 +4,7 @@
 #include "BgrColor.h"
 #include "CatalogueFixture.h"
 #include "MainWindowHarness.h"
-#include "ReelStatements.h"
+#include "TestCleanup.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -52,6 +52,7 @@ class TestSelection : public QObject {
     Q_OBJECT
 
 private slots:
+    void cleanup() { NOTHING_LEFT_OVER(); }
     void initTestCase() {
         if (const QString why = CatalogueFixture::ServerUnavailable(); !why.isEmpty())
             QSKIP(qPrintable(why));
@@ -154,6 +155,7 @@ void TestSelection::secondSelectionReplacesFirst() {
     // and a run that finds nothing clears the earlier highlight too
     Run{h}.Select(QStringLiteral("40"), QStringLiteral("5000"), false);
     QVERIFY(HighlightedRows(h.Grid()).isEmpty());
+    QCOMPARE(h.notices.Notices(), QStringList{kNoReel});
 }
 
 void TestSelection::emptyCatalogue() {
@@ -257,19 +259,21 @@ void TestSelection::calculationFailureSelectsNothing() {
 void TestSelection::reelAddedElsewhereNeverChosen_data() {
     QTest::addColumn<QString>("stored"); // its nested length: empty for none
     QTest::addColumn<QString>("length");
-    QTest::addColumn<int>("row");
+    QTest::addColumn<QList<int>>("highlighted");
+    QTest::addColumn<QStringList>("notices");
     QTest::newRow("no stored length, a cable of 0 m") << ""
-                                                      << "0" << 4;
+                                                      << "0" << QList<int>{4} << QStringList();
     QTest::newRow("a length stored for another cable") << "200"
-                                                       << "180" << 2;
+                                                       << "180" << QList<int>{2} << QStringList();
     QTest::newRow("longer than the run's own reels") << "5000"
-                                                     << "1000" << 0;
+                                                     << "1000" << QList<int>() << QStringList{kNoReel};
 }
 
 void TestSelection::reelAddedElsewhereNeverChosen() {
     QFETCH(QString, stored);
     QFETCH(QString, length);
-    QFETCH(int, row);
+    QFETCH(QList<int>, highlighted);
+    QFETCH(QStringList, notices);
     CatalogueFixture fixture;
     AddFourReels(fixture);
     MainWindowHarness h(fixture);
@@ -278,8 +282,8 @@ void TestSelection::reelAddedElsewhereNeverChosen() {
     if (!stored.isEmpty())
         fixture.Exec(QStringLiteral("update t_ravlen set FQtyQR=%1 where FItemID=%2").arg(stored).arg(added));
     Run{h}.Select(QStringLiteral("40"), length, false);
-    QCOMPARE(h.notices.Notices(), row == 0 ? QStringList{kNoReel} : QStringList());
-    QCOMPARE(HighlightedRows(h.Grid()), row == 0 ? QList<int>() : QList<int>{row});
+    QCOMPARE(h.notices.Notices(), notices);
+    QCOMPARE(HighlightedRows(h.Grid()), highlighted);
     // and its stored figures are as they were: the run did not wind it
     QCOMPARE(fixture.ReadReel(added).value("FQtyQR").toString(), stored);
 }

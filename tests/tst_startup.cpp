@@ -6,6 +6,7 @@
 #include "DecimalSeparatorGuard.h"
 #include "MainWindowHarness.h"
 #include "ReelGridColumns.h"
+#include "TestCleanup.h"
 
 #include <QApplication>
 #include <QDir>
@@ -15,6 +16,7 @@ class TestStartup : public QObject {
     Q_OBJECT
 
 private slots:
+    void cleanup() { NOTHING_LEFT_OVER(); }
     void startUpEnds_data();
     void startUpEnds();
     void tableMissingIsReportedAndProgramGoesOn();

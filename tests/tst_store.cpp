@@ -3,11 +3,17 @@
 // they are stored; no widget is linked here.
 
 #include "ActionError.h"
+#include "CatalogueFiles.h"
 #include "CatalogueFixture.h"
+#include "KeptValues.h"
+#include "PinnedStatements.h"
 #include "ReelStatements.h"
+#include "ServerStatements.h"
 #include "uniData.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 #include <sqlite3.h>
@@ -20,6 +26,10 @@ private slots:
         if (const QString why = CatalogueFixture::ServerUnavailable(); !why.isEmpty())
             QSKIP(qPrintable(why));
     }
+    void statementTexts_data();
+    void statementTexts();
+    void opensTheCatalogueInItsFolder_data();
+    void opensTheCatalogueInItsFolder();
     void opensOnlyARealDatabase_data();
     void opensOnlyARealDatabase();
     void neverCreatesTheFile();
@@ -55,6 +65,102 @@ private:
         if (CatalogueFixture::OnServer())                                                                              \
             QSKIP("about the catalogue file");                                                                         \
     } while (false)
+
+// What the program sends, each statement against its literal text.
+void TestStore::statementTexts_data() {
+    QTest::addColumn<QString>("sent");
+    QTest::addColumn<QString>("pinned");
+    const struct {
+        const char* tag;
+        QString sent;
+        QString pinned;
+    } rows[] = {
+        {"S1 all reels", ReelSql::S1, Pinned::kSelectAll},
+        {"S2 one reel", ReelSql::S2, Pinned::kSelectReel},
+        {"S3 insert", ReelSql::S3, Pinned::kInsertReel},
+        {"S4 update", ReelSql::S4, Pinned::kUpdateReel},
+        {"S5 delete", ReelSql::S5, Pinned::kDeleteReel},
+        {"S6 layers", ReelSql::S6, Pinned::kStoreLayers},
+        {"S7 turns", ReelSql::S7, Pinned::kStoreTurns},
+        {"S8 conservative", ReelSql::S8, Pinned::kStoreConservative},
+        {"S9 nested", ReelSql::S9, Pinned::kStoreNested},
+        {"S10 by conservative", ReelSql::S10, Pinned::kSelectByConservative},
+        {"S11 by nested", ReelSql::S11, Pinned::kSelectByNested},
+        {"figure statement layers", ReelSql::StoreFigureStatement(ReelField::Layers), Pinned::kStoreLayers},
+        {"figure statement turns", ReelSql::StoreFigureStatement(ReelField::Turns), Pinned::kStoreTurns},
+        {"figure statement conservative", ReelSql::StoreFigureStatement(ReelField::LengthConservative),
+         Pinned::kStoreConservative},
+        {"figure statement nested", ReelSql::StoreFigureStatement(ReelField::LengthNested), Pinned::kStoreNested},
+        {"walk conservative", ReelSql::SelectByLengthStatement(WindingKind::Conservative),
+         Pinned::kSelectByConservative},
+        {"walk nested", ReelSql::SelectByLengthStatement(WindingKind::Nested), Pinned::kSelectByNested},
+        {"server list", QString::fromUtf8(ServerSql::kListReels), Pinned::kServerListReels},
+        {"server read", QString::fromUtf8(ServerSql::kReadReel), Pinned::kServerReadReel},
+        {"server lock", QString::fromUtf8(ServerSql::kLockRunReels), Pinned::kServerLockRunReels},
+        {"server figures", QString::fromUtf8(ServerSql::kStoreRunFigures), Pinned::kServerStoreRunFigures},
+        {"server insert", QString::fromUtf8(ServerSql::kInsertReel), Pinned::kServerInsertReel},
+        {"server update", QString::fromUtf8(ServerSql::kUpdateReel), Pinned::kServerUpdateReel},
+        {"server delete", QString::fromUtf8(ServerSql::kDeleteReel), Pinned::kServerDeleteReel},
+        {"server by conservative", QString::fromUtf8(ServerSql::kSelectByLengthConservative),
+         Pinned::kServerSelectByConservative},
+        {"server by nested", QString::fromUtf8(ServerSql::kSelectByLengthNested), Pinned::kServerSelectByNested},
+    };
+    for (const auto& row : rows)
+        QTest::newRow(row.tag) << row.sent << row.pinned;
+}
+
+void TestStore::statementTexts() {
+    QFETCH(QString, sent);
+    QFETCH(QString, pinned);
+    QCOMPARE(sent, pinned);
+}
+
+// The store finds its catalogue in the program's folder: the server that
+// coil.server names, else the file coil.mdb, which it never makes.
+void TestStore::opensTheCatalogueInItsFolder_data() {
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<bool>("reasonGiven");
+    QTest::addColumn<bool>("catalogueAfter"); // whether anything is at coil.mdb's place afterwards
+    using Outcome = CatalogueOpening::Outcome;
+    QTest::newRow("the catalogue file") << "file" << int(Outcome::Opened) << false << true;
+    QTest::newRow("no catalogue at all") << "none" << int(Outcome::FileMissing) << false << false;
+    QTest::newRow("a folder named coil.mdb") << "folder" << int(Outcome::FileMissing) << false << true;
+    QTest::newRow("a damaged file") << "damaged" << int(Outcome::FileFailed) << true << true;
+    QTest::newRow("coil.server with a password") << "password" << int(Outcome::ServerFailed) << true << false;
+    QTest::newRow("coil.server naming no server") << "noserver" << int(Outcome::ServerFailed) << true << false;
+}
+
+void TestStore::opensTheCatalogueInItsFolder() {
+    FILE_ONLY();
+    QFETCH(QString, setup);
+    QFETCH(int, outcome);
+    QFETCH(bool, reasonGiven);
+    QFETCH(bool, catalogueAfter);
+    CatalogueFixture fixture(setup == QLatin1String("file"));
+    const QString server = fixture.Dir() + u'/' + CatalogueFiles::kServer;
+    auto writeServerFile = [&](const QByteArray& text) {
+        QFile file(server);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    };
+    if (setup == QLatin1String("folder"))
+        QVERIFY(QDir(fixture.Dir()).mkdir(CatalogueFiles::kCatalogue));
+    else if (setup == QLatin1String("damaged"))
+        fixture.WriteRawFile("this is not a catalogue\n");
+    else if (setup == QLatin1String("password"))
+        writeServerFile("host=db.plant password=secret\n");
+    else if (setup == QLatin1String("noserver"))
+        writeServerFile("# the plant's server\nhost=/nonexistent/ravlen port=5999\n");
+    TfrmData data;
+    const CatalogueOpening opening = data.OpenIn(fixture.Dir());
+    QCOMPARE(int(opening.outcome), outcome);
+    QCOMPARE(!opening.reason.isEmpty(), reasonGiven);
+    QCOMPARE(data.DbPath(), QDir::toNativeSeparators(fixture.DbPath()));
+    QCOMPARE(data.OnServer(), false);
+    QCOMPARE(data.CONN.IsOpen(), outcome == int(CatalogueOpening::Outcome::Opened));
+    QCOMPARE(QFileInfo::exists(fixture.DbPath()), catalogueAfter); // never made
+}
 
 void TestStore::opensOnlyARealDatabase_data() {
     QTest::addColumn<QByteArray>("bytes");
@@ -101,7 +207,7 @@ void TestStore::fieldsComeBackAsStored() {
     CatalogueQuery& q = data.Q1;
     q.Close();
     q.Clear();
-    q.Add(ReelSql::kSelectReel);
+    q.Add(Pinned::kSelectReel);
     q.Bind(":key", key);
     q.Open();
     QVERIFY(!q.Eof());
@@ -129,14 +235,19 @@ void TestStore::readReel() {
         fixture.AddReel(CatalogueFixture::Reel{QStringLiteral("φ1200"), 1200, QVariant(), 700, 50, 0.95});
     TfrmData data;
     Open(data, fixture);
-    const ReelRecord reel = data.ReadReel(QString::number(key));
-    QCOMPARE(reel.key, FieldValue(key));
-    QCOMPARE(reel.name, FieldValue(QStringLiteral("φ1200")));
-    QCOMPARE(reel.flange, FieldValue(1200.0));
-    QVERIFY(reel.barrel.isNull());
-    QCOMPARE(reel.width, FieldValue(700.0));
-    QCOMPARE(reel.margin, FieldValue(50.0));
-    QCOMPARE(reel.coefficient, FieldValue(0.95));
+    const ReelRecord reel = data.Store().ReadReel(QString::number(key));
+    QCOMPARE(reel[ReelField::Key], FieldValue(key));
+    QCOMPARE(reel[ReelField::Name], FieldValue(QStringLiteral("φ1200")));
+    QCOMPARE(reel[ReelField::Flange], FieldValue(1200.0));
+    QVERIFY(reel[ReelField::Barrel].isNull());
+    QCOMPARE(reel[ReelField::Width], FieldValue(700.0));
+    QCOMPARE(reel[ReelField::Margin], FieldValue(50.0));
+    QCOMPARE(reel[ReelField::Coefficient], FieldValue(0.95));
+    // only the fields asked for: those a winding needs
+    ReelRecord winding = reel;
+    winding[ReelField::Key] = FieldValue();
+    winding[ReelField::Name] = FieldValue();
+    QCOMPARE(data.Store().ReadReel(QString::number(key), kWindingFields), winding);
 }
 
 void TestStore::missingKeyReadsAsNull() {
@@ -144,12 +255,8 @@ void TestStore::missingKeyReadsAsNull() {
     fixture.AddReel(QStringLiteral("φ800"), 800, 400, 500, 40, 0.95);
     TfrmData data;
     Open(data, fixture);
-    for (const QString& key : {QStringLiteral("999"), QStringLiteral("x")}) {
-        const ReelRecord reel = data.ReadReel(key);
-        for (const FieldValue* field :
-             {&reel.key, &reel.name, &reel.flange, &reel.barrel, &reel.width, &reel.margin, &reel.coefficient})
-            QVERIFY(field->isNull());
-    }
+    for (const QString& key : {QStringLiteral("999"), QStringLiteral("x")})
+        QCOMPARE(data.Store().ReadReel(key), ReelRecord());
 }
 
 void TestStore::boundValuesRoundTrip_data() {
@@ -166,13 +273,13 @@ void TestStore::boundValuesRoundTrip() {
     CatalogueFixture fixture;
     TfrmData data;
     Open(data, fixture);
-    data.InsertReel({name, 1200, 600, 700, 50, 0.95});
+    data.Store().InsertReel(KeptValues(name, 1200, 600, 700, 50, 0.95));
     QList<ReelRecord> listed;
-    data.ListReels([&](const ReelRecord& reel) { listed << reel; });
+    data.Store().ListReels([&](const ReelRecord& reel) { listed << reel; });
     QCOMPARE(listed.size(), 1);
-    QCOMPARE(listed[0].name, FieldValue(name));
-    QCOMPARE(listed[0].flange, FieldValue(1200.0));
-    QCOMPARE(listed[0].coefficient, FieldValue(0.95));
+    QCOMPARE(listed[0][ReelField::Name], FieldValue(name));
+    QCOMPARE(listed[0][ReelField::Flange], FieldValue(1200.0));
+    QCOMPARE(listed[0][ReelField::Coefficient], FieldValue(0.95));
     const QVariantMap stored = fixture.ReadReel(fixture.Keys().first());
     QCOMPARE(stored.value("FName").toString(), name);
     QCOMPARE(stored.value("FModelID").toString(), QStringLiteral("0"));
@@ -185,14 +292,14 @@ void TestStore::updateAndDelete() {
     const qint64 b = fixture.AddReel(QStringLiteral("b"), 1200, 600, 700, 50, 0.95);
     TfrmData data;
     Open(data, fixture);
-    QVERIFY(data.UpdateReel(QString::number(b), {QStringLiteral("b2"), 1250, 650, 750, 55, 0.9}));
+    QVERIFY(data.Store().UpdateReel(QString::number(b), KeptValues(QStringLiteral("b2"), 1250, 650, 750, 55, 0.9)));
     QCOMPARE(fixture.ReadReel(b).value("FName").toString(), QStringLiteral("b2"));
     QCOMPARE(fixture.ReadReel(b).value("FKD").toDouble(), 750.0);
     QCOMPARE(fixture.ReadReel(a).value("FName").toString(), QStringLiteral("a"));
-    data.DeleteReel(QString::number(a));
+    data.Store().DeleteReel(QString::number(a));
     QCOMPARE(fixture.Keys(), QList<qint64>{b});
     // a reel deleted by other means: the update changes nothing and says so
-    QVERIFY(!data.UpdateReel(QString::number(a), {QStringLiteral("a"), 1, 2, 3, 4, 5}));
+    QVERIFY(!data.Store().UpdateReel(QString::number(a), KeptValues(QStringLiteral("a"), 1, 2, 3, 4, 5)));
     QCOMPARE(fixture.Keys(), QList<qint64>{b});
 }
 
@@ -201,18 +308,19 @@ void TestStore::storeFigureAndSelectByLength() {
     const qint64 a = fixture.AddReel(QStringLiteral("a"), 1000, 500, 600, 50, 0.95);
     const qint64 b = fixture.AddReel(QStringLiteral("b"), 1200, 600, 700, 50, 0.95);
     const qint64 c = fixture.AddReel(QStringLiteral("c"), 1600, 800, 900, 60, 0.95);
-    TfrmData data;
-    Open(data, fixture);
+    TfrmData frmData;
+    Open(frmData, fixture);
+    CatalogueStore& data = frmData.Store();
     const struct {
         qint64 key;
         FieldValue conservative, nested;
     } figures[] = {{a, qint64(156), qint64(172)}, {b, qint64(277), qint64(307)}, {c, qint64(650), qint64(726)}};
     data.BeginRun({QString::number(a), QString::number(b), QString::number(c)});
     for (const auto& f : figures) {
-        data.StoreFigure(ReelFigure::Layers, qint64(5), QString::number(f.key));
-        data.StoreFigure(ReelFigure::Turns, qint64(14), QString::number(f.key));
-        data.StoreFigure(ReelFigure::LengthConservative, f.conservative, QString::number(f.key));
-        data.StoreFigure(ReelFigure::LengthNested, f.nested, QString::number(f.key));
+        data.StoreFigure(ReelField::Layers, qint64(5), QString::number(f.key));
+        data.StoreFigure(ReelField::Turns, qint64(14), QString::number(f.key));
+        data.StoreFigure(ReelField::LengthConservative, f.conservative, QString::number(f.key));
+        data.StoreFigure(ReelField::LengthNested, f.nested, QString::number(f.key));
     }
     QVERIFY(data.InRun());
     QVERIFY(data.CommitRun());
@@ -252,7 +360,7 @@ void TestStore::failingStatementRaisesStoreText() {
     TfrmData data;
     Open(data, fixture);
     try {
-        data.ListReels([](const ReelRecord&) {});
+        data.Store().ListReels([](const ReelRecord&) {});
         QFAIL("the table is gone");
     } catch (const ActionError& error) {
         QCOMPARE(error.text(), fixture.MissingTableText());
@@ -269,14 +377,13 @@ void TestStore::statementsRunInOrderThroughOneObject() {
     QStringList trace;
     data.Q1.SetTrace([&](const QString& text) { trace << text; });
     for (int round = 0; round < 3; ++round) { // the same statement text again and again
-        QCOMPARE(data.ReadReel(QString::number(first)).name, FieldValue(QStringLiteral("a")));
+        QCOMPARE(data.Store().ReadReel(QString::number(first))[ReelField::Name], FieldValue(QStringLiteral("a")));
         int rows = 0;
-        data.ListReels([&](const ReelRecord&) { ++rows; });
+        data.Store().ListReels([&](const ReelRecord&) { ++rows; });
         QCOMPARE(rows, 2);
     }
-    QCOMPARE(trace.size(), 6);
-    QCOMPARE(trace.first(), ReelSql::kSelectReel);
-    QCOMPARE(trace.last(), ReelSql::kSelectAllReels);
+    const QStringList round{Pinned::kSelectReel, Pinned::kSelectAll};
+    QCOMPARE(trace, round + round + round);
 }
 
 // A caller that builds each statement's text afresh (a different key pasted
@@ -305,7 +412,7 @@ void TestStore::builtStatementsKeepTheCacheBounded() {
     }
     QVERIFY2(preparedOnTheConnection() <= 64, qPrintable(QString::number(preparedOnTheConnection())));
     // the program's own statements still run, and run as before
-    QCOMPARE(data.ReadReel(QString::number(key)).name, FieldValue(QStringLiteral("a")));
+    QCOMPARE(data.Store().ReadReel(QString::number(key))[ReelField::Name], FieldValue(QStringLiteral("a")));
 }
 
 // What coil.server may say: a libpq connection string, completed with a
@@ -361,12 +468,13 @@ void TestStore::serverRunIsOneTransaction() {
     CatalogueFixture fixture;
     const qint64 a = fixture.AddReel(QStringLiteral("a"), 1000, 500, 600, 50, 0.95);
     const qint64 b = fixture.AddReel(QStringLiteral("b"), 1200, 600, 700, 50, 0.95);
-    TfrmData data;
-    Open(data, fixture);
+    TfrmData frmData;
+    Open(frmData, fixture);
+    CatalogueStore& data = frmData.Store();
     data.BeginRun({QString::number(a), QString::number(b)});
-    QCOMPARE(data.ReadReel(QString::number(b)).flange, FieldValue(1200.0));
-    data.StoreFigure(ReelFigure::Layers, qint64(6), QString::number(b));
-    data.StoreFigure(ReelFigure::LengthNested, qint64(307), QString::number(b));
+    QCOMPARE(data.ReadReel(QString::number(b))[ReelField::Flange], FieldValue(1200.0));
+    data.StoreFigure(ReelField::Layers, qint64(6), QString::number(b));
+    data.StoreFigure(ReelField::LengthNested, qint64(307), QString::number(b));
     QVERIFY(fixture.ReadReel(b).value("FCS").isNull());
     // the selection goes by the run's own figures
     QCOMPARE(data.SelectByLength(WindingKind::Nested,
@@ -391,18 +499,19 @@ void TestStore::serverRunCostsTheSameRoundTripsForAnyNumberOfReels() {
         for (int i = 0; i < reels; ++i)
             keys << QString::number(fixture.AddReel(QStringLiteral("r%1").arg(i), 1000 + i, 500, 600, 50, 0.95));
         fixture.Exec(QStringLiteral("COMMIT"));
-        TfrmData data;
-        Open(data, fixture);
-        const long long before = data.Server().RoundTrips();
+        TfrmData frmData;
+        Open(frmData, fixture);
+        CatalogueStore& data = frmData.Store();
+        const long long before = frmData.Server().RoundTrips();
         data.BeginRun(keys);
         for (const QString& key : keys) {
-            QCOMPARE(data.ReadReel(key).name.isNull(), false);
-            for (ReelFigure figure :
-                 {ReelFigure::Layers, ReelFigure::Turns, ReelFigure::LengthConservative, ReelFigure::LengthNested})
+            QCOMPARE(data.ReadReel(key)[ReelField::Name].isNull(), false);
+            for (ReelField figure :
+                 {ReelField::Layers, ReelField::Turns, ReelField::LengthConservative, ReelField::LengthNested})
                 data.StoreFigure(figure, qint64(7), key);
         }
         QVERIFY(data.CommitRun());
-        trips << data.Server().RoundTrips() - before;
+        trips << frmData.Server().RoundTrips() - before;
         QCOMPARE(fixture.ReadReel(keys.last().toLongLong()).value("FQtyBS"), QVariant(7.0));
     }
     QCOMPARE(trips.first(), 4); // begin, the reels, the figures, commit

@@ -7,6 +7,7 @@
 #include "MainWindowHarness.h"
 #include "ServerSchema.h"
 #include "ServerStatements.h"
+#include "TestCleanup.h"
 
 #include <QLineEdit>
 
@@ -97,6 +98,7 @@ class TestTeam : public QObject {
     Q_OBJECT
 
 private slots:
+    void cleanup() { NOTHING_LEFT_OVER(); }
     void initTestCase();
     void fileMovedOntoTheServer();
     void severalEngineersAtOnce();

@@ -25,3 +25,15 @@ class RetryableError : public ActionError {
 public:
     using ActionError::ActionError;
 };
+
+// An action that failed, and then failed again while keeping what it had done
+// before: both are reported, the first failure first. text() is the second.
+class TwofoldError : public ActionError {
+public:
+    TwofoldError(QString first, QString second) : ActionError(std::move(second)), m_first(std::move(first)) {}
+
+    const QString& first() const noexcept { return m_first; }
+
+private:
+    QString m_first;
+};

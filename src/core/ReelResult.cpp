@@ -9,15 +9,19 @@
 
 namespace {
 
+// The number an integer text of a figure stands for.
+long double FigureNumber(const QString& text, QChar separator) {
+    if (const auto integer = PlainInteger(text))
+        return static_cast<long double>(*integer);
+    return ParseDecimalOrThrow(text, separator);
+}
+
 // The figure for a computed value, or the failure met computing it.
 template <typename Compute> WindingFigure Figure(QChar separator, Compute compute) {
     WindingFigure figure;
     try {
         figure.text = CutDecimals(CheckedFloat::Finite(compute()), separator);
-        if (const auto integer = PlainInteger(figure.text))
-            figure.number = static_cast<long double>(*integer);
-        else
-            figure.number = ParseDecimalOrThrow(figure.text, separator);
+        figure.number = FigureNumber(figure.text, separator);
     } catch (const ActionError& error) {
         figure.text.clear();
         figure.failure = error.text();
@@ -27,22 +31,39 @@ template <typename Compute> WindingFigure Figure(QChar separator, Compute comput
 
 } // namespace
 
-ReelResult WindReel(const ReelDimensions& reel, double d, QChar separator) {
-    ReelResult result;
-    result.layers = Figure(separator, [&] { return Winding::Layers(reel.flange, reel.barrel, reel.margin, d); });
-    result.turns = Figure(separator, [&] { return Winding::Turns(reel.width, reel.coefficient, d); });
-    result.conservative = Figure(separator, [&] {
+WindingFigure LayersFigure(const ReelDimensions& reel, double d, QChar separator) {
+    return Figure(separator, [&] { return Winding::Layers(reel.flange, reel.barrel, reel.margin, d); });
+}
+
+WindingFigure TurnsFigure(const ReelDimensions& reel, double d, QChar separator) {
+    return Figure(separator, [&] { return Winding::Turns(reel.width, reel.coefficient, d); });
+}
+
+WindingFigure ConservativeFigure(const ReelDimensions& reel, double d, QChar separator) {
+    return Figure(separator, [&] {
         const long double N = Winding::Layers(reel.flange, reel.barrel, reel.margin, d);
         const long double T = Winding::Turns(reel.width, reel.coefficient, d);
         return Winding::LengthConservative(N, T, reel.barrel, d);
     });
+}
+
+WindingFigure NestedFigure(const QString& layers, const QString& conservative, QChar separator) {
+    return Figure(separator, [&] {
+        return Winding::LengthNested(FigureNumber(layers, separator), FigureNumber(conservative, separator));
+    });
+}
+
+ReelResult WindReel(const ReelDimensions& reel, double d, QChar separator) {
+    ReelResult result;
+    result.layers = LayersFigure(reel, d, separator);
+    result.turns = TurnsFigure(reel, d, separator);
+    result.conservative = ConservativeFigure(reel, d, separator);
     if (result.layers.Failed())
         result.nested.failure = result.layers.failure;
     else if (result.conservative.Failed())
         result.nested.failure = result.conservative.failure;
     else
-        result.nested =
-            Figure(separator, [&] { return Winding::LengthNested(result.layers.number, result.conservative.number); });
+        result.nested = NestedFigure(result.layers.text, result.conservative.text, separator);
     return result;
 }
 

@@ -36,6 +36,17 @@ struct ReelResult {
     WindingFigure nested;       // length in m, each layer in the grooves of the one below
 };
 
+// Each figure on its own, for a cable of outer diameter d (mm) on the reel;
+// a figure that meets a floating-point failure carries it. `separator` is
+// the decimal separator for figures of 1E18 and above.
+WindingFigure LayersFigure(const ReelDimensions& reel, double d, QChar separator);
+WindingFigure TurnsFigure(const ReelDimensions& reel, double d, QChar separator);
+// From the unrounded layers and turns.
+WindingFigure ConservativeFigure(const ReelDimensions& reel, double d, QChar separator);
+// From the numbers written in the layer count and conservative length texts,
+// never from the unrounded values.
+WindingFigure NestedFigure(const QString& layers, const QString& conservative, QChar separator);
+
 // Winds a cable of outer diameter d (mm) on the reel. Every figure is worked
 // out on its own from the reel and d, as the winding formulas give it; the
 // conservative length from the unrounded layers and turns, the nested length

@@ -14,21 +14,23 @@ class CatalogueStore {
 public:
     virtual ~CatalogueStore() = default;
 
-    // Every reel, in the store's own order.
+    // Every reel with the fields the grid lists, in the store's own order.
     virtual void ListReels(const std::function<void(const ReelRecord& reel)>& each) = 0;
-    // One reel by its key text; every field null when no reel has the key.
-    virtual ReelRecord ReadReel(const QString& key) = 0;
-    // The same read, for the calculation: only the values a winding needs.
-    virtual StoredDimensions ReadDimensions(const QString& key) = 0;
-    // One figure of a calculation run for the reel with the key.
-    virtual void StoreFigure(ReelFigure figure, const FieldValue& value, const QString& key) = 0;
+    // One reel by its key text, with the fields asked for; every field null
+    // when no reel has the key.
+    virtual ReelRecord ReadReel(const QString& key, ReelFieldSet fields = kListedFields) = 0;
+    // One figure of a calculation run (a field of kFigureFields) for the reel
+    // with the key.
+    virtual void StoreFigure(ReelField figure, const FieldValue& value, const QString& key) = 0;
     // Walks the reels by the stored length of the winding, shortest first,
     // and returns the key of the first that `takes` accepts; 0 when none.
     virtual qint64 SelectByLength(WindingKind winding, const ReelTaker& takes) = 0;
 
-    virtual void InsertReel(const ReelValues& reel) = 0;
+    // A new reel, or a changed one, with the values the user keeps
+    // (kEditorFields of the record).
+    virtual void InsertReel(const ReelRecord& reel) = 0;
     // False when no reel has the key any more: nothing changed.
-    virtual bool UpdateReel(const QString& key, const ReelValues& reel) = 0;
+    virtual bool UpdateReel(const QString& key, const ReelRecord& reel) = 0;
     virtual void DeleteReel(const QString& key) = 0;
 
     // A calculation run (or a selection, with the run it makes): one
@@ -39,4 +41,9 @@ public:
     // keep, because the store had already undone the run itself.
     virtual bool CommitRun() = 0;
     virtual bool InRun() const = 0;
+
+    // Called with every statement before it is sent, a transaction's begin
+    // and commit among them; for tests and diagnostics.
+    using Trace = std::function<void(const QString& statement)>;
+    virtual void SetTrace(Trace trace) = 0;
 };

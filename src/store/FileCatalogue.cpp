@@ -13,20 +13,6 @@ FieldValue KeyValue(const QString& key) {
     return key;
 }
 
-const QString& FigureStatement(ReelFigure figure) {
-    switch (figure) {
-    case ReelFigure::Layers:
-        return ReelSql::kStoreLayers;
-    case ReelFigure::Turns:
-        return ReelSql::kStoreTurns;
-    case ReelFigure::LengthConservative:
-        return ReelSql::kStoreLengthConservative;
-    case ReelFigure::LengthNested:
-        break;
-    }
-    return ReelSql::kStoreLengthNested;
-}
-
 } // namespace
 
 FileCatalogue::FileCatalogue(CatalogueConnection& connection, CatalogueQuery& query) : CONN(connection), Q1(query) {}
@@ -37,37 +23,36 @@ void FileCatalogue::Use(const QString& statement) {
     Q1.Add(statement);
 }
 
+void FileCatalogue::ReadRow(ReelFieldSet fields, ReelRecord& reel) const {
+    for (const ReelColumn& column : kReelColumns) {
+        if (fields.Contains(column.field))
+            reel[column.field] = Q1.Field(column.name);
+    }
+}
+
 void FileCatalogue::ListReels(const std::function<void(const ReelRecord& reel)>& each) {
-    Use(ReelSql::kSelectAllReels);
+    Use(ReelSql::S1);
     Q1.Open();
+    ReelRecord reel; // one record for every row: thousands of reels make no garbage
     for (; !Q1.Eof(); Q1.Next()) {
-        each({Q1.Field("FItemID"), Q1.Field("FName"), Q1.Field("FWJ"), Q1.Field("FNJ"), Q1.Field("FKD"),
-              Q1.Field("FYL"), Q1.Field("FXS")});
+        ReadRow(kListedFields, reel);
+        each(reel);
     }
     Q1.Close();
 }
 
-ReelRecord FileCatalogue::ReadReel(const QString& key) {
-    Use(ReelSql::kSelectReel);
+ReelRecord FileCatalogue::ReadReel(const QString& key, ReelFieldSet fields) {
+    Use(ReelSql::S2);
     Q1.Bind(":key", KeyValue(key));
     Q1.Open();
-    ReelRecord reel{Q1.Field("FItemID"), Q1.Field("FName"), Q1.Field("FWJ"), Q1.Field("FNJ"),
-                    Q1.Field("FKD"),     Q1.Field("FYL"),   Q1.Field("FXS")};
+    ReelRecord reel;
+    ReadRow(fields, reel);
     Q1.Close();
     return reel;
 }
 
-StoredDimensions FileCatalogue::ReadDimensions(const QString& key) {
-    Use(ReelSql::kSelectReel);
-    Q1.Bind(":key", KeyValue(key));
-    Q1.Open();
-    StoredDimensions reel{Q1.Field("FWJ"), Q1.Field("FNJ"), Q1.Field("FKD"), Q1.Field("FYL"), Q1.Field("FXS")};
-    Q1.Close();
-    return reel;
-}
-
-void FileCatalogue::StoreFigure(ReelFigure figure, const FieldValue& value, const QString& key) {
-    Use(FigureStatement(figure));
+void FileCatalogue::StoreFigure(ReelField figure, const FieldValue& value, const QString& key) {
+    Use(ReelSql::StoreFigureStatement(figure));
     Q1.Bind(":value", value);
     Q1.Bind(":key", KeyValue(key));
     Q1.ExecSQL();
@@ -75,38 +60,37 @@ void FileCatalogue::StoreFigure(ReelFigure figure, const FieldValue& value, cons
 }
 
 qint64 FileCatalogue::SelectByLength(WindingKind winding, const ReelTaker& takes) {
-    const bool conservative = winding == WindingKind::Conservative;
-    Use(conservative ? ReelSql::kSelectByLengthConservative : ReelSql::kSelectByLengthNested);
+    const char* length = ColumnName(LengthField(winding));
+    const char* key = ColumnName(ReelField::Key);
+    Use(ReelSql::SelectByLengthStatement(winding));
     Q1.Open();
     for (; !Q1.Eof(); Q1.Next()) {
-        if (takes(Q1.Field("FItemID"), Q1.Field(conservative ? "FQtyBS" : "FQtyQR"))) {
-            const qint64 key = FieldInteger(Q1.Field("FItemID"));
+        if (takes(Q1.Field(key), Q1.Field(length))) {
+            const qint64 chosen = FieldInteger(Q1.Field(key));
             Q1.Close();
-            return key;
+            return chosen;
         }
     }
     Q1.Close();
     return 0;
 }
 
-void FileCatalogue::BindReel(const ReelValues& reel) {
-    Q1.Bind(":name", reel.name);
-    Q1.Bind(":wj", reel.flange);
-    Q1.Bind(":nj", reel.barrel);
-    Q1.Bind(":kd", reel.width);
-    Q1.Bind(":yl", reel.margin);
-    Q1.Bind(":xs", reel.coefficient);
+void FileCatalogue::BindReel(const ReelRecord& reel) {
+    for (const ReelColumn& column : kReelColumns) {
+        if (kEditorFields.Contains(column.field))
+            Q1.Bind(ReelSql::Placeholder(column.field), reel[column.field]);
+    }
 }
 
-void FileCatalogue::InsertReel(const ReelValues& reel) {
-    Use(ReelSql::kInsertReel);
+void FileCatalogue::InsertReel(const ReelRecord& reel) {
+    Use(ReelSql::S3);
     BindReel(reel);
     Q1.ExecSQL();
     Q1.Close();
 }
 
-bool FileCatalogue::UpdateReel(const QString& key, const ReelValues& reel) {
-    Use(ReelSql::kUpdateReel);
+bool FileCatalogue::UpdateReel(const QString& key, const ReelRecord& reel) {
+    Use(ReelSql::S4);
     BindReel(reel);
     Q1.Bind(":key", KeyValue(key));
     const int changed = Q1.ExecSQL();
@@ -115,7 +99,7 @@ bool FileCatalogue::UpdateReel(const QString& key, const ReelValues& reel) {
 }
 
 void FileCatalogue::DeleteReel(const QString& key) {
-    Use(ReelSql::kDeleteReel);
+    Use(ReelSql::S5);
     Q1.Bind(":key", KeyValue(key));
     Q1.ExecSQL();
     Q1.Close();
@@ -131,4 +115,9 @@ bool FileCatalogue::CommitRun() {
 
 bool FileCatalogue::InRun() const {
     return CONN.InTransaction();
+}
+
+void FileCatalogue::SetTrace(Trace trace) {
+    Q1.SetTrace(trace);
+    CONN.SetTrace(std::move(trace));
 }

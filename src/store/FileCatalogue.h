@@ -12,21 +12,23 @@ public:
     FileCatalogue(CatalogueConnection& connection, CatalogueQuery& query);
 
     void ListReels(const std::function<void(const ReelRecord& reel)>& each) override;
-    ReelRecord ReadReel(const QString& key) override;
-    StoredDimensions ReadDimensions(const QString& key) override;
-    void StoreFigure(ReelFigure figure, const FieldValue& value, const QString& key) override;
+    ReelRecord ReadReel(const QString& key, ReelFieldSet fields = kListedFields) override;
+    void StoreFigure(ReelField figure, const FieldValue& value, const QString& key) override;
     qint64 SelectByLength(WindingKind winding, const ReelTaker& takes) override;
-    void InsertReel(const ReelValues& reel) override;
-    bool UpdateReel(const QString& key, const ReelValues& reel) override;
+    void InsertReel(const ReelRecord& reel) override;
+    bool UpdateReel(const QString& key, const ReelRecord& reel) override;
     void DeleteReel(const QString& key) override;
     void BeginRun(const QStringList& keys) override;
     bool CommitRun() override;
     bool InRun() const override;
+    void SetTrace(Trace trace) override;
 
 private:
     // The statement protocol: close Q1, clear it, give it the statement.
     void Use(const QString& statement);
-    void BindReel(const ReelValues& reel);
+    // Reads the fields of the row Q1 stands on into `reel`.
+    void ReadRow(ReelFieldSet fields, ReelRecord& reel) const;
+    void BindReel(const ReelRecord& reel);
 
     CatalogueConnection& CONN;
     CatalogueQuery& Q1;

@@ -1,35 +1,41 @@
 #pragma once
 
+#include "ReelFields.h"
+
 #include <QString>
 
-// Every statement the program sends to the catalogue. Keys and values are
-// bound to the named placeholders.
+// Every statement the program sends to the catalogue file, S1 to S11. Keys
+// and values are bound to the named placeholders: a value the user kept goes
+// to the placeholder named after its column (":FName", ":FWJ" ...).
 namespace ReelSql {
 
-// All reels, in the store's own order.
-inline const QString kSelectAllReels = QStringLiteral("select * from t_ravlen");
-// One reel by key (:key).
-inline const QString kSelectReel = QStringLiteral("select * from t_ravlen where FItemID=:key");
+// S1: every reel, in the store's own order.
+inline const QString S1 = QStringLiteral("select * from t_ravlen");
+// S2: one reel by key (:key).
+inline const QString S2 = QStringLiteral("select * from t_ravlen where FItemID=:key");
+// S3: a new reel with the values the user keeps; the store assigns its key.
+extern const QString S3;
+// S4: a changed reel (:key).
+extern const QString S4;
+// S5: a reel deleted (:key).
+inline const QString S5 = QStringLiteral("delete from t_ravlen where FItemID=:key");
 
-// A new reel (:name and the five values); the store assigns its key.
-inline const QString kInsertReel =
-    QStringLiteral("insert into t_ravlen(FName,FWJ,FNJ,FKD,FYL,FXS,FModelID)values(:name,:wj,:nj,:kd,:yl,:xs,'0')");
-// A changed reel (:name, the five values, :key).
-inline const QString kUpdateReel = QStringLiteral(
-    "Update t_ravlen set FName=:name,FWJ=:wj,FNJ=:nj,FKD=:kd,FYL=:yl,FXS=:xs,FModelID='0' where FItemID=:key");
-// A reel deleted (:key).
-inline const QString kDeleteReel = QStringLiteral("delete from t_ravlen where FItemID=:key");
+// S6 to S9: the figures of a calculation run for one reel (:value, :key).
+inline const QString S6 = QStringLiteral("update t_ravlen set FCS=:value where FItemID=:key");
+inline const QString S7 = QStringLiteral("update t_ravlen set FQS=:value where FItemID=:key");
+inline const QString S8 = QStringLiteral("update t_ravlen set FQtyBS=:value where FItemID=:key");
+inline const QString S9 = QStringLiteral("update t_ravlen set FQtyQR=:value where FItemID=:key");
 
-// The figures of a calculation run for one reel (:value, :key).
-inline const QString kStoreLayers = QStringLiteral("update t_ravlen set FCS=:value where FItemID=:key");
-inline const QString kStoreTurns = QStringLiteral("update t_ravlen set FQS=:value where FItemID=:key");
-inline const QString kStoreLengthConservative = QStringLiteral("update t_ravlen set FQtyBS=:value where FItemID=:key");
-inline const QString kStoreLengthNested = QStringLiteral("update t_ravlen set FQtyQR=:value where FItemID=:key");
+// S10, S11: every reel with its stored lengths, shortest first.
+inline const QString S10 = QStringLiteral("select FItemID,FQtyBS,FQtyQR from t_ravlen order by FQtyBS ASC");
+inline const QString S11 = QStringLiteral("select FItemID,FQtyBS,FQtyQR from t_ravlen order by FQtyQR ASC");
 
-// Every reel with its stored lengths, shortest first.
-inline const QString kSelectByLengthConservative =
-    QStringLiteral("select FItemID,FQtyBS,FQtyQR from t_ravlen order by FQtyBS ASC");
-inline const QString kSelectByLengthNested =
-    QStringLiteral("select FItemID,FQtyBS,FQtyQR from t_ravlen order by FQtyQR ASC");
+// The statement that stores a figure (S6 to S9), and the one that walks the
+// reels by a winding's length (S10, S11).
+const QString& StoreFigureStatement(ReelField figure);
+const QString& SelectByLengthStatement(WindingKind winding);
+
+// The placeholder a value the user keeps is bound to.
+const char* Placeholder(ReelField field);
 
 } // namespace ReelSql

@@ -24,15 +24,52 @@ double AsDouble(const FieldValue& value) {
     return value.type() == FieldValue::Type::Integer ? static_cast<double>(value.integer()) : value.number();
 }
 
-ServerParameters ReelParameters(const ReelValues& reel) {
-    return {reel.name.toUtf8(), Number(reel.flange), Number(reel.barrel),
-            Number(reel.width), Number(reel.margin), Number(reel.coefficient)};
+std::optional<QByteArray> Parameter(const FieldValue& value) {
+    switch (value.type()) {
+    case FieldValue::Type::Null:
+        return std::nullopt;
+    case FieldValue::Type::Integer:
+        return Number(value.integer());
+    case FieldValue::Type::Float:
+        return Number(value.number());
+    case FieldValue::Type::Text:
+        break;
+    }
+    return value.text().toUtf8();
 }
 
-ReelRecord Record(const ServerResult& rows, int row) {
-    return {rows.Field(row, 0), rows.Field(row, 1), rows.Field(row, 2), rows.Field(row, 3),
-            rows.Field(row, 4), rows.Field(row, 5), rows.Field(row, 6)};
+// The values the user keeps, in the order the insert and update take them.
+ServerParameters ReelParameters(const ReelRecord& reel) {
+    ServerParameters parameters;
+    for (const ReelColumn& column : kReelColumns) {
+        if (kEditorFields.Contains(column.field))
+            parameters.push_back(Parameter(reel[column.field]));
+    }
+    return parameters;
 }
+
+// The reels a statement returned, each with the listed fields, found by
+// column name once for all its rows.
+class Records {
+public:
+    explicit Records(const ServerResult& rows) : m_rows(rows) {
+        for (const ReelColumn& column : kReelColumns)
+            m_columns[static_cast<std::size_t>(column.field)] = rows.Column(column.name);
+    }
+    int Count() const { return m_rows.Rows(); }
+    ReelRecord At(int row, ReelFieldSet fields = kListedFields) const {
+        ReelRecord reel;
+        for (const ReelColumn& column : kReelColumns) {
+            if (fields.Contains(column.field))
+                reel[column.field] = m_rows.Field(row, m_columns[static_cast<std::size_t>(column.field)]);
+        }
+        return reel;
+    }
+
+private:
+    const ServerResult& m_rows;
+    std::array<int, kReelFieldCount> m_columns{};
+};
 
 // An array literal for the server: {1,2,NULL}.
 template <typename T, typename Write> QByteArray Array(const T& items, Write write) {
@@ -92,40 +129,48 @@ ServerResult ServerCatalogue::ExecInRun(const char* sql, const ServerParameters&
 }
 
 void ServerCatalogue::ListReels(const std::function<void(const ReelRecord& reel)>& each) {
-    const ServerResult rows = m_inRun ? ExecInRun(ServerSql::kListReels) : Exec(ServerSql::kListReels);
-    for (int row = 0; row < rows.Rows(); ++row)
-        each(Record(rows, row));
+    const ServerResult rows =
+        m_inRun ? ExecInRun(ServerSql::kListReels.constData()) : Exec(ServerSql::kListReels.constData());
+    const Records records(rows);
+    for (int row = 0; row < records.Count(); ++row)
+        each(records.At(row));
 }
 
-ReelRecord ServerCatalogue::ReadReel(const QString& key) {
+ReelRecord ServerCatalogue::ReadReel(const QString& key, ReelFieldSet fields) {
     const auto id = PlainInteger(key);
     if (!id)
         return {}; // no reel has a key that is no number
+    ReelRecord reel;
     if (m_inRun) {
         const auto found = m_runReels.find(*id);
-        return found == m_runReels.end() ? ReelRecord() : found->second;
+        if (found != m_runReels.end())
+            reel = found->second;
+    } else {
+        const ServerResult rows = Exec(ServerSql::kReadReel.constData(), {Number(*id)});
+        if (rows.Rows() > 0)
+            reel = Records(rows).At(0);
     }
-    const ServerResult rows = Exec(ServerSql::kReadReel, {Number(*id)});
-    return rows.Rows() > 0 ? Record(rows, 0) : ReelRecord();
+    // only the fields asked for, as from a catalogue file
+    ReelRecord asked;
+    for (const ReelColumn& column : kReelColumns) {
+        if (fields.Contains(column.field))
+            asked[column.field] = reel[column.field];
+    }
+    return asked;
 }
 
-StoredDimensions ServerCatalogue::ReadDimensions(const QString& key) {
-    const ReelRecord reel = ReadReel(key);
-    return {reel.flange, reel.barrel, reel.width, reel.margin, reel.coefficient};
-}
-
-void ServerCatalogue::StoreFigure(ReelFigure figure, const FieldValue& value, const QString& key) {
+void ServerCatalogue::StoreFigure(ReelField figure, const FieldValue& value, const QString& key) {
     const auto id = PlainInteger(key);
     if (!id)
         return;
     if (!m_inRun) {
         // a figure on its own: a run of one reel
         BeginRun({key});
-        m_runFigures[*id].values[static_cast<int>(figure)] = AsDouble(value);
+        m_runFigures[*id][static_cast<std::size_t>(figure)] = AsDouble(value);
         CommitRun();
         return;
     }
-    m_runFigures[*id].values[static_cast<int>(figure)] = AsDouble(value);
+    m_runFigures[*id][static_cast<std::size_t>(figure)] = AsDouble(value);
 }
 
 void ServerCatalogue::WriteFigures() {
@@ -133,13 +178,16 @@ void ServerCatalogue::WriteFigures() {
         return;
     ServerParameters parameters;
     parameters.push_back(Array(m_runFigures, [](const auto& entry) { return Number(entry.first); }));
-    for (int figure = 0; figure < 4; ++figure) {
-        parameters.push_back(Array(m_runFigures, [figure](const auto& entry) {
-            const std::optional<double>& value = entry.second.values[figure];
+    for (const ReelColumn& column : kReelColumns) {
+        if (!kFigureFields.Contains(column.field))
+            continue;
+        const auto field = static_cast<std::size_t>(column.field);
+        parameters.push_back(Array(m_runFigures, [field](const auto& entry) {
+            const std::optional<double>& value = entry.second[field];
             return value ? Number(*value) : QByteArray("NULL");
         }));
     }
-    ExecInRun(ServerSql::kStoreRunFigures, parameters);
+    ExecInRun(ServerSql::kStoreRunFigures.constData(), parameters);
     m_runFigures.clear();
 }
 
@@ -153,7 +201,7 @@ qint64 ServerCatalogue::SelectByLength(WindingKind winding, const ReelTaker& tak
     } else {
         rows = Exec(sql);
     }
-    const int length = rows.Column(conservative ? "FQtyBS" : "FQtyQR");
+    const int length = rows.Column(ColumnName(LengthField(winding)));
     for (int row = 0; row < rows.Rows(); ++row) {
         const FieldValue key = rows.Field(row, 0);
         if (takes(key, rows.Field(row, length)))
@@ -162,17 +210,17 @@ qint64 ServerCatalogue::SelectByLength(WindingKind winding, const ReelTaker& tak
     return 0;
 }
 
-void ServerCatalogue::InsertReel(const ReelValues& reel) {
-    Exec(ServerSql::kInsertReel, ReelParameters(reel));
+void ServerCatalogue::InsertReel(const ReelRecord& reel) {
+    Exec(ServerSql::kInsertReel.constData(), ReelParameters(reel));
 }
 
-bool ServerCatalogue::UpdateReel(const QString& key, const ReelValues& reel) {
+bool ServerCatalogue::UpdateReel(const QString& key, const ReelRecord& reel) {
     const auto id = PlainInteger(key);
     if (!id)
         return false;
     ServerParameters parameters = ReelParameters(reel);
     parameters.push_back(Number(*id));
-    return Exec(ServerSql::kUpdateReel, parameters).Changed() > 0;
+    return Exec(ServerSql::kUpdateReel.constData(), parameters).Changed() > 0;
 }
 
 void ServerCatalogue::DeleteReel(const QString& key) {
@@ -191,9 +239,13 @@ void ServerCatalogue::BeginRun(const QStringList& keys) {
         try {
             m_server.Exec(ServerSql::kBegin);
             m_inRun = true;
-            const ServerResult rows = m_server.Exec(ServerSql::kLockRunReels, {idArray});
-            for (int row = 0; row < rows.Rows(); ++row)
-                m_runReels.emplace(FieldInteger(rows.Field(row, 0)), Record(rows, row));
+            const ServerResult rows = m_server.Exec(ServerSql::kLockRunReels.constData(), {idArray});
+            const Records records(rows);
+            for (int row = 0; row < records.Count(); ++row) {
+                ReelRecord reel = records.At(row);
+                const qint64 key = FieldInteger(reel[ReelField::Key]);
+                m_runReels.emplace(key, std::move(reel));
+            }
             return;
         } catch (const RetryableError&) {
             Abandon();

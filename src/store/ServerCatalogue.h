@@ -3,6 +3,7 @@
 #include "CatalogueStore.h"
 #include "ServerConnection.h"
 
+#include <array>
 #include <map>
 #include <optional>
 #include <unordered_map>
@@ -21,24 +22,23 @@ public:
     explicit ServerCatalogue(ServerConnection& connection);
 
     void ListReels(const std::function<void(const ReelRecord& reel)>& each) override;
-    ReelRecord ReadReel(const QString& key) override;
-    StoredDimensions ReadDimensions(const QString& key) override;
-    void StoreFigure(ReelFigure figure, const FieldValue& value, const QString& key) override;
+    ReelRecord ReadReel(const QString& key, ReelFieldSet fields = kListedFields) override;
+    void StoreFigure(ReelField figure, const FieldValue& value, const QString& key) override;
     qint64 SelectByLength(WindingKind winding, const ReelTaker& takes) override;
-    void InsertReel(const ReelValues& reel) override;
-    bool UpdateReel(const QString& key, const ReelValues& reel) override;
+    void InsertReel(const ReelRecord& reel) override;
+    bool UpdateReel(const QString& key, const ReelRecord& reel) override;
     void DeleteReel(const QString& key) override;
     void BeginRun(const QStringList& keys) override;
     bool CommitRun() override;
     bool InRun() const override { return m_inRun; }
+    void SetTrace(Trace trace) override { m_server.SetTrace(std::move(trace)); }
 
     // How often a statement is tried before the conflict is given up on.
     static constexpr int kAttempts = 8;
 
 private:
-    struct Figures {
-        std::optional<double> values[4]; // layers, turns, conservative, nested
-    };
+    // a run's figures for one reel, by field; those it did not get are empty
+    using Figures = std::array<std::optional<double>, kReelFieldCount>;
 
     // A statement outside a run, tried again while another user's
     // transaction is in its way.

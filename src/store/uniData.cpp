@@ -1,10 +1,13 @@
 #include "uniData.h"
 
 #include "ActionError.h"
+#include "CatalogueFiles.h"
 #include "ServerCatalogue.h"
 
 #include <QAtomicInt>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -22,6 +25,30 @@ TfrmData::TfrmData() : CONN(NewConnectionName()), Q1(CONN), m_file(CONN, Q1) {}
 TfrmData::~TfrmData() {
     Q1.Reset();
     CONN.Close();
+}
+
+CatalogueOpening TfrmData::OpenIn(const QString& folder) {
+    const QDir dir(folder);
+    m_dbPath = QDir::toNativeSeparators(dir.filePath(CatalogueFiles::kCatalogue));
+    const QString serverPath = dir.filePath(CatalogueFiles::kServer);
+    if (QFileInfo(serverPath).isFile()) {
+        // the plant's catalogue on its server; the file is not looked at
+        try {
+            OpenServer(ReadServerFile(serverPath));
+        } catch (const ActionError& error) {
+            return {CatalogueOpening::Outcome::ServerFailed, error.text()};
+        }
+        return {};
+    }
+    if (!QFileInfo(m_dbPath).isFile()) // a folder of that name is no catalogue either
+        return {CatalogueOpening::Outcome::FileMissing, {}};
+    m_connText = ConnectionTextFor(m_dbPath);
+    try {
+        OpenCatalogue(m_connText);
+    } catch (const ActionError& error) {
+        return {CatalogueOpening::Outcome::FileFailed, error.text()};
+    }
+    return {};
 }
 
 QString TfrmData::ConnectionTextFor(const QString& path) {
@@ -51,48 +78,4 @@ void TfrmData::OpenServer(const QString& connectionString) {
     m_serverConnection.Open(connectionString);
     m_server = std::make_unique<ServerCatalogue>(m_serverConnection);
     m_store = m_server.get();
-}
-
-void TfrmData::ListReels(const std::function<void(const ReelRecord& reel)>& each) {
-    m_store->ListReels(each);
-}
-
-ReelRecord TfrmData::ReadReel(const QString& key) {
-    return m_store->ReadReel(key);
-}
-
-StoredDimensions TfrmData::ReadDimensions(const QString& key) {
-    return m_store->ReadDimensions(key);
-}
-
-void TfrmData::StoreFigure(ReelFigure figure, const FieldValue& value, const QString& key) {
-    m_store->StoreFigure(figure, value, key);
-}
-
-qint64 TfrmData::SelectByLength(WindingKind winding, const ReelTaker& takes) {
-    return m_store->SelectByLength(winding, takes);
-}
-
-void TfrmData::InsertReel(const ReelValues& reel) {
-    m_store->InsertReel(reel);
-}
-
-bool TfrmData::UpdateReel(const QString& key, const ReelValues& reel) {
-    return m_store->UpdateReel(key, reel);
-}
-
-void TfrmData::DeleteReel(const QString& key) {
-    m_store->DeleteReel(key);
-}
-
-void TfrmData::BeginRun(const QStringList& keys) {
-    m_store->BeginRun(keys);
-}
-
-bool TfrmData::CommitRun() {
-    return m_store->CommitRun();
-}
-
-bool TfrmData::InRun() const {
-    return m_store->InRun();
 }

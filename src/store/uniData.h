@@ -12,21 +12,38 @@
 
 class ServerCatalogue;
 
+// How opening the catalogue went.
+struct CatalogueOpening {
+    enum class Outcome {
+        Opened,
+        FileMissing,  // no catalogue file, and no server named
+        FileFailed,   // the file is no catalogue the store can open
+        ServerFailed, // the server named cannot be used; `reason` says why
+    };
+    Outcome outcome = Outcome::Opened;
+    QString reason; // the store's or the server's own words
+};
+
 // The data container: the connection to the catalogue file and the one
-// statement object, both alive for the whole run, and the catalogue's
-// operations. They go to the catalogue file beside the program or, where the
-// plant keeps its catalogue on a server, to that server. Values come back as
-// the store holds them; reading them as text or numbers in the user's
-// settings is left to the windows.
-class TfrmData : public CatalogueStore {
+// statement object, both alive for the whole run, and the catalogue they
+// serve. The catalogue is the file beside the program or, where the plant
+// keeps it on a server, that server; either way the program reaches it
+// through Store(). Values come back as the store holds them; reading them as
+// text or numbers in the user's settings is left to the windows.
+class TfrmData {
 public:
     TfrmData();
-    ~TfrmData() override;
+    ~TfrmData();
     TfrmData(const TfrmData&) = delete;
     TfrmData& operator=(const TfrmData&) = delete;
 
     CatalogueConnection CONN;
     CatalogueQuery Q1;
+
+    // Finds the catalogue in `folder` (the program's own) and opens it: the
+    // server its file coil.server names, where that file is there; otherwise
+    // the catalogue file coil.mdb, which is never created.
+    CatalogueOpening OpenIn(const QString& folder);
 
     // The catalogue file: the connection text for the file at `path`, and
     // opening it (closed first). Raises ActionError when the file cannot be
@@ -37,28 +54,24 @@ public:
     // A catalogue server: the libpq connection string kept in the text file
     // at `path` (raises ActionError when it cannot be read or holds a
     // password), and connecting to the server (raises ActionError with the
-    // server's reason). From then on every operation goes to the server.
+    // server's reason). From then on the catalogue is on the server.
     static QString ReadServerFile(const QString& path);
     void OpenServer(const QString& connectionString);
     bool OnServer() const { return m_server != nullptr; }
     // The connection to the server, for tests and measurements.
     ServerConnection& Server() { return m_serverConnection; }
 
-    void ListReels(const std::function<void(const ReelRecord& reel)>& each) override;
-    ReelRecord ReadReel(const QString& key) override;
-    StoredDimensions ReadDimensions(const QString& key) override;
-    void StoreFigure(ReelFigure figure, const FieldValue& value, const QString& key) override;
-    qint64 SelectByLength(WindingKind winding, const ReelTaker& takes) override;
-    void InsertReel(const ReelValues& reel) override;
-    bool UpdateReel(const QString& key, const ReelValues& reel) override;
-    void DeleteReel(const QString& key) override;
-    void BeginRun(const QStringList& keys) override;
-    bool CommitRun() override;
-    bool InRun() const override;
+    // The catalogue file looked for by OpenIn, and its connection text.
+    const QString& DbPath() const { return m_dbPath; }
+    const QString& ConnText() const { return m_connText; }
+
+    CatalogueStore& Store() { return *m_store; }
 
 private:
     FileCatalogue m_file;
     ServerConnection m_serverConnection;
     std::unique_ptr<ServerCatalogue> m_server;
     CatalogueStore* m_store = &m_file;
+    QString m_dbPath;
+    QString m_connText;
 };

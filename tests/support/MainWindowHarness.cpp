@@ -50,9 +50,7 @@ QStringList MainWindowHarness::RowTexts(int row) const {
 }
 
 const QStringList& MainWindowHarness::TraceStatements() {
-    auto record = [this](const QString& statement) { m_statements << statement; };
-    data.Q1.SetTrace(record);
-    data.Server().SetTrace(record);
+    data.Store().SetTrace([this](const QString& statement) { m_statements << statement; });
     return m_statements;
 }
 

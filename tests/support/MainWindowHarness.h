@@ -29,7 +29,8 @@ struct MainWindowHarness {
     // Texts of one grid row, columns 0 to 11.
     QStringList RowTexts(int row) const;
     // From now on, every statement the program sends to its catalogue, the
-    // file or the server; the list lives as long as the harness.
+    // file or the server, a transaction's begin and commit among them; the
+    // list lives as long as the harness.
     const QStringList& TraceStatements();
 
     RecordingNotices notices;

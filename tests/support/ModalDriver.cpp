@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QTest>
 #include <QTimer>
 
 #include <memory>
@@ -31,6 +32,9 @@ void ModalDriver::Poll() {
     if (modal && modal->isVisible()) {
         m_seen << modal->windowTitle();
         auto* dialog = qobject_cast<QDialog*>(modal);
+        if (!m_interaction)
+            QTest::qFail(qPrintable(QStringLiteral("a dialog nobody expected: ") + modal->windowTitle()), __FILE__,
+                         __LINE__);
         if (dialog && m_interaction && !m_ran) {
             m_ran = true;
             m_interaction(*dialog);

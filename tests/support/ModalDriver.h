@@ -10,8 +10,8 @@
 class QDialog;
 
 // Plays the user in the next modal dialog a command opens. The interaction
-// runs once the dialog is up; a dialog still open afterwards (or one nobody
-// expected) is closed, so a failing test never hangs. The driver watches
+// runs once the dialog is up; a dialog still open afterwards is closed, so a
+// failing test never hangs. The driver watches
 // until it has played its dialog (NoDialogExpected: for as long as it lives);
 // when the dialog it waits for has not come after kPatienceMs, it ends the
 // test run at once with a message saying so.
@@ -40,7 +40,8 @@ private:
     std::shared_ptr<bool> m_token;
 };
 
-// Watches that no modal dialog opens at all; closes any that does.
+// Watches that no modal dialog opens at all: one that does fails the test,
+// and is closed.
 class NoDialogExpected : public ModalDriver {
 public:
     NoDialogExpected() : ModalDriver(nullptr) {}

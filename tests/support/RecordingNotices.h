@@ -4,10 +4,15 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // Stands in for the message boxes while it lives: records every notice,
-// question and error report, and answers questions from a queue (Yes when the
-// queue is empty).
+// question and error report, and answers questions from a queue the test
+// fills with SetNextAnswer. A question nobody queued an answer for fails the
+// test (and is answered No, which changes nothing). Whatever it recorded must
+// be read by the test (through any of the readers below) or cleared: one left
+// unread when it goes is reported to NothingLeftOver (TestCleanup.h), which
+// fails the test.
 class RecordingNotices : public NoticePresenter {
 public:
     enum class Kind { Notice, Question, ErrorReport };
@@ -25,15 +30,16 @@ public:
     void ErrorReport(const QString& caption, const QString& text) override;
 
     void SetNextAnswer(bool yes) { m_answers.append(yes); }
-    const QList<Shown>& All() const { return m_shown; }
+    const QList<Shown>& All() const;
     // The texts shown, in order, of one kind.
     QStringList Texts(Kind kind) const;
     QStringList Notices() const { return Texts(Kind::Notice); }
     QStringList Errors() const { return Texts(Kind::ErrorReport); }
     QStringList Questions() const { return Texts(Kind::Question); }
-    void Clear() { m_shown.clear(); }
+    void Clear();
 
 private:
     QList<Shown> m_shown;
     QList<bool> m_answers;
+    mutable qsizetype m_read = 0; // how many of m_shown the test has seen
 };

@@ -40,8 +40,13 @@ public:
 
     void SetColWidth(int col, int width);
     int ColWidth(int col) const { return m_colWidths[static_cast<size_t>(col)]; }
+    // Every column's width; 0 for a hidden one.
+    QList<int> ColWidths() const { return QList<int>(m_colWidths.begin(), m_colWidths.end()); }
     void SetRowHeight(int height);
     int RowHeight() const { return m_rowHeight; }
+
+    // The cells as data, for what takes the grid's figures away.
+    const CellStore& Cells() const { return m_cells; }
 
     // A cell's text is its own text or number followed by its suffix (a
     // unit such as "mm").

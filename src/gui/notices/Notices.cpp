@@ -46,6 +46,10 @@ void RunAction(const std::function<void()>& action) {
                 continue;
             ReportError(error.text());
             return;
+        } catch (const TwofoldError& error) {
+            ReportError(error.first());
+            ReportError(error.text());
+            return;
         } catch (const ActionError& error) {
             ReportError(error.text());
             return;

@@ -1,6 +1,6 @@
 #include "ReelGridExport.h"
 
-#include "CellGrid.h"
+#include "CellStore.h"
 #include "DecimalNumber.h"
 #include "GeneralFormat.h"
 #include "ReelGridColumns.h"
@@ -11,12 +11,12 @@ namespace {
 
 using namespace ReelGridColumns;
 
-bool Visible(const CellGrid& grid, int col) {
-    return grid.ColWidth(col) > 0;
+bool Visible(const QList<int>& widths, int col) {
+    return widths.value(col) > 0;
 }
 
-bool HasReel(const CellGrid& grid, int row) {
-    return !grid.Cell(Key, row).trimmed().isEmpty();
+bool HasReel(const CellStore& cells, int row) {
+    return !cells.Text(Key, row).trimmed().isEmpty();
 }
 
 bool IsNumberColumn(int col) {
@@ -45,14 +45,13 @@ QString NumberField(const FieldValue& value, QChar separator) {
 
 } // namespace
 
-QList<QStringList> SelectedTexts(const CellGrid& grid) {
-    const QRect range = grid.Selection();
+QList<QStringList> SelectedTexts(const CellStore& cells, const QList<int>& widths, const QRect& selection) {
     QList<QStringList> rows;
-    for (int row = range.top(); row <= range.bottom(); ++row) {
+    for (int row = selection.top(); row <= selection.bottom(); ++row) {
         QStringList texts;
-        for (int col = range.left(); col <= range.right(); ++col) {
-            if (Visible(grid, col))
-                texts << grid.Cell(col, row);
+        for (int col = selection.left(); col <= selection.right(); ++col) {
+            if (Visible(widths, col))
+                texts << cells.Text(col, row);
         }
         if (!texts.isEmpty())
             rows << texts;
@@ -60,24 +59,24 @@ QList<QStringList> SelectedTexts(const CellGrid& grid) {
     return rows;
 }
 
-QList<QStringList> CsvRecords(const CellGrid& grid, QChar separator) {
+QList<QStringList> CsvRecords(const CellStore& cells, const QList<int>& widths, QChar separator) {
     QList<QStringList> records;
     QStringList header;
-    for (int col = 0; col < grid.ColCount(); ++col) {
-        if (!Visible(grid, col))
+    for (int col = 0; col < cells.ColCount(); ++col) {
+        if (!Visible(widths, col))
             continue;
         const QString unit = col < Count ? Unit(col) : QString();
-        header << grid.Cell(col, 0) + (unit.isEmpty() ? QString() : u'[' + unit + u']');
+        header << cells.Text(col, 0) + (unit.isEmpty() ? QString() : u'[' + unit + u']');
     }
     records << header;
-    for (int row = 1; row < grid.RowCount(); ++row) {
-        if (!HasReel(grid, row))
+    for (int row = 1; row < cells.RowCount(); ++row) {
+        if (!HasReel(cells, row))
             continue;
         QStringList fields;
-        for (int col = 0; col < grid.ColCount(); ++col) {
-            if (!Visible(grid, col))
+        for (int col = 0; col < cells.ColCount(); ++col) {
+            if (!Visible(widths, col))
                 continue;
-            const FieldValue value = grid.CellValue(col, row);
+            const FieldValue value = cells.Value(col, row);
             fields << (IsNumberColumn(col) ? NumberField(value, separator) : FieldText(value, separator));
         }
         records << fields;
@@ -85,24 +84,24 @@ QList<QStringList> CsvRecords(const CellGrid& grid, QChar separator) {
     return records;
 }
 
-ReelReport ReportTable(const CellGrid& grid, int chosenRow) {
+ReelReport ReportTable(const CellStore& cells, const QList<int>& widths, int chosenRow) {
     ReelReport report;
-    for (int col = 0; col < grid.ColCount(); ++col) {
-        if (!Visible(grid, col))
+    for (int col = 0; col < cells.ColCount(); ++col) {
+        if (!Visible(widths, col))
             continue;
-        report.header << grid.Cell(col, 0);
-        report.widths << grid.ColWidth(col);
+        report.header << cells.Text(col, 0);
+        report.widths << widths[col];
         report.alignRight << (col >= FlangeDiameter);
     }
-    for (int row = 1; row < grid.RowCount(); ++row) {
-        if (!HasReel(grid, row))
+    for (int row = 1; row < cells.RowCount(); ++row) {
+        if (!HasReel(cells, row))
             continue;
         if (row == chosenRow)
             report.chosenRow = static_cast<int>(report.rows.size());
         QStringList texts;
-        for (int col = 0; col < grid.ColCount(); ++col) {
-            if (Visible(grid, col))
-                texts << grid.Cell(col, row);
+        for (int col = 0; col < cells.ColCount(); ++col) {
+            if (Visible(widths, col))
+                texts << cells.Text(col, row);
         }
         report.rows << texts;
     }

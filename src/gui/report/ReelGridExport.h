@@ -3,27 +3,28 @@
 #include "ReelReport.h"
 
 #include <QList>
+#include <QRect>
 #include <QStringList>
 
-class CellGrid;
+class CellStore;
 
 // What the reel grid shows, taken out for the clipboard, a CSV file and the
-// printer. The reel key's zero-wide column never goes along; rows without a
-// reel (the empty row of an empty catalogue) go only where the user selected
-// them.
+// printer: its cells, and the width of each column (0 for a hidden one). The
+// reel key's zero-wide column never goes along; rows without a reel (the
+// empty row of an empty catalogue) go only where the user selected them.
 namespace ReelGridExport {
 
 // The texts of the range the user selected, as shown ("1200mm", "307m").
-QList<QStringList> SelectedTexts(const CellGrid& grid);
+QList<QStringList> SelectedTexts(const CellStore& cells, const QList<int>& widths, const QRect& selection);
 
 // The whole grid for a CSV file: a header naming each column with its unit,
 // then every reel; numbers as numbers, written with a point and without
 // their unit; an empty cell as an empty field. `separator` is the one the
 // grid shows numbers with.
-QList<QStringList> CsvRecords(const CellGrid& grid, QChar separator);
+QList<QStringList> CsvRecords(const CellStore& cells, const QList<int>& widths, QChar separator);
 
 // The whole grid as shown, for printing; `chosenRow` is the grid row of the
 // chosen reel (0 for none).
-ReelReport ReportTable(const CellGrid& grid, int chosenRow);
+ReelReport ReportTable(const CellStore& cells, const QList<int>& widths, int chosenRow);
 
 } // namespace ReelGridExport

@@ -1,5 +1,6 @@
 #include "ReelReport.h"
 
+#include "ReelGridColumns.h"
 #include "WindowFont.h"
 
 #include <QPainter>
@@ -10,8 +11,9 @@
 
 namespace {
 
-// Sizes in the grid's pixels (96 dpi), scaled with the table.
-constexpr int kRowHeight = 22;
+// Sizes in the grid's pixels (96 dpi), scaled with the table; a row as high
+// as the grid's.
+constexpr int kRowHeight = ReelGridColumns::kRowHeight;
 constexpr int kTitleHeight = 30;
 constexpr int kDetailsHeight = 22;
 constexpr int kGap = 8;
@@ -35,8 +37,7 @@ QFont Font(int pixelSize, bool bold) {
     return font;
 }
 
-void PaintRow(QPainter& painter, const ReelReport& report, const QStringList& texts, int y, bool header,
-              bool chosen) {
+void PaintRow(QPainter& painter, const ReelReport& report, const QStringList& texts, int y, bool header, bool chosen) {
     int x = 0;
     for (qsizetype col = 0; col < texts.size() && col < report.widths.size(); ++col) {
         const QRect cell(x, y, report.widths[col], kRowHeight);

@@ -1,22 +1,16 @@
 #include "WindingPictureDialog.h"
 
 #include "GeneralFormat.h"
+#include "ReelFieldTexts.h"
 #include "WindingPicture.h"
 #include "WindingSection.h"
+#include "WindingTexts.h"
 #include "WindowFont.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-QString Figure(const WindingFigure& figure, const QString& unit = QString()) {
-    return figure.Failed() ? figure.failure : figure.text + unit;
-}
-
-} // namespace
 
 TfrmWindingPicture::TfrmWindingPicture(const WindingView& view, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmWindingPicture"));
@@ -54,7 +48,15 @@ TfrmWindingPicture::TfrmWindingPicture(const WindingView& view, QWidget* parent)
     }
     const ReelDimensions& reel = *view.reel;
     const QChar sep = view.separator;
-    auto mm = [&](double value) { return FormatGeneral(value, sep) + QStringLiteral("mm"); };
+    auto mm = [&](double value) { return FormatGeneral(value, sep) + Unit(ReelField::Flange); };
+    // a fact of the reel: its caption, its value and the value's unit
+    auto fact = [&](ReelField field, const QString& value) {
+        return Caption(field) + QStringLiteral(": ") + value + Unit(field);
+    };
+    auto number = [&](ReelField field, double value) { return fact(field, FormatGeneral(value, sep)); };
+    auto figure = [&](ReelField field, const WindingFigure& figure) {
+        return figure.Failed() ? Caption(field) + QStringLiteral(": ") + figure.failure : fact(field, figure.text);
+    };
     const ReelResult result = WindReel(reel, view.d, sep);
     const WindingSection section = MakeWindingSection(reel.flange, reel.barrel, reel.width, reel.margin, view.d,
                                                       result.layers.number, result.turns.number, view.nested);
@@ -62,26 +64,23 @@ TfrmWindingPicture::TfrmWindingPicture(const WindingView& view, QWidget* parent)
 
     const double minimum = MinimumBarrel(view.kind, view.d);
     const bool passes = PassesBendingRule(reel.barrel, minimum);
-    const QString rule = QStringLiteral("内胆直径") + mm(reel.barrel) +
-                         (passes ? QStringLiteral("大于") : QStringLiteral("不大于")) +
-                         QStringLiteral("电缆直径的%1倍(").arg(BendingFactor(view.kind)) + mm(minimum) + u')';
     lbFacts->setText(QStringList{
-        QStringLiteral("线盘规格: ") + view.name,
-        QStringLiteral("线盘直径: ") + mm(reel.flange),
-        QStringLiteral("内胆直径: ") + mm(reel.barrel),
-        QStringLiteral("内胆宽度: ") + mm(reel.width),
-        QStringLiteral("装盘余量: ") + mm(reel.margin),
-        QStringLiteral("宽度系数: ") + FormatGeneral(reel.coefficient, sep),
+        fact(ReelField::Name, view.name),
+        number(ReelField::Flange, reel.flange),
+        number(ReelField::Barrel, reel.barrel),
+        number(ReelField::Width, reel.width),
+        number(ReelField::Margin, reel.margin),
+        number(ReelField::Coefficient, reel.coefficient),
         QString(),
         QStringLiteral("电缆外径: ") + mm(view.d),
-        QStringLiteral("绕法: ") + (view.nested ? QStringLiteral("【嵌入】") : QStringLiteral("【保守】")),
-        QStringLiteral("装盘层数: ") + Figure(result.layers),
-        QStringLiteral("每层圈数: ") + Figure(result.turns),
-        QStringLiteral("装盘长度(保守): ") + Figure(result.conservative, QStringLiteral("m")),
-        QStringLiteral("装盘长度(嵌入): ") + Figure(result.nested, QStringLiteral("m")),
+        QStringLiteral("绕法: ") + WindingCaption(view.nested ? WindingKind::Nested : WindingKind::Conservative),
+        figure(ReelField::Layers, result.layers),
+        figure(ReelField::Turns, result.turns),
+        figure(ReelField::LengthConservative, result.conservative),
+        figure(ReelField::LengthNested, result.nested),
         QString(),
         QStringLiteral("弯曲半径: ") + (passes ? QStringLiteral("合格") : QStringLiteral("不合格")),
-        rule,
+        BarrelRuleText(mm(reel.barrel), passes, view.kind, mm(minimum)),
     }
                          .join(u'\n'));
     if (m_picture->DrawsBands())

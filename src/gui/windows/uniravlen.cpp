@@ -5,6 +5,7 @@
 #include "ActionError.h"
 #include "AppIdentity.h"
 #include "BgrColor.h"
+#include "CatalogueFiles.h"
 #include "CellGrid.h"
 #include "CommandButton.h"
 #include "GeneralFormat.h"
@@ -17,6 +18,7 @@
 #include "StatusPanels.h"
 #include "TrimmedText.h"
 #include "WebPage.h"
+#include "WindingTexts.h"
 #include "WindowFont.h"
 #include "uniData.h"
 #include "uniravlen_edit.h"
@@ -40,10 +42,6 @@ namespace {
 
 // the line pitch of 8 pt Tahoma, for which the note's box was drawn
 constexpr int kNoteLinePitch = 13;
-
-const QString kCatalogueFileName = QStringLiteral("coil.mdb");
-// Where a plant keeps its catalogue on a server: the libpq connection string.
-const QString kServerFileName = QStringLiteral("coil.server");
 
 const QString kBendingRadiusNote = QStringLiteral("单芯电缆：\n"
                                                   "        铠装型: 线盘内胆直径大于20倍的电缆直径\n"
@@ -125,8 +123,8 @@ void TfrmRavlen::CreateControls() {
     boldFont.setBold(true);
     edCD->setFont(boldFont);
     Label5 = MakeLabel(AdvPanel3, "Label5", QStringLiteral("m"));
-    rbbs = Named(new QRadioButton(QStringLiteral("【保守】"), AdvPanel3), "rbbs");
-    rbqr = Named(new QRadioButton(QStringLiteral("【嵌入】"), AdvPanel3), "rbqr");
+    rbbs = Named(new QRadioButton(WindingCaption(WindingKind::Conservative), AdvPanel3), "rbbs");
+    rbqr = Named(new QRadioButton(WindingCaption(WindingKind::Nested), AdvPanel3), "rbqr");
     rbqr->setChecked(true);
     btnCDSELECT = Named(new CommandButton(QStringLiteral("计算可使用的电缆盘"), AdvPanel3), "btnCDSELECT");
     Bevel2 = MakeBevel(AdvPanel3, "Bevel2");
@@ -141,8 +139,8 @@ void TfrmRavlen::CreateControls() {
     AdvGrid->SetRowCount(2);
     AdvGrid->SetRowHeight(kRowHeight);
     for (int col = 0; col < Count; ++col) {
-        AdvGrid->SetColWidth(col, kHeaders[col].width);
-        AdvGrid->SetCell(col, 0, QString::fromUtf16(kHeaders[col].text));
+        AdvGrid->SetColWidth(col, kColumns[col].width);
+        AdvGrid->SetCell(col, 0, Header(col));
     }
     AdvGrid->SetCurrentCell(Key, 1);
     AdvGrid->SetAlignmentCallback([this](int col, int row) { return AdvGridGetAlignment(col, row); });
@@ -224,31 +222,22 @@ void TfrmRavlen::RefuseInput(QLineEdit* field, const QString& notice) {
 
 bool TfrmRavlen::FormShow() {
     using namespace ReelGridColumns;
-    m_dbPath = m_exeDir + kCatalogueFileName;
-    const QString serverPath = m_exeDir + kServerFileName;
-    if (QFileInfo(serverPath).isFile()) {
-        // the plant's catalogue on its server; the file is not looked at
-        try {
-            m_data.OpenServer(TfrmData::ReadServerFile(serverPath));
-        } catch (const ActionError& error) {
-            Notices::MessageNotice(QStringLiteral("数据库打开失败！\r") + error.text());
-            return false;
-        }
-    } else {
-        if (!QFileInfo(m_dbPath).isFile()) { // a folder of that name is no catalogue either
-            Notices::MessageNotice(QStringLiteral("数据库文件丢失【coil.mdb】！"));
-            return false;
-        }
-        m_connText = TfrmData::ConnectionTextFor(m_dbPath);
-        try {
-            m_data.OpenCatalogue(m_connText);
-        } catch (const ActionError&) {
-            Notices::MessageNotice(QStringLiteral("数据库打开失败！"));
-            return false;
-        }
+    const CatalogueOpening opening = m_data.OpenIn(m_exeDir);
+    switch (opening.outcome) {
+    case CatalogueOpening::Outcome::Opened:
+        break;
+    case CatalogueOpening::Outcome::FileMissing:
+        Notices::MessageNotice(QStringLiteral("数据库文件丢失【%1】！").arg(CatalogueFiles::kCatalogue));
+        return false;
+    case CatalogueOpening::Outcome::FileFailed:
+        Notices::MessageNotice(QStringLiteral("数据库打开失败！"));
+        return false;
+    case CatalogueOpening::Outcome::ServerFailed:
+        Notices::MessageNotice(QStringLiteral("数据库打开失败！\r") + opening.reason);
+        return false;
     }
     for (int col : {RowNumber, Key})
-        AdvGrid->SetColWidth(col, kHeaders[col].width);
+        AdvGrid->SetColWidth(col, kColumns[col].width);
     Notices::RunAction([this] { LoadReelGrid(); });
     return true;
 }
@@ -265,25 +254,21 @@ void TfrmRavlen::LoadReelGrid() {
     grid.ClearRows(1, 1);
     grid.SetRow(1);
 
-    const QString millimetres = Unit(FlangeDiameter);
+    QString units[Count];
+    for (int col = Key; col < Count; ++col)
+        units[col] = Unit(col);
     int n = 0;
-    m_data.ListReels([&](const ReelRecord& reel) {
+    m_data.Store().ListReels([&](const ReelRecord& reel) {
         ++n;
         if (n > 1)
             grid.AddRow();
         grid.SetIntegerCell(RowNumber, n, n);
-        ShowField(Key, n, reel.key);
-        ShowField(Name, n, reel.name);
-        ShowField(FlangeDiameter, n, reel.flange, millimetres);
-        ShowField(BarrelDiameter, n, reel.barrel, millimetres);
-        ShowField(BarrelWidth, n, reel.width, millimetres);
-        ShowField(Margin, n, reel.margin, millimetres);
-        ShowField(Coefficient, n, reel.coefficient);
+        for (int col = Key; col <= Coefficient; ++col)
+            ShowField(col, n, reel[FieldOf(col)], units[col]);
     });
 }
 
-// A field in a grid cell, in its text form followed by the suffix; numbers
-// keep their value until the cell is shown.
+// Numbers keep their value until the cell is shown.
 void TfrmRavlen::ShowField(int col, int row, const FieldValue& value, const QString& suffix) {
     switch (value.type()) {
     case FieldValue::Type::Integer:
@@ -332,7 +317,7 @@ void TfrmRavlen::btndelpanClick() {
     if (!Notices::AskYesNo(QStringLiteral("确实要删除线缆【") + name + QStringLiteral("】吗？")))
         return;
     Notices::RunAction([&] {
-        m_data.DeleteReel(key);
+        m_data.Store().DeleteReel(key);
         LoadReelGrid();
     });
 }

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "BendingRule.h"
-#include "ReelRecord.h"
-#include "ReelResult.h"
+#include "CalculationRun.h"
 
 #include <QString>
 #include <QWidget>
@@ -50,26 +49,11 @@ public:
     void LoadReelGrid();
 
     const QString& ExeDir() const { return m_exeDir; }
-    const QString& DbPath() const { return m_dbPath; }
 
     Qt::Alignment AdvGridGetAlignment(int col, int row) const;
 
-    // The winding figures of one reel for the cable diameter in edWJ. Each
-    // reads the reel afresh, stores its figure and returns it as text.
-    QString CalcLayers(const QString& key);
-    QString CalcTurns(const QString& key);
-    QString CalcLengthConservative(const QString& key);
-    QString CalcLengthNested(const QString& key);
-
     // Calculates every reel listed in the grid (the calculate button).
     void btnCALCClick();
-
-    // The key of the reel with the smallest stored length (conservative or
-    // nested, by the checked radio button) that is not less than x metres;
-    // 0 when no reel holds x. Only the reels the run just wound compete (by
-    // grid row, as WindAllReels gives them), and with chkWQ ticked only
-    // those whose barrel the cable may be bent around.
-    qint64 SelectReelForLength(double x, const std::vector<std::optional<ReelDimensions>>& wound);
 
     // Keeping the catalogue: add a reel, edit the current row's reel (a
     // double-click on the grid), delete it after asking. The grid is reloaded
@@ -116,58 +100,32 @@ private:
     QStringList RunDetails() const;
     QString SuggestedFileName(const QString& suffix) const;
 
-    // The whole result for the reel with the key, from the reel as stored now
-    // and the diameter in edWJ. Each figure routine reads the reel afresh; a
-    // reel read as before with the same diameter has the same result, which
-    // is then not worked out again.
-    const ReelResult& WindListedReel(const QString& key);
-    // Stores one figure of a result and returns its text; a figure that met a
-    // floating-point failure raises it instead.
-    QString StoreFigure(ReelFigure which, const WindingFigure& figure, const QString& key);
-    long double CableDiameter();
-    void ShowField(int col, int row, const FieldValue& value, const QString& suffix = QString());
     // The diameter in edWJ must be there and be a number; otherwise the user
     // is told, edWJ gets the focus, and the answer is false.
     bool CheckDiameter();
     // The calculation run behind the calculate button; false when the
     // diameter was refused (the user has been told).
     bool CalculateAllReels();
-    // The run in two steps, so that a selection can choose inside the run's
-    // transaction: wind every listed reel (null when the diameter was
-    // refused), then make the figures stay and show them.
-    struct PendingRun;
-    using PendingRunPtr = std::unique_ptr<PendingRun>;
-    PendingRunPtr WindAllReels();
-    // False when the store had undone the run itself: nothing is shown.
-    bool FinishRun(PendingRun& run);
-    void ShowRun(std::vector<std::optional<ReelDimensions>> wound);
+    // The reels listed in the grid, top to bottom, with their rows.
+    std::vector<ListedReel> ListedReels() const;
+    // Winds the listed reels; when the run fails, what the catalogue kept of
+    // it is shown before the failure goes on to its report.
+    void Wind(CalculationRun& run);
+    // Shows the figures the catalogue holds of the run and, when the run is
+    // complete, remembers what they belong to.
+    void ShowRun(const CalculationRun& run);
+    WindingKind ChosenWinding() const;
     // Asks for a field's correction: a notice, then the focus on the field.
     static void RefuseInput(QLineEdit* field, const QString& notice);
     void SelectReel();
     // Shows a fresh editor dialog for a reel ("0": a new one), then reloads.
     void EditReel(const QString& key, const QString& caption);
     QString CurrentKey() const;
+    // A stored value in a grid cell, in its text form followed by the suffix.
+    void ShowField(int col, int row, const FieldValue& value, const QString& suffix = QString());
 
     TfrmData& m_data;
     QString m_exeDir;
-    QString m_dbPath;
-    QString m_connText;
-
-    // the diameter text as last read, and its number
-    QString m_diameterText;
-    QChar m_diameterSeparator;
-    long double m_diameter = 0;
-    bool m_diameterRead = false;
-
-    // the last reel wound, with what it was wound from
-    struct Wound {
-        ReelDimensions reel;
-        double d;
-        QChar separator;
-        ReelResult result;
-    };
-    std::optional<Wound> m_wound;
-
     // What the figures in the grid belong to, for what is printed or saved:
     // the diameter of the last calculation run and, after a selection, its
     // length, winding and chosen reel (empty key: none). A reload clears it.

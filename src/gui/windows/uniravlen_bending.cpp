@@ -3,12 +3,12 @@
 
 #include "uniravlen.h"
 
-#include "BgrColor.h"
 #include "CellGrid.h"
 #include "GeneralFormat.h"
 #include "NamedControls.h"
 #include "ReelGridColumns.h"
 #include "RegionalSettings.h"
+#include "WindingTexts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,11 +27,6 @@ constexpr CableKindItem kCableKinds[] = {
     {u"多芯铠装 (15倍)", CableKind::MultiCoreArmoured},
     {u"多芯非铠装 (12倍)", CableKind::MultiCoreUnarmoured},
 };
-
-// A barrel too small for the cable: its cell's gradient ends in orange.
-QColor TooSmallBarrel() {
-    return BgrColor(0x0080FF);
-}
 
 } // namespace
 
@@ -71,14 +66,12 @@ void TfrmRavlen::MarkBendingRule() {
     const double minimum = MinimumBarrel(kind, m_shownRun->d);
     const QString minimumText = FormatGeneral(minimum, separator) + Unit(BarrelDiameter);
     lbMinNJ->setText(QStringLiteral("最小内胆直径: ") + minimumText);
-    const QString rule = QStringLiteral("不大于电缆直径的%1倍(").arg(BendingFactor(kind)) + minimumText + u')';
     const auto& reels = m_shownRun->reels;
     for (int row = 1; row < grid.RowCount() && row < int(reels.size()); ++row) {
         if (!reels[row] || PassesBendingRule(reels[row]->barrel, minimum))
             continue;
         grid.SetCellColorTo(BarrelDiameter, row, TooSmallBarrel());
-        grid.SetCellHint(BarrelDiameter, row,
-                         QStringLiteral("内胆直径") + FormatGeneral(reels[row]->barrel, separator) +
-                             Unit(BarrelDiameter) + rule);
+        const QString barrel = FormatGeneral(reels[row]->barrel, separator) + Unit(BarrelDiameter);
+        grid.SetCellHint(BarrelDiameter, row, BarrelRuleText(barrel, false, kind, minimumText));
     }
 }

@@ -5,6 +5,7 @@
 #include "DecimalNumber.h"
 #include "EditorDialogLayout.h"
 #include "Notices.h"
+#include "ReelFieldTexts.h"
 #include "RegionalSettings.h"
 #include "TrimmedText.h"
 #include "WindowFont.h"
@@ -22,6 +23,11 @@ namespace {
 
 QString Text(const char16_t* text) {
     return QString::fromUtf16(text);
+}
+
+// The editor's label of a field: its caption and a colon.
+QString Label(ReelField field) {
+    return Caption(field) + u':';
 }
 
 } // namespace
@@ -55,7 +61,7 @@ void Tfrmravlen_edit::CreateControls() {
         edit->setObjectName(QString::fromLatin1(field.name));
         edit->setGeometry(kFieldX, field.y, kFieldWidth, kFieldHeight);
         *fields[i] = edit;
-        addLabel(Text(field.caption), kCaptionX, field.y + kCaptionBelowFieldTop);
+        addLabel(Label(field.field), kCaptionX, field.y + kCaptionBelowFieldTop);
     }
     edModel = new QLineEdit(this);
     edModel->setObjectName(QStringLiteral("edModel"));
@@ -64,10 +70,10 @@ void Tfrmravlen_edit::CreateControls() {
     QPalette silver = edModel->palette();
     silver.setColor(QPalette::Disabled, QPalette::Base, BgrColor(0xC0C0C0));
     edModel->setPalette(silver);
-    addLabel(Text(kModelCaption), kCaptionX, kModelY + kCaptionBelowFieldTop);
+    addLabel(Label(ReelField::Model), kCaptionX, kModelY + kCaptionBelowFieldTop);
     for (const Field& field : kFields) {
-        if (field.millimetres)
-            addLabel(QStringLiteral("mm"), kUnitX, field.y + kCaptionBelowFieldTop);
+        if (!Unit(field.field).isEmpty())
+            addLabel(Unit(field.field), kUnitX, field.y + kCaptionBelowFieldTop);
     }
 
     auto* bevel = new QFrame(this);
@@ -110,10 +116,10 @@ void Tfrmravlen_edit::showEvent(QShowEvent* event) {
 void Tfrmravlen_edit::FormShow() {
     if (ItemKey == QLatin1String("0"))
         return;
-    const ReelRecord reel = m_data.ReadReel(ItemKey);
+    const ReelRecord reel = m_data.Store().ReadReel(ItemKey, kEditorFields);
     const QChar separator = RegionalSettings::DecimalSeparator();
     for (const EditorDialogLayout::Field& field : EditorDialogLayout::kFields)
-        findChild<QLineEdit*>(QString::fromLatin1(field.name))->setText(FieldText(reel.*field.stored, separator));
+        findChild<QLineEdit*>(QString::fromLatin1(field.name))->setText(FieldText(reel[field.field], separator));
 }
 
 // Enter in a field moves on to the next control; Enter on a button presses
@@ -147,10 +153,11 @@ void Tfrmravlen_edit::keyPressEvent(QKeyEvent* event) {
 
 std::optional<double> Tfrmravlen_edit::CheckedNumber(int index) {
     const EditorDialogLayout::Field& field = EditorDialogLayout::kFields[index];
+    const ReelFieldTexts& texts = TextsOf(field.field);
     QLineEdit* edit = findChild<QLineEdit*>(QString::fromLatin1(field.name));
     const QString text = TrimmedText(edit->text());
     if (text.isEmpty()) {
-        Notices::MessageNotice(Text(field.emptyNotice));
+        Notices::MessageNotice(Text(texts.emptyNotice));
         edit->setFocus();
         return std::nullopt;
     }
@@ -158,7 +165,7 @@ std::optional<double> Tfrmravlen_edit::CheckedNumber(int index) {
     // one the store cannot hold as a double is refused like any non-number
     const auto value = ParseDecimal(text, RegionalSettings::DecimalSeparator());
     if (!value || std::isinf(static_cast<double>(*value))) {
-        Notices::MessageNotice(Text(field.notANumberNotice));
+        Notices::MessageNotice(Text(texts.notANumberNotice));
         edit->setFocus();
         return std::nullopt;
     }
@@ -172,21 +179,23 @@ void Tfrmravlen_edit::Button1Click() {
 void Tfrmravlen_edit::Save() {
     const QString name = TrimmedText(edName->text());
     if (name.isEmpty()) {
-        Notices::MessageNotice(Text(EditorDialogLayout::kFields[0].emptyNotice));
+        Notices::MessageNotice(Text(TextsOf(ReelField::Name).emptyNotice));
         edName->setFocus();
         return;
     }
-    ReelValues reel{name};
+    ReelRecord reel;
+    reel[ReelField::Name] = name;
     for (int i = 1; i <= 5; ++i) {
         const auto value = CheckedNumber(i);
         if (!value)
             return;
-        reel.*EditorDialogLayout::kFields[i].saved = *value;
+        reel[EditorDialogLayout::kFields[i].field] = *value;
     }
 
+    CatalogueStore& store = m_data.Store();
     if (ItemKey == QLatin1String("0")) {
-        m_data.InsertReel(reel);
-    } else if (!m_data.UpdateReel(ItemKey, reel)) {
+        store.InsertReel(reel);
+    } else if (!store.UpdateReel(ItemKey, reel)) {
         // deleted by other means since the grid was loaded: saving changed nothing
         Notices::MessageNotice(QStringLiteral("该线盘已不存在！"));
         return;

@@ -3,6 +3,7 @@
 
 #include "uniravlen.h"
 
+#include "AppIdentity.h"
 #include "CellGrid.h"
 #include "DesktopDialogs.h"
 #include "Notices.h"
@@ -11,6 +12,7 @@
 #include "RegionalSettings.h"
 #include "TableText.h"
 #include "WindingPictureDialog.h"
+#include "WindingTexts.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -20,17 +22,8 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPrinter>
-#include <QRadioButton>
 #include <QSaveFile>
 #include <QStandardPaths>
-
-namespace {
-
-QString Winding(WindingKind winding) {
-    return winding == WindingKind::Conservative ? QStringLiteral("【保守】") : QStringLiteral("【嵌入】");
-}
-
-} // namespace
 
 void TfrmRavlen::CreateGridMenu() {
     actCopy = new QAction(QStringLiteral("复制"), this);
@@ -80,7 +73,7 @@ void TfrmRavlen::ShowWindingPicture(int row) {
     if (m_shownRun && row > 0 && row < int(m_shownRun->reels.size()))
         view.reel = m_shownRun->reels[row];
     view.d = m_shownRun ? m_shownRun->d : 0;
-    view.nested = !rbbs->isChecked();
+    view.nested = ChosenWinding() == WindingKind::Nested;
     view.kind = ChosenCableKind();
     view.separator = RegionalSettings::DecimalSeparator();
     TfrmWindingPicture picture(view, this);
@@ -88,7 +81,8 @@ void TfrmRavlen::ShowWindingPicture(int row) {
 }
 
 void TfrmRavlen::CopySelection() {
-    const QList<QStringList> rows = ReelGridExport::SelectedTexts(*AdvGrid);
+    const QList<QStringList> rows =
+        ReelGridExport::SelectedTexts(AdvGrid->Cells(), AdvGrid->ColWidths(), AdvGrid->Selection());
     if (rows.isEmpty())
         return; // only the hidden key column is selected: nothing to copy
     QGuiApplication::clipboard()->setText(TabSeparatedText(rows));
@@ -97,10 +91,9 @@ void TfrmRavlen::CopySelection() {
 QStringList TfrmRavlen::RunDetails() const {
     const QString none = QStringLiteral("—");
     const bool selected = m_shownRun && m_shownRun->selected;
-    const WindingKind winding =
-        selected ? m_shownRun->winding : (rbbs->isChecked() ? WindingKind::Conservative : WindingKind::Nested);
+    const WindingKind winding = selected ? m_shownRun->winding : ChosenWinding();
     return {QStringLiteral("电缆外径: ") + (m_shownRun ? m_shownRun->diameter + QStringLiteral("mm") : none),
-            QStringLiteral("绕法: ") + Winding(winding),
+            QStringLiteral("绕法: ") + WindingCaption(winding),
             QStringLiteral("电缆长度: ") + (selected ? m_shownRun->length + QStringLiteral("m") : none),
             QStringLiteral("日期: ") + QDate::currentDate().toString(Qt::ISODate)};
 }
@@ -127,7 +120,8 @@ void TfrmRavlen::ExportCsv() {
     if (path.isEmpty())
         return;
     m_exportFolder = QFileInfo(path).absolutePath();
-    const QByteArray csv = CsvFile(ReelGridExport::CsvRecords(*AdvGrid, RegionalSettings::DecimalSeparator()));
+    const QByteArray csv = CsvFile(
+        ReelGridExport::CsvRecords(AdvGrid->Cells(), AdvGrid->ColWidths(), RegionalSettings::DecimalSeparator()));
     // written beside the target and renamed over it only when complete, so a
     // failure leaves no half-written file and any older file as it was
     QSaveFile file(path);
@@ -144,15 +138,11 @@ void TfrmRavlen::PrintGrid() {
     printer.setOutputFileName(QString());
     if (!DesktopDialogs::AskPrinter(this, printer))
         return;
-    int chosenRow = 0;
-    if (m_shownRun && !m_shownRun->chosenKey.isEmpty()) {
-        for (int row = 1; row < AdvGrid->RowCount() && chosenRow == 0; ++row) {
-            if (AdvGrid->Cell(ReelGridColumns::Key, row) == m_shownRun->chosenKey)
-                chosenRow = row;
-        }
-    }
-    ReelReport report = ReelGridExport::ReportTable(*AdvGrid, chosenRow);
-    report.title = QStringLiteral("电缆Kelvoro 线盘装盘长度");
+    const int chosenRow = m_shownRun && !m_shownRun->chosenKey.isEmpty()
+                              ? ReelGridColumns::RowOfKey(AdvGrid->Cells(), m_shownRun->chosenKey)
+                              : 0;
+    ReelReport report = ReelGridExport::ReportTable(AdvGrid->Cells(), AdvGrid->ColWidths(), chosenRow);
+    report.title = AppIdentity::kTitle + QStringLiteral(" 线盘装盘长度");
     report.details = RunDetails();
     if (chosenRow > 0)
         report.details << QStringLiteral("选用线盘: ") + AdvGrid->Cell(ReelGridColumns::Name, chosenRow);

@@ -1,46 +1,19 @@
 // The main window's reel selection: the smallest reel that holds a cable of
-// the given length.
+// the given length, chosen by the run it makes, and highlighted.
 
 #include "uniravlen.h"
 
-#include "PendingRun.h"
-
-#include "ActionError.h"
 #include "CellGrid.h"
-#include "CheckedFloat.h"
 #include "DecimalNumber.h"
 #include "Notices.h"
-#include "PlainInteger.h"
 #include "ReelGridColumns.h"
+#include "ReelSelection.h"
 #include "RegionalSettings.h"
 #include "TrimmedText.h"
 #include "uniData.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QRadioButton>
-
-#include <set>
-
-qint64 TfrmRavlen::SelectReelForLength(double x, const std::vector<std::optional<ReelDimensions>>& wound) {
-    const QChar separator = RegionalSettings::DecimalSeparator();
-    const WindingKind winding = rbbs->isChecked() ? WindingKind::Conservative : WindingKind::Nested;
-    // A reel the run did not wind has no figures for this cable: one added
-    // elsewhere since the grid was loaded, or wound by someone else for
-    // another cable. It never competes.
-    const bool bending = chkWQ->isChecked();
-    const double minimum = bending ? MinimumBarrel(ChosenCableKind(), CheckedFloat::ToDouble(CableDiameter())) : 0;
-    std::set<qint64> competing;
-    for (int row = 1; row < AdvGrid->RowCount() && row < int(wound.size()); ++row) {
-        if (!wound[row] || (bending && !PassesBendingRule(wound[row]->barrel, minimum)))
-            continue;
-        if (const auto key = PlainInteger(TrimmedText(AdvGrid->Cell(ReelGridColumns::Key, row))))
-            competing.insert(*key);
-    }
-    return m_data.SelectByLength(winding, [&](const FieldValue& key, const FieldValue& length) {
-        return FieldFloat(length, separator) >= x && competing.count(FieldInteger(key)) > 0;
-    });
-}
 
 void TfrmRavlen::btnCDSELECTClick() {
     Notices::RunAction([this] { SelectReel(); });
@@ -59,19 +32,22 @@ void TfrmRavlen::SelectReel() {
 
     // the stored lengths must belong to the diameter now typed; the run and
     // the choice are one transaction, so the choice goes by this run's figures
-    PendingRunPtr run = WindAllReels();
-    if (!run)
-        return;
-    QString key;
+    CalculationRun run(m_data.Store(), edWJ->text(), separator);
+    Wind(run);
+    const WindingKind winding = ChosenWinding();
+    ReelSelection selection(m_data.Store(), run, winding);
+    if (chkWQ->isChecked())
+        selection.KeepToBendingRule(ChosenCableKind());
+    std::optional<qint64> chosen;
     try {
-        const double x = CheckedFloat::ToDouble(ParseDecimalOrThrow(length, separator));
-        key = QString::number(SelectReelForLength(x, run->wound));
+        chosen = selection.ChooseAndFinish(length);
     } catch (const ActionError&) {
-        FinishRun(*run); // the calculation stays, as a run of its own
+        ShowRun(run);
         throw;
     }
-    if (!FinishRun(*run))
-        return;
+    ShowRun(run);
+    if (!chosen)
+        return; // the store undid the run: nothing to choose by
 
     CellGrid& grid = *AdvGrid;
     CellGrid::UpdateHold hold(grid);
@@ -80,24 +56,22 @@ void TfrmRavlen::SelectReel() {
         grid.SetCellColorTo(LengthConservative, row, FigureFill());
         grid.SetCellColorTo(LengthNested, row, FigureFill());
     }
+    const QString key = *chosen == 0 ? QString() : QString::number(*chosen);
     if (m_shownRun) {
         m_shownRun->selected = true;
         m_shownRun->length = length;
-        m_shownRun->winding = rbbs->isChecked() ? WindingKind::Conservative : WindingKind::Nested;
-        m_shownRun->chosenKey = key == QLatin1String("0") ? QString() : key;
+        m_shownRun->winding = winding;
+        m_shownRun->chosenKey = key;
     }
-    if (key == QLatin1String("0")) {
+    if (key.isEmpty()) {
         Notices::MessageNotice(
             chkWQ->isChecked() ? QStringLiteral("没有满足弯曲半径要求的电缆盘可以装载此电缆！\r"
                                                 "请选择其他电缆类型或者增加新的线盘。")
                                : QStringLiteral("没有找到合适的电缆盘装载此电缆！\r请更新线盘参数或者增加新的线盘。"));
         return;
     }
-    for (int row = 1; row < grid.RowCount(); ++row) {
-        if (grid.Cell(Key, row) != key)
-            continue;
+    if (const int row = RowOfKey(grid.Cells(), key)) {
         grid.SetCellColorTo(Name, row, ChosenReel());
-        grid.SetCellColorTo(rbbs->isChecked() ? LengthConservative : LengthNested, row, ChosenReel());
-        break;
+        grid.SetCellColorTo(LengthColumn(winding), row, ChosenReel());
     }
 }

@@ -1,0 +1,124 @@
+#include "CalculationRun.h"
+
+#include "ActionError.h"
+#include "CheckedFloat.h"
+#include "DecimalNumber.h"
+#include "PlainInteger.h"
+
+namespace {
+
+// The reel's values as the formulas take them; a missing reel reads as zeros.
+ReelDimensions DimensionsOf(const ReelRecord& reel, QChar separator) {
+    return {FieldFloat(reel[ReelField::Flange], separator), FieldFloat(reel[ReelField::Barrel], separator),
+            FieldFloat(reel[ReelField::Width], separator), FieldFloat(reel[ReelField::Margin], separator),
+            FieldFloat(reel[ReelField::Coefficient], separator)};
+}
+
+} // namespace
+
+CalculationRun::CalculationRun(CatalogueStore& store, QString diameter, QChar separator)
+    : m_store(store), m_diameterText(std::move(diameter)), m_separator(separator) {}
+
+// Every routine reads the diameter by the decimal-number rule, and the same
+// text always reads the same: it is read once, when first needed, so that a
+// text that fails the rule fails at the first reel, after its row was read.
+double CalculationRun::CableDiameter() {
+    if (!m_diameter)
+        m_diameter = ParseDecimalOrThrow(m_diameterText, m_separator);
+    return CheckedFloat::ToDouble(*m_diameter);
+}
+
+std::optional<double> CalculationRun::Diameter() const {
+    try {
+        return CheckedFloat::ToDouble(m_diameter ? *m_diameter : ParseDecimalOrThrow(m_diameterText, m_separator));
+    } catch (const ActionError&) {
+        return std::nullopt;
+    }
+}
+
+template <typename Work> QString CalculationRun::Figure(ReelField field, const QString& key, Work work) {
+    m_lastRead = DimensionsOf(m_store.ReadReel(key, kWindingFields), m_separator);
+    const WindingFigure figure = work(m_lastRead, CableDiameter());
+    m_store.StoreFigure(field, StoredFigure(figure), key);
+    return figure.text;
+}
+
+QString CalculationRun::CalcLayers(const QString& key) {
+    return Figure(ReelField::Layers, key,
+                  [this](const ReelDimensions& reel, double d) { return LayersFigure(reel, d, m_separator); });
+}
+
+QString CalculationRun::CalcTurns(const QString& key) {
+    return Figure(ReelField::Turns, key,
+                  [this](const ReelDimensions& reel, double d) { return TurnsFigure(reel, d, m_separator); });
+}
+
+QString CalculationRun::CalcLengthConservative(const QString& key) {
+    return Figure(ReelField::LengthConservative, key,
+                  [this](const ReelDimensions& reel, double d) { return ConservativeFigure(reel, d, m_separator); });
+}
+
+QString CalculationRun::CalcLengthNested(const QString& key) {
+    const QString layers = CalcLayers(key);
+    const QString conservative = CalcLengthConservative(key);
+    const WindingFigure nested = NestedFigure(layers, conservative, m_separator);
+    m_store.StoreFigure(ReelField::LengthNested, StoredFigure(nested), key);
+    return nested.text;
+}
+
+void CalculationRun::Wind(const std::vector<ListedReel>& reels) {
+    if (reels.empty())
+        return; // nothing listed: no statement at all
+    QStringList keys;
+    for (const ListedReel& listed : reels)
+        keys << listed.key;
+    m_figures.reserve(reels.size() * 4);
+    m_wound.reserve(reels.size());
+    try {
+        // One transaction for the whole run: the figures of every reel land
+        // together, and far faster than statement by statement.
+        m_store.BeginRun(keys);
+        m_began = true;
+        for (const ListedReel& listed : reels) {
+            m_figures.push_back({listed.row, ReelField::Layers, CalcLayers(listed.key)});
+            m_figures.push_back({listed.row, ReelField::Turns, CalcTurns(listed.key)});
+            m_figures.push_back({listed.row, ReelField::LengthConservative, CalcLengthConservative(listed.key)});
+            m_figures.push_back({listed.row, ReelField::LengthNested, CalcLengthNested(listed.key)});
+            m_wound.push_back({listed.row, PlainInteger(listed.key).value_or(0), m_lastRead});
+        }
+    } catch (const ActionError& error) {
+        KeepAfterFailure(error);
+        throw;
+    }
+}
+
+void CalculationRun::KeepAfterFailure(const ActionError& error) {
+    m_wound.clear();
+    if (!m_began || !m_store.InRun()) {
+        m_figures.clear(); // the store undid the run itself: nothing of it is anywhere
+        return;
+    }
+    bool kept = false;
+    try {
+        kept = m_store.CommitRun();
+    } catch (const ActionError& failedToKeep) {
+        m_figures.clear();
+        throw TwofoldError(error.text(), failedToKeep.text());
+    }
+    if (!kept)
+        m_figures.clear();
+}
+
+bool CalculationRun::Finish() {
+    if (!m_began) {
+        m_complete = true;
+        return true;
+    }
+    if (m_store.InRun() && m_store.CommitRun()) {
+        m_complete = true;
+        return true;
+    }
+    m_figures.clear();
+    m_wound.clear();
+    return false;
+}

@@ -1,0 +1,12 @@
+#include "WindingTexts.h"
+
+#include "ReelFieldTexts.h"
+
+QString WindingCaption(WindingKind winding) {
+    return winding == WindingKind::Conservative ? QStringLiteral("【保守】") : QStringLiteral("【嵌入】");
+}
+
+QString BarrelRuleText(const QString& barrel, bool passes, CableKind kind, const QString& minimum) {
+    return Caption(ReelField::Barrel) + barrel + (passes ? QStringLiteral("大于") : QStringLiteral("不大于")) +
+           QStringLiteral("电缆直径的%1倍(").arg(BendingFactor(kind)) + minimum + u')';
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The statements the program sends to its catalogue, written out once as
+// literal text: the tests compare what the program sends with these, never
+// with the program's own constants, so that a changed statement shows.
+namespace Pinned {
+
+// The catalogue file's statements.
+inline const QString kSelectAll = QStringLiteral("select * from t_ravlen");
+inline const QString kSelectReel = QStringLiteral("select * from t_ravlen where FItemID=:key");
+inline const QString kInsertReel = QStringLiteral(
+    "insert into t_ravlen(FName,FWJ,FNJ,FKD,FYL,FXS,FModelID)values(:FName,:FWJ,:FNJ,:FKD,:FYL,:FXS,'0')");
+inline const QString kUpdateReel = QStringLiteral(
+    "Update t_ravlen set FName=:FName,FWJ=:FWJ,FNJ=:FNJ,FKD=:FKD,FYL=:FYL,FXS=:FXS,FModelID='0' where FItemID=:key");
+inline const QString kDeleteReel = QStringLiteral("delete from t_ravlen where FItemID=:key");
+inline const QString kStoreLayers = QStringLiteral("update t_ravlen set FCS=:value where FItemID=:key");
+inline const QString kStoreTurns = QStringLiteral("update t_ravlen set FQS=:value where FItemID=:key");
+inline const QString kStoreConservative = QStringLiteral("update t_ravlen set FQtyBS=:value where FItemID=:key");
+inline const QString kStoreNested = QStringLiteral("update t_ravlen set FQtyQR=:value where FItemID=:key");
+inline const QString kSelectByConservative =
+    QStringLiteral("select FItemID,FQtyBS,FQtyQR from t_ravlen order by FQtyBS ASC");
+inline const QString kSelectByNested = QStringLiteral("select FItemID,FQtyBS,FQtyQR from t_ravlen order by FQtyQR ASC");
+// A run's transaction on the file.
+inline const QString kFileBegin = QStringLiteral("begin");
+inline const QString kFileCommit = QStringLiteral("commit");
+
+// What one reel of a calculation run costs on the file, in order: layers,
+// turns, conservative length, then the nested length, which stores the
+// layers and the conservative length again first.
+inline QStringList FileStatementsPerReel() {
+    return {kSelectReel, kStoreLayers, kSelectReel, kStoreTurns,        kSelectReel, kStoreConservative,
+            kSelectReel, kStoreLayers, kSelectReel, kStoreConservative, kStoreNested};
+}
+
+// A catalogue server's statements.
+inline const QString kServerBegin = QStringLiteral("begin");
+inline const QString kServerCommit = QStringLiteral("commit");
+inline const QString kServerRollback = QStringLiteral("rollback");
+inline const QString kServerListReels =
+    QStringLiteral("select FItemID,FName,FWJ,FNJ,FKD,FYL,FXS from t_ravlen order by FItemID");
+inline const QString kServerReadReel =
+    QStringLiteral("select FItemID,FName,FWJ,FNJ,FKD,FYL,FXS from t_ravlen where FItemID=$1");
+inline const QString kServerLockRunReels =
+    QStringLiteral("select FItemID,FName,FWJ,FNJ,FKD,FYL,FXS from t_ravlen where FItemID=any($1::bigint[]) order "
+                   "by FItemID for update");
+inline const QString kServerStoreRunFigures = QStringLiteral(
+    "update t_ravlen as t set FCS=coalesce(v.FCS,t.FCS),FQS=coalesce(v.FQS,t.FQS),FQtyBS=coalesce(v.FQtyBS,t.FQtyBS),"
+    "FQtyQR=coalesce(v.FQtyQR,t.FQtyQR) from unnest($1::bigint[],$2::float8[],$3::float8[],$4::float8[],$5::float8[]) "
+    "as v(id,FCS,FQS,FQtyBS,FQtyQR) where t.FItemID=v.id");
+inline const QString kServerSelectByConservative =
+    QStringLiteral("select FItemID,FQtyBS,FQtyQR from t_ravlen order by FQtyBS asc nulls first");
+inline const QString kServerSelectByNested =
+    QStringLiteral("select FItemID,FQtyBS,FQtyQR from t_ravlen order by FQtyQR asc nulls first");
+inline const QString kServerInsertReel =
+    QStringLiteral("insert into t_ravlen(FName,FWJ,FNJ,FKD,FYL,FXS,FModelID)values($1,$2,$3,$4,$5,$6,'0')");
+inline const QString kServerUpdateReel =
+    QStringLiteral("update t_ravlen set FName=$1,FWJ=$2,FNJ=$3,FKD=$4,FYL=$5,FXS=$6,FModelID='0' where FItemID=$7");
+inline const QString kServerDeleteReel = QStringLiteral("delete from t_ravlen where FItemID=$1");
+
+} // namespace Pinned

@@ -1,0 +1,321 @@
+// A calculation run and the choice of a reel, without any window: the
+// statements a run sends and their order, what stays of a run that fails,
+// and which reels compete in a choice.
+
+#include "ActionError.h"
+#include "CalculationRun.h"
+#include "CatalogueFixture.h"
+#include "KeptValues.h"
+#include "PinnedStatements.h"
+#include "ReelSelection.h"
+#include "uniData.h"
+
+#include <QTest>
+
+#include <map>
+
+namespace {
+
+// The catalogue of a fixture, opened where this run keeps it.
+void Open(TfrmData& data, const CatalogueFixture& fixture) {
+    if (CatalogueFixture::OnServer())
+        data.OpenServer(ServerConnection::CompleteConnectionText(fixture.ServerConnectionString()));
+    else
+        data.OpenCatalogue(TfrmData::ConnectionTextFor(fixture.DbPath()));
+}
+
+QVariantList StoredFigures(CatalogueFixture& fixture, qint64 key) {
+    const QVariantMap row = fixture.ReadReel(key);
+    return {row.value("FCS"), row.value("FQS"), row.value("FQtyBS"), row.value("FQtyQR")};
+}
+
+std::vector<ListedReel> Listed(const QList<qint64>& keys) {
+    std::vector<ListedReel> reels;
+    int row = 0;
+    for (qint64 key : keys)
+        reels.push_back({++row, QString::number(key)});
+    return reels;
+}
+
+// The figures a run holds, as "row:figure=text".
+QStringList Texts(const std::vector<RunFigure>& figures) {
+    QStringList texts;
+    for (const RunFigure& figure : figures)
+        texts << QStringLiteral("%1:%2=%3").arg(figure.row).arg(ColumnName(figure.figure)).arg(figure.text);
+    return texts;
+}
+
+// A store that plays a catalogue and fails where it is told to: reading or
+// storing a figure for one key, or keeping the run.
+class ScriptedStore : public CatalogueStore {
+public:
+    enum class Keep { Commits, Undone, Fails };
+    std::map<qint64, ReelRecord> reels;
+    qint64 failReadOf = 0;                    // reading this reel fails
+    ReelField failStoreOf = ReelField::Count; // storing this figure of failReadOf... of failStoreKey fails
+    qint64 failStoreKey = 0;
+    bool undoOnFailure = false; // the store undoes the run itself when a statement fails
+    Keep keep = Keep::Commits;
+    QStringList log;
+
+    void ListReels(const std::function<void(const ReelRecord&)>&) override {}
+    ReelRecord ReadReel(const QString& key, ReelFieldSet) override {
+        log << "read " + key;
+        if (key.toLongLong() == failReadOf)
+            Fail("read failed");
+        const auto found = reels.find(key.toLongLong());
+        return found == reels.end() ? ReelRecord() : found->second;
+    }
+    void StoreFigure(ReelField figure, const FieldValue& value, const QString& key) override {
+        if (key.toLongLong() == failStoreKey && figure == failStoreOf)
+            Fail("store failed");
+        log << QStringLiteral("store %1 %2=%3").arg(key, ColumnName(figure)).arg(value.integer());
+    }
+    qint64 SelectByLength(WindingKind, const ReelTaker&) override { return 0; }
+    void InsertReel(const ReelRecord&) override {}
+    bool UpdateReel(const QString&, const ReelRecord&) override { return false; }
+    void DeleteReel(const QString&) override {}
+    void BeginRun(const QStringList& keys) override {
+        log << "begin " + keys.join(u',');
+        inRun = true;
+    }
+    bool CommitRun() override {
+        switch (keep) {
+        case Keep::Commits:
+            log << "commit";
+            inRun = false;
+            return true;
+        case Keep::Undone:
+            inRun = false;
+            return false;
+        case Keep::Fails:
+            inRun = false;
+            throw ActionError(QStringLiteral("disk I/O error"));
+        }
+        return false;
+    }
+    bool InRun() const override { return inRun; }
+    void SetTrace(Trace) override {}
+
+    bool inRun = false;
+
+private:
+    [[noreturn]] void Fail(const char* what) {
+        if (undoOnFailure)
+            inRun = false;
+        throw ActionError(QString::fromLatin1(what));
+    }
+};
+
+} // namespace
+
+class TestRun : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        if (const QString why = CatalogueFixture::ServerUnavailable(); !why.isEmpty())
+            QSKIP(qPrintable(why));
+    }
+    void statementsOfARun();
+    void nothingListedSendsNothing();
+    void eachRoutineStoresItsFigure();
+    void whatStaysOfAFailedRun_data();
+    void whatStaysOfAFailedRun();
+    void choice_data();
+    void choice();
+    void choiceThatFailsFinishesTheRun();
+};
+
+// The file gets the same statements per reel as ever, in one transaction;
+// the server the same few statements for any number of reels.
+void TestRun::statementsOfARun() {
+    CatalogueFixture fixture;
+    const qint64 a = fixture.AddReel(QStringLiteral("a"), 1200, 600, 700, 50, 0.95);
+    const qint64 b = fixture.AddReel(QStringLiteral("b"), 1000, 500, 600, 50, 0.95);
+    TfrmData data;
+    Open(data, fixture);
+    QStringList trace;
+    data.Store().SetTrace([&](const QString& statement) { trace << statement; });
+    CalculationRun run(data.Store(), QStringLiteral("40"), u'.');
+    run.Wind(Listed({a, b}));
+    QVERIFY(run.Finish());
+    if (CatalogueFixture::OnServer())
+        QCOMPARE(trace, (QStringList{Pinned::kServerBegin, Pinned::kServerLockRunReels, Pinned::kServerStoreRunFigures,
+                                     Pinned::kServerCommit}));
+    else
+        QCOMPARE(trace, QStringList{Pinned::kFileBegin} + Pinned::FileStatementsPerReel() +
+                            Pinned::FileStatementsPerReel() + QStringList{Pinned::kFileCommit});
+    QCOMPARE(StoredFigures(fixture, a), (QVariantList{6.0, 16.0, 277.0, 307.0}));
+    QCOMPARE(StoredFigures(fixture, b), (QVariantList{5.0, 14.0, 156.0, 172.0}));
+    QCOMPARE(Texts(run.Figures()), (QStringList{"1:FCS=6", "1:FQS=16", "1:FQtyBS=277", "1:FQtyQR=307", "2:FCS=5",
+                                                "2:FQS=14", "2:FQtyBS=156", "2:FQtyQR=172"}));
+    QCOMPARE(run.Wound().size(), size_t(2));
+    QCOMPARE(run.Wound()[1].key, b);
+    QCOMPARE(run.Wound()[1].reel, (ReelDimensions{1000, 500, 600, 50, 0.95}));
+    QVERIFY(run.Complete());
+    QCOMPARE(run.Diameter(), std::optional<double>(40.0));
+}
+
+void TestRun::nothingListedSendsNothing() {
+    CatalogueFixture fixture;
+    TfrmData data;
+    Open(data, fixture);
+    QStringList trace;
+    data.Store().SetTrace([&](const QString& statement) { trace << statement; });
+    CalculationRun run(data.Store(), QStringLiteral("40"), u'.');
+    run.Wind({});
+    QVERIFY(run.Finish());
+    QVERIFY(trace.isEmpty());
+    QVERIFY(run.Figures().empty());
+    QVERIFY(run.Complete());
+}
+
+// Each routine reads the reel afresh, stores its own figure and returns its
+// text; the nested one stores the layers and conservative length again first.
+void TestRun::eachRoutineStoresItsFigure() {
+    ScriptedStore store;
+    store.reels[7] = KeptValues(QStringLiteral("r"), 1200, 600, 700, 50, 0.95);
+    CalculationRun run(store, QStringLiteral(" 40 "), u'.');
+    QCOMPARE(run.CalcLayers(QStringLiteral("7")), QStringLiteral("6"));
+    QCOMPARE(run.CalcTurns(QStringLiteral("7")), QStringLiteral("16"));
+    QCOMPARE(run.CalcLengthConservative(QStringLiteral("7")), QStringLiteral("277"));
+    QCOMPARE(run.CalcLengthNested(QStringLiteral("7")), QStringLiteral("307"));
+    QCOMPARE(store.log,
+             (QStringList{"read 7", "store 7 FCS=6", "read 7", "store 7 FQS=16", "read 7", "store 7 FQtyBS=277",
+                          "read 7", "store 7 FCS=6", "read 7", "store 7 FQtyBS=277", "store 7 FQtyQR=307"}));
+}
+
+// A run over three reels that fails at the second: the first keeps its
+// figures, the second what it stored before the failure, when the store
+// keeps them; the third is never touched.
+void TestRun::whatStaysOfAFailedRun_data() {
+    QTest::addColumn<QString>("failure"); // "read": reading reel 2 fails; "store": storing its turns fails
+    QTest::addColumn<bool>("undoOnFailure");
+    QTest::addColumn<int>("keep");
+    QTest::addColumn<QStringList>("reports"); // first failure first
+    QTest::addColumn<QStringList>("kept");
+    const QStringList first{"1:FCS=6", "1:FQS=16", "1:FQtyBS=277", "1:FQtyQR=307"};
+    using Keep = ScriptedStore::Keep;
+    QTest::newRow("read fails, the rest kept")
+        << "read" << false << int(Keep::Commits) << QStringList{"read failed"} << first;
+    QTest::newRow("storing fails part-way through a reel")
+        << "store" << false << int(Keep::Commits) << QStringList{"store failed"} << first + QStringList{"2:FCS=5"};
+    QTest::newRow("the store undid the run itself")
+        << "read" << true << int(Keep::Commits) << QStringList{"read failed"} << QStringList();
+    QTest::newRow("the store cannot keep it")
+        << "read" << false << int(Keep::Undone) << QStringList{"read failed"} << QStringList();
+    QTest::newRow("keeping fails as well")
+        << "read" << false << int(Keep::Fails) << QStringList{"read failed", "disk I/O error"} << QStringList();
+}
+
+void TestRun::whatStaysOfAFailedRun() {
+    QFETCH(QString, failure);
+    QFETCH(bool, undoOnFailure);
+    QFETCH(int, keep);
+    QFETCH(QStringList, reports);
+    QFETCH(QStringList, kept);
+    ScriptedStore store;
+    store.reels[1] = KeptValues(QStringLiteral("r"), 1200, 600, 700, 50, 0.95);
+    store.reels[2] = KeptValues(QStringLiteral("r"), 1000, 500, 600, 50, 0.95);
+    store.reels[3] = KeptValues(QStringLiteral("r"), 1600, 800, 900, 60, 0.95);
+    if (failure == QLatin1String("read")) {
+        store.failReadOf = 2;
+    } else {
+        store.failStoreKey = 2;
+        store.failStoreOf = ReelField::Turns;
+    }
+    store.undoOnFailure = undoOnFailure;
+    store.keep = ScriptedStore::Keep(keep);
+    CalculationRun run(store, QStringLiteral("40"), u'.');
+    QStringList reported;
+    try {
+        run.Wind(Listed({1, 2, 3}));
+        QFAIL("the run did not fail");
+    } catch (const TwofoldError& error) {
+        reported << error.first() << error.text();
+    } catch (const ActionError& error) {
+        reported << error.text();
+    }
+    QCOMPARE(reported, reports);
+    QCOMPARE(Texts(run.Figures()), kept);
+    QVERIFY(!run.Complete());
+    QVERIFY(run.Wound().empty());
+    QVERIFY(!store.InRun());
+    QVERIFY(store.log.filter(QStringLiteral(" 3")).isEmpty()); // the reel below was never read nor stored
+}
+
+// Which reel a selection takes: the smallest stored length of the winding
+// that holds the cable, among the reels the run wound and that pass the
+// filters, by the run's own figures.
+void TestRun::choice_data() {
+    QTest::addColumn<QString>("length");
+    QTest::addColumn<int>("winding");
+    QTest::addColumn<int>("bending");    // the kind of cable whose bending rule is checked; -1: none
+    QTest::addColumn<QString>("chosen"); // the reel's name, empty for none
+    // For 40 mm: φ1400 396 / 441, φ1200 277 / 307, φ1600 650 / 726, φ1000 156 / 172 (conservative / nested)
+    const int nested = int(WindingKind::Nested);
+    const int conservative = int(WindingKind::Conservative);
+    const int none = -1;
+    // barrels: φ1400 710, φ1200 600, φ1600 800, φ1000 500
+    const int above600 = int(CableKind::SingleCoreUnarmoured); // 15 × 40 mm
+    const int above800 = int(CableKind::SingleCoreArmoured);   // 20 × 40 mm
+    QTest::newRow("nested, equal length counts") << "307" << nested << none << "φ1200";
+    QTest::newRow("nested, just above") << "308" << nested << none << "φ1400";
+    QTest::newRow("conservative") << "300" << conservative << none << "φ1400";
+    QTest::newRow("nothing holds it") << "727" << nested << none << "";
+    QTest::newRow("a length of 0: the shortest") << "0" << nested << none << "φ1000";
+    QTest::newRow("bending rule passes over the small barrels") << "150" << nested << above600 << "φ1400";
+    QTest::newRow("bending rule: a barrel of exactly the least fails") << "300" << nested << above600 << "φ1400";
+    QTest::newRow("bending rule leaves none") << "100" << nested << above800 << "";
+    QTest::newRow("never the reel the run did not wind") << "1000" << nested << none << "";
+}
+
+void TestRun::choice() {
+    QFETCH(QString, length);
+    QFETCH(int, winding);
+    QFETCH(int, bending);
+    QFETCH(QString, chosen);
+    CatalogueFixture fixture;
+    QList<qint64> keys;
+    keys << fixture.AddReel(QStringLiteral("φ1400"), 1400, 710, 750, 60, 0.95);
+    keys << fixture.AddReel(QStringLiteral("φ1200"), 1200, 600, 700, 50, 0.95);
+    keys << fixture.AddReel(QStringLiteral("φ1600"), 1600, 800, 900, 60, 0.95);
+    keys << fixture.AddReel(QStringLiteral("φ1000"), 1000, 500, 600, 50, 0.95);
+    // one more, not listed: it holds anything, by a length stored for another cable
+    const qint64 notListed = fixture.AddReel(QStringLiteral("not listed"), 3000, 800, 900, 60, 0.95);
+    fixture.Exec(QStringLiteral("update t_ravlen set FQtyBS=99999, FQtyQR=99999 where FItemID=%1").arg(notListed));
+    const QStringList names{"φ1400", "φ1200", "φ1600", "φ1000"};
+    TfrmData data;
+    Open(data, fixture);
+    CalculationRun run(data.Store(), QStringLiteral("40"), u'.');
+    run.Wind(Listed(keys));
+    ReelSelection selection(data.Store(), run, WindingKind(winding));
+    if (bending >= 0)
+        selection.KeepToBendingRule(CableKind(bending));
+    const std::optional<qint64> key = selection.ChooseAndFinish(length);
+    QVERIFY(key.has_value());
+    QCOMPARE(*key == 0 ? QString() : names.value(int(keys.indexOf(*key)), QStringLiteral("?")), chosen);
+    QVERIFY(run.Complete());
+    QCOMPARE(StoredFigures(fixture, keys[1]), (QVariantList{6.0, 16.0, 277.0, 307.0}));
+    QCOMPARE(fixture.ReadReel(notListed).value("FQtyQR"), QVariant(99999.0));
+}
+
+// A length beyond the double range: the run is finished first, so its
+// figures stay, and the failure goes on.
+void TestRun::choiceThatFailsFinishesTheRun() {
+    CatalogueFixture fixture;
+    const qint64 key = fixture.AddReel(QStringLiteral("φ1200"), 1200, 600, 700, 50, 0.95);
+    TfrmData data;
+    Open(data, fixture);
+    CalculationRun run(data.Store(), QStringLiteral("40"), u'.');
+    run.Wind(Listed({key}));
+    ReelSelection selection(data.Store(), run, WindingKind::Nested);
+    QVERIFY_THROWS_EXCEPTION(ActionError, selection.ChooseAndFinish(QStringLiteral("1e400")));
+    QVERIFY(run.Complete());
+    QVERIFY(!data.Store().InRun());
+    QCOMPARE(StoredFigures(fixture, key), (QVariantList{6.0, 16.0, 277.0, 307.0}));
+}
+
+QTEST_GUILESS_MAIN(TestRun)
+#include "tst_run.moc"
