@@ -124,13 +124,17 @@ private:
     void Save(const QString& key, const QStringList& values) {
         Tfrmravlen_edit editor(m_program.frmData, &m_window);
         editor.ItemKey = key;
-        editor.FormShow();
-        for (size_t i = 0; i < std::size(EditorDialogLayout::kFields); ++i) {
-            if (!values[int(i)].isEmpty())
-                editor.findChild<QLineEdit*>(QString::fromLatin1(EditorDialogLayout::kFields[i].name))
-                    ->setText(values[int(i)]);
+        // as the window opens it: a reel deleted elsewhere is said so at once
+        bool open = false;
+        Notices::RunAction([&] { open = editor.FormShow(); });
+        if (open) {
+            for (size_t i = 0; i < std::size(EditorDialogLayout::kFields); ++i) {
+                if (!values[int(i)].isEmpty())
+                    editor.findChild<QLineEdit*>(QString::fromLatin1(EditorDialogLayout::kFields[i].name))
+                        ->setText(values[int(i)]);
+            }
+            editor.Button1Click();
         }
-        editor.Button1Click();
         Notices::RunAction([this] { m_window.LoadReelGrid(); });
     }
 

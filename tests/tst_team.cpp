@@ -350,7 +350,7 @@ void TestTeam::deadlockIsRunAgainUnseen() {
         PGconn* watch = PQconnectdb(fixture.ServerConnectionString().toUtf8().constData());
         for (int wait = 0; wait < 600; ++wait) {
             PGresult* waiting = PQexec(watch, "select count(*) from pg_stat_activity where wait_event_type='Lock' "
-                                              "and application_name='ravlen' and query ilike '%for update%'");
+                                              "and application_name like 'ravlen:%' and query ilike '%for update%'");
             const bool runWaits = PQntuples(waiting) == 1 && QByteArray(PQgetvalue(waiting, 0, 0)).toInt() > 0;
             PQclear(waiting);
             if (runWaits)

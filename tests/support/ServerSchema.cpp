@@ -79,8 +79,11 @@ void ServerSchema::Reconnect() {
     PQsetClientEncoding(m_conn, "UTF8");
 }
 
-QString ServerSchema::ConnectionString() const {
-    return m_server + QStringLiteral(" options='-c search_path=%1'").arg(m_schema);
+QString ServerSchema::ConnectionString(const QString& settings) const {
+    QString options = QStringLiteral("-c search_path=%1").arg(m_schema);
+    if (!settings.isEmpty())
+        options += u' ' + settings;
+    return m_server + QStringLiteral(" options='%1'").arg(options);
 }
 
 void ServerSchema::Exec(const QString& sql) {
