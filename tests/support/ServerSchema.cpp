@@ -90,6 +90,16 @@ void ServerSchema::Exec(const QString& sql) {
     Query(sql);
 }
 
+QString ServerSchema::TryExec(const QString& sql) {
+    PGresult* result = PQexec(m_conn, sql.toUtf8().constData());
+    const ExecStatusType status = PQresultStatus(result);
+    const QString error = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK
+                              ? QString()
+                              : QString::fromUtf8(PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY));
+    PQclear(result);
+    return error;
+}
+
 ServerSchema::Rows ServerSchema::Query(const QString& sql, const QVariantList& parameters) {
     QList<QByteArray> texts;
     std::vector<const char*> values;

@@ -27,6 +27,8 @@ public:
 
     // Runs statements (a script, or one); aborts the test run on error.
     void Exec(const QString& sql);
+    // Runs statements that may fail: the server's words, empty when they ran.
+    QString TryExec(const QString& sql);
     // Runs a query with parameters (null QVariant: NULL); the rows, each
     // with its column names (as the table names them) and values.
     struct Rows {
