@@ -40,6 +40,7 @@ private slots:
     void boundValuesRoundTrip();
     void updateAndDelete();
     void storeFigureAndSelectByLength();
+    void tiesGoToTheSmallestKey();
     void failingStatementRaisesStoreText();
     void statementsRunInOrderThroughOneObject();
     void builtStatementsKeepTheCacheBounded();
@@ -361,6 +362,31 @@ void TestStore::storeFigureAndSelectByLength() {
                                  }),
              c);
     QCOMPARE(keys, (QList<qint64>{a, b, c}));
+}
+
+// Reels of equal stored length are walked smallest key first, whatever
+// order the store keeps them in (here: 7, 3, 5, as added).
+void TestStore::tiesGoToTheSmallestKey() {
+    CatalogueFixture fixture;
+    fixture.Exec(QStringLiteral("insert into t_ravlen(FItemID,FName,FQtyBS,FQtyQR) values(1,'φ1000',156,172)"));
+    for (int key : {7, 3, 5})
+        fixture.Exec(
+            QStringLiteral("insert into t_ravlen(FItemID,FName,FQtyBS,FQtyQR) values(%1,'φ1200',277,307)").arg(key));
+    TfrmData data;
+    Open(data, fixture);
+    for (WindingKind winding : {WindingKind::Conservative, WindingKind::Nested}) {
+        QList<qint64> walked;
+        const qint64 chosen =
+            data.Store().SelectByLength(winding, [&](const FieldValue& key, const FieldValue& length) {
+                walked << key.integer();
+                return length.number() >= 200 && walked.size() > 2;
+            });
+        QCOMPARE(chosen, 5);
+        QCOMPARE(walked, (QList<qint64>{1, 3, 5}));
+        QCOMPARE(data.Store().SelectByLength(
+                     winding, [](const FieldValue&, const FieldValue& length) { return length.number() >= 200; }),
+                 3);
+    }
 }
 
 void TestStore::failingStatementRaisesStoreText() {
