@@ -157,11 +157,16 @@ void ServerConnection::ApplyTimeLimits() {
 
 bool ServerConnection::ClosedWhileIdle() {
     // A server that stops (a restart) says so to its idle connections and
-    // closes them; that is waiting here unread.
-    pollfd socket{PQsocket(m_conn), POLLIN, 0};
-    if (socket.fd < 0 || poll(&socket, 1, 0) <= 0)
-        return false;
-    return !PQconsumeInput(m_conn) || PQstatus(m_conn) != CONNECTION_OK;
+    // closes them: its last words and the end of the connection are waiting
+    // here unread, to be read one after the other.
+    for (int read = 0; read < 16; ++read) {
+        pollfd socket{PQsocket(m_conn), POLLIN, 0};
+        if (socket.fd < 0 || poll(&socket, 1, 0) <= 0)
+            return false;
+        if (!PQconsumeInput(m_conn) || PQstatus(m_conn) != CONNECTION_OK)
+            return true;
+    }
+    return false;
 }
 
 void ServerConnection::Reconnect() {
