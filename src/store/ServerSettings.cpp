@@ -51,7 +51,9 @@ ServerSettings ServerSettings::FromText(const QString& text, const QByteArray& p
     ServerSettings settings;
     settings.m_keywords = {
         {"connect_timeout", kConnectTimeoutSeconds},
-        {"application_name", ApplicationName(program)},
+        // libpq's own way of a name the plant may override, in coil.server,
+        // a service file or PGAPPNAME
+        {"fallback_application_name", ApplicationName(program)},
         {"keepalives", "1"},
         {"keepalives_idle", kKeepaliveIdleSeconds},
         {"keepalives_interval", kKeepaliveIntervalSeconds},
