@@ -4,9 +4,10 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 # python3 reads the CSV files back, poppler-utils the PDFs; the install and
 # package tests validate what they install and read the DEB; postgresql is
-# the throwaway catalogue server the team tests start and stop themselves
+# the throwaway catalogue server the team tests start and stop themselves,
+# openssl makes the certificates of the one that speaks TLS
 ensure_packages "${BUILD_PACKAGES[@]}" clang libclang-rt-14-dev locales python3 poppler-utils \
-    desktop-file-utils appstream libxml2-utils dpkg-dev file postgresql
+    desktop-file-utils appstream libxml2-utils dpkg-dev file postgresql openssl
 # the tests run a second time under a locale with a decimal comma
 ensure_locale de_DE.UTF-8
 build -DRAVLEN_BUILD_TESTS=ON
