@@ -7,7 +7,7 @@
 //   added <name> | deleted <name> | chose <name> @<ms> | chose none
 //   wrong choice <what>      a selection that did not follow the run's figures
 //   notice <text> | error <text>
-//   longest <ms>             the longest any action took
+//   longest <ms> <what> @<ms> the longest any action took, which it was, when it began
 //   done <actions>
 // (<ms>: milliseconds since the engineer began to act.)
 
@@ -65,31 +65,35 @@ public:
         m_clock.start();
     }
 
-    void Act() {
+    // One action at random; what it was.
+    const char* Act() {
         switch (Pick(10)) {
         case 0:
         case 1:
             Calculate();
-            break;
+            return "calculation";
         case 2:
         case 3:
         case 4:
             Select();
-            break;
+            return "selection";
         case 5:
         case 6:
             Add();
-            break;
+            return "add";
         case 7:
             Edit();
-            break;
+            return "edit";
         case 8:
             Delete();
-            break;
+            return "delete";
         default:
             Notices::RunAction([this] { m_window.LoadReelGrid(); });
+            return "reload";
         }
     }
+
+    qint64 Elapsed() const { return m_clock.elapsed(); }
 
 private:
     int Pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(m_random); }
@@ -226,19 +230,21 @@ int main(int argc, char* argv[]) {
         return 1;
     program.frmRavlen.show();
     Engineer engineer(program, notices, QByteArray(argv[3]).toInt(), QByteArray(argv[4]).toUInt());
-    QElapsedTimer clock;
-    clock.start();
     const qint64 until = QByteArray(argv[2]).toLongLong() * 1000;
     int actions = 0;
     qint64 longest = 0;
-    while (clock.elapsed() < until) {
-        const qint64 began = clock.elapsed();
-        engineer.Act();
-        longest = std::max(longest, clock.elapsed() - began);
+    QString longestWas;
+    while (engineer.Elapsed() < until) {
+        const qint64 began = engineer.Elapsed();
+        const char* what = engineer.Act();
+        if (engineer.Elapsed() - began > longest) {
+            longest = engineer.Elapsed() - began;
+            longestWas = QStringLiteral("%1 @%2").arg(QLatin1String(what)).arg(began);
+        }
         QApplication::processEvents();
         ++actions;
     }
-    Say(QStringLiteral("longest %1").arg(longest));
+    Say(QStringLiteral("longest %1 %2").arg(longest).arg(longestWas));
     Say(QStringLiteral("done %1").arg(actions));
     Notices::SetPresenter(nullptr);
     return 0;

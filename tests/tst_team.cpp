@@ -109,7 +109,7 @@ void TestTeam::initTestCase() {
 // Eight engineers work the one catalogue at once: calculations, selections,
 // adds, edits and deletes; in the middle, a ninth session holds every reel
 // for ten seconds. Nothing is lost, every selection follows its own run's
-// figures, no action waits much longer than the lock limit (here 3 s), the
+// figures, no action waits out the hold (the lock limit is 3 s here), the
 // engineers are told to try again while the reels are held, their runs work
 // again after, and no error report appears.
 void TestTeam::severalEngineersAtOnce() {
@@ -164,6 +164,7 @@ void TestTeam::severalEngineersAtOnce() {
     int busy = 0;
     qint64 lastChoice = 0;
     qint64 longest = 0;
+    QString longestWas;
     const QStringList allowedNotices{
         QStringLiteral("该线盘已不存在！"), // an edit of a reel another engineer deleted
         QStringLiteral("没有找到合适的电缆盘装载此电缆！ 请更新线盘参数或者增加新的线盘。"),
@@ -184,7 +185,11 @@ void TestTeam::severalEngineersAtOnce() {
                 ++chosen;
                 lastChoice = std::max(lastChoice, line.section(u'@', -1).toLongLong());
             } else if (line.startsWith(QLatin1String("longest "))) {
-                longest = std::max(longest, line.mid(8).toLongLong());
+                const qint64 took = line.section(u' ', 1, 1).toLongLong();
+                if (took > longest) {
+                    longest = took;
+                    longestWas = line.section(u' ', 2);
+                }
             } else if (line.startsWith(QLatin1String("done "))) {
                 actions += line.mid(5).toInt();
             } else if (line.startsWith(busyNotice)) {
@@ -198,14 +203,18 @@ void TestTeam::severalEngineersAtOnce() {
         }
     }
     ninth.join();
-    qInfo("%d actions, %d reels chosen, %lld added, %lld deleted, %d held up, the longest %lld ms", actions, chosen,
-          added.size(), deleted.size(), busy, longest);
+    qInfo("%d actions, %d reels chosen, %lld added, %lld deleted, %d held up; the longest %lld ms, a %s; the reels "
+          "held from %lld to %lld ms",
+          actions, chosen, added.size(), deleted.size(), busy, longest, qPrintable(longestWas), holdFrom, holdUntil);
     QVERIFY(held);
     QVERIFY(chosen > 0);
     QVERIFY(!added.isEmpty());
     QVERIFY(!deleted.isEmpty());
     QVERIFY(busy > 0);
-    QVERIFY2(longest < kLockLimitMs + 3000, qPrintable(QString::number(longest)));
+    // The server's lock limit holds for each lock a statement waits for: a
+    // run that waited for another engineer's run and then, for the same
+    // reel, for the ninth session waits twice. Nobody waits out the hold.
+    QVERIFY2(longest < 2 * kLockLimitMs + 1500, qPrintable(QString::number(longest)));
     // a selection got through after the reels were free again (an engineer's
     // clock starts after the test's)
     QVERIFY2(lastChoice > holdUntil, qPrintable(QStringLiteral("%1 %2").arg(lastChoice).arg(holdUntil)));
