@@ -140,21 +140,28 @@ ReelRecord ServerCatalogue::ReadReel(const QString& key, ReelFieldSet fields) {
     const auto id = PlainInteger(key);
     if (!id)
         return {}; // no reel has a key that is no number
-    ReelRecord reel;
+    // A run reads each of its reels five times: the fields asked for are
+    // copied straight from the reel the run holds, without a copy of it all.
+    ReelRecord read;
+    const ReelRecord* reel = nullptr;
     if (m_inRun) {
         const auto found = m_runReels.find(*id);
         if (found != m_runReels.end())
-            reel = found->second;
+            reel = &found->second;
     } else {
         const ServerResult rows = Exec(ServerSql::kReadReel.constData(), {Number(*id)});
-        if (rows.Rows() > 0)
-            reel = Records(rows).At(0);
+        if (rows.Rows() > 0) {
+            read = Records(rows).At(0);
+            reel = &read;
+        }
     }
     // only the fields asked for, as from a catalogue file
     ReelRecord asked;
+    if (!reel)
+        return asked;
     for (const ReelColumn& column : kReelColumns) {
         if (fields.Contains(column.field))
-            asked[column.field] = reel[column.field];
+            asked[column.field] = (*reel)[column.field];
     }
     return asked;
 }
