@@ -34,6 +34,6 @@ start_ravlen() {
     status=$?
     said=$(grep -E '^(box|window) ' "$work/start.log")
     [ "$status" -eq 0 ] || fail "$* ended with $status: $(tail -5 "$work/start.log")"
-    [ "$said" = "window 电缆Kelvoro: 电缆Kelvoro程序 - Tolvane软件 www.tolvane.example" ] ||
+    [ "$said" = "window example.tolvane.ravlen: 电缆Kelvoro程序 - Tolvane软件 www.tolvane.example" ] ||
         fail "$* did not show its main window on its catalogue: $said"
 }
