@@ -12,12 +12,17 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 #include <QToolButton>
 
 #include <cmath>
 #include <limits>
 #include <random>
+
+#include <grp.h>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace {
 
@@ -43,6 +48,8 @@ class TestReliability : public QObject {
 
 private slots:
     void readOnlyAfterStartUp();
+    void readOnlyForThisUser_data();
+    void readOnlyForThisUser();
     void lockedByAnotherProgram_data();
     void lockedByAnotherProgram();
     void damagedBeforeStartUp_data();
@@ -108,6 +115,58 @@ void TestReliability::readOnlyAfterStartUp() {
     h.window->btnCALCClick();
     QVERIFY(h.notices.All().isEmpty());
     QCOMPARE(h.Grid().Cell(11, 2), QStringLiteral("307m"));
+}
+
+void TestReliability::readOnlyForThisUser_data() {
+    QTest::addColumn<bool>("groupMayWrite");
+    QTest::newRow("the file's group may write it") << true;
+    QTest::newRow("only its owner may write it") << false;
+}
+
+// A catalogue this user may read but not write from the start (a user not in
+// the catalogue's group): the reels are listed; a calculation is refused with
+// a text that says what to do, and the file stays as it was.
+void TestReliability::readOnlyForThisUser() {
+    QFETCH(bool, groupMayWrite);
+    CatalogueFixture fixture;
+    AddThreeReels(fixture);
+    const QString path = fixture.DbPath();
+    QString expected = QStringLiteral("数据库文件【%1】对当前用户只读，无法保存修改。\r").arg(QFileInfo(path).canonicalFilePath());
+    if (groupMayWrite) {
+        // a group this process is not in; only root may give a file to it
+        const group* other = getgrgid(65534);
+        if (!other || getegid() == 65534 || chown(QFile::encodeName(path).constData(), uid_t(-1), 65534) != 0)
+            QSKIP("the catalogue cannot be given to a group this process is not in");
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                                QFile::WriteGroup | QFile::ReadOther));
+        const passwd* user = getpwuid(geteuid());
+        QVERIFY(user);
+        expected += QStringLiteral("请管理员把您加入用户组 %1，然后您重新登录即可 (sudo adduser %2 %1)")
+                        .arg(QString::fromLocal8Bit(other->gr_name), QString::fromLocal8Bit(user->pw_name));
+    } else {
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                                QFile::ReadOther));
+        expected += QStringLiteral("请管理员为您开通该文件的写入权限 (见 man ravlen)");
+    }
+    const FileSnapshot before = FileSnapshot::Read(path);
+    ReadOnlyFile readOnly(path);
+    if (!readOnly.Works())
+        QSKIP("this file system lets us write to the catalogue whatever we do");
+    if (groupMayWrite && readOnly.How() != QLatin1String("immutable attribute"))
+        QSKIP("the catalogue is made read-only by its mode here, so its group may not write it either");
+
+    MainWindowHarness h(fixture);
+    QVERIFY(h.Start());
+    QVERIFY(h.notices.All().isEmpty());
+    QCOMPARE(h.Grid().RowCount(), 4);
+    QCOMPARE(h.Grid().Cell(2, 2), QStringLiteral("φ1200"));
+
+    h.Field("edWJ").setText(QStringLiteral("40"));
+    h.window->btnCALCClick();
+    QCOMPARE(h.notices.Errors(), QStringList{expected});
+    for (int row = 1; row <= 3; ++row)
+        QVERIFY(h.Grid().Cell(8, row).isEmpty());
+    QCOMPARE(FileSnapshot::Read(path), before);
 }
 
 void TestReliability::lockedByAnotherProgram_data() {

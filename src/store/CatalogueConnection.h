@@ -38,6 +38,10 @@ public:
     bool Commit();
     bool InTransaction() const { return m_inTransaction; }
 
+    // The store's words for the last error on `handle`; for a catalogue file
+    // this user may read but not write, a text that says what to do.
+    static QString ErrorText(sqlite3* handle);
+
     // The open connection's own SQLite handle; null when closed.
     sqlite3* Handle() const { return m_handle; }
     // Called before the connection closes, while statements prepared on its
