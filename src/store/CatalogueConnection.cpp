@@ -1,6 +1,7 @@
 #include "CatalogueConnection.h"
 
 #include "ActionError.h"
+#include "SharedFolderVfs.h"
 
 #include <QFileInfo>
 #include <QSqlDriver>
@@ -83,7 +84,7 @@ CatalogueConnection::~CatalogueConnection() {
 
 QString CatalogueConnection::ConnectionTextFor(const QString& databasePath) {
     QUrl url = QUrl::fromLocalFile(databasePath);
-    url.setQuery(QStringLiteral("mode=rw"));
+    url.setQuery(QStringLiteral("mode=rw&vfs=") + QLatin1String(SharedFolderVfs::Name()));
     return url.toString(QUrl::FullyEncoded);
 }
 
@@ -127,11 +128,6 @@ void CatalogueConnection::Open() {
         throw ActionError(QStringLiteral("The catalogue driver gives no SQLite handle"));
     }
     m_handle = *static_cast<sqlite3* const*>(handle.constData());
-    // The journal is emptied after a write rather than deleted: in a shared
-    // catalogue's sticky folder nobody may delete another user's file, yet
-    // the next user must be able to play back and clear the journal that a
-    // killed program left there. A read-only connection keeps no journal.
-    sqlite3_exec(m_handle, "PRAGMA journal_mode=TRUNCATE", nullptr, nullptr, nullptr);
 }
 
 bool CatalogueConnection::IsOpen() const {

@@ -18,7 +18,8 @@ public:
     CatalogueConnection& operator=(const CatalogueConnection&) = delete;
 
     // The connection text for a catalogue file: an SQLite URI that opens the
-    // file for reading and writing and refuses to create it.
+    // file for reading and writing and refuses to create it, through
+    // SharedFolderVfs.
     static QString ConnectionTextFor(const QString& databasePath);
 
     void Close();
