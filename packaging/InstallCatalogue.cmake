@@ -3,15 +3,14 @@
 # the program) is never replaced.
 #
 # In: RAVLEN_SAMPLE_CATALOGUE   the build's sample catalogue coil.mdb
+#     RAVLEN_PROGRAM_DIR        the program's folder (InstallLayout.cmake)
 
-# a prefix given relative to the current folder, where file(INSTALL) puts it
-get_filename_component(prefix "${CMAKE_INSTALL_PREFIX}" ABSOLUTE)
-set(catalogue "$ENV{DESTDIR}${prefix}/coil.mdb")
+set(catalogue "$ENV{DESTDIR}${RAVLEN_PROGRAM_DIR}/coil.mdb")
 if(EXISTS "${catalogue}" OR IS_SYMLINK "${catalogue}")
     message(STATUS "Kept: ${catalogue} (a catalogue is already there)")
 else()
     # A journal left without its catalogue would be played back into the new one.
     file(REMOVE "${catalogue}-journal")
-    file(INSTALL "${RAVLEN_SAMPLE_CATALOGUE}" DESTINATION "${prefix}"
+    file(INSTALL "${RAVLEN_SAMPLE_CATALOGUE}" DESTINATION "${RAVLEN_PROGRAM_DIR}"
          PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 endif()

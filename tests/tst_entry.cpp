@@ -47,7 +47,7 @@ Outcome StartProgramIn(const QString& dir) {
     return outcome;
 }
 
-const QString kWindow = QStringLiteral("window 电缆Kelvoro: 电缆Kelvoro程序 - Tolvane软件 www.tolvane.example");
+const QString kWindow = QStringLiteral("window example.tolvane.ravlen: 电缆Kelvoro程序 - Tolvane软件 www.tolvane.example");
 
 } // namespace
 

@@ -13,12 +13,22 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 #include <QToolButton>
 
 #include <cmath>
 #include <limits>
 #include <random>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <linux/fs.h>
+#include <pwd.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -37,6 +47,63 @@ const QStringList kRefusedWrite{QStringLiteral("disk I/O error."),
                                 QStringLiteral("attempt to write a readonly database."),
                                 QStringLiteral("unable to open database file.")};
 
+// A folder in which files can be made but not deleted, for as long as it
+// lives (the append-only attribute; only root may set it), as a sticky folder
+// is to a user for another user's files.
+class NoDeletionFolder {
+public:
+    explicit NoDeletionFolder(const QString& path) : m_path(QFile::encodeName(path)) { m_works = Set(true); }
+    ~NoDeletionFolder() {
+        if (m_works)
+            Set(false);
+    }
+    NoDeletionFolder(const NoDeletionFolder&) = delete;
+    NoDeletionFolder& operator=(const NoDeletionFolder&) = delete;
+    bool Works() const { return m_works; }
+
+private:
+    bool Set(bool on) {
+        const int fd = ::open(m_path.constData(), O_RDONLY | O_DIRECTORY);
+        if (fd < 0)
+            return false;
+        int flags = 0;
+        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        if (done) {
+            flags = on ? (flags | FS_APPEND_FL) : (flags & ~FS_APPEND_FL);
+            done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        ::close(fd);
+        return done;
+    }
+    QByteArray m_path;
+    bool m_works = false;
+};
+
+// Another program (sqlite3) killed in the middle of a large write to the
+// catalogue: the file holds pages of the half-done write, and its journal the
+// pages they replaced. Empty when it worked, else why not.
+QString KilledWrite(const QString& path) {
+    const QString sqlite = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    if (sqlite.isEmpty())
+        return QStringLiteral("sqlite3 is missing; scripts/test.sh installs it as root");
+    const qint64 size = QFileInfo(path).size();
+    QProcess process;
+    process.start(sqlite, {path});
+    process.write("PRAGMA cache_size=10;\n"
+                  "BEGIN IMMEDIATE;\n"
+                  "INSERT INTO t_ravlen (FName) SELECT 'half written' FROM (WITH RECURSIVE n(i) AS "
+                  "(SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) SELECT i FROM n);\n"
+                  ".shell kill -9 $PPID\n");
+    process.closeWriteChannel();
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::CrashExit)
+        return QStringLiteral("sqlite3 was not killed: ") + QString::fromUtf8(process.readAllStandardError());
+    if (QFileInfo(path + QStringLiteral("-journal")).size() == 0)
+        return QStringLiteral("the killed write left no journal");
+    if (QFileInfo(path).size() <= size)
+        return QStringLiteral("the killed write left nothing half done in the file");
+    return {};
+}
+
 } // namespace
 
 class TestReliability : public QObject {
@@ -45,6 +112,9 @@ class TestReliability : public QObject {
 private slots:
     void cleanup() { NOTHING_LEFT_OVER(); }
     void readOnlyAfterStartUp();
+    void readOnlyForThisUser_data();
+    void readOnlyForThisUser();
+    void journalThatCannotBeDeleted();
     void lockedByAnotherProgram_data();
     void lockedByAnotherProgram();
     void damagedBeforeStartUp_data();
@@ -110,6 +180,98 @@ void TestReliability::readOnlyAfterStartUp() {
     h.window->btnCALCClick();
     QVERIFY(h.notices.All().isEmpty());
     QCOMPARE(h.Grid().Cell(11, 2), QStringLiteral("307m"));
+}
+
+void TestReliability::readOnlyForThisUser_data() {
+    QTest::addColumn<bool>("groupMayWrite");
+    QTest::newRow("the file's group may write it") << true;
+    QTest::newRow("only its owner may write it") << false;
+}
+
+// A catalogue this user may read but not write from the start (a user not in
+// the catalogue's group): the reels are listed; a calculation is refused with
+// a text that says what to do, and the file stays as it was.
+void TestReliability::readOnlyForThisUser() {
+    QFETCH(bool, groupMayWrite);
+    CatalogueFixture fixture;
+    AddThreeReels(fixture);
+    const QString path = fixture.DbPath();
+    QString expected = QStringLiteral("数据库文件【%1】对当前用户只读，无法保存修改。\r").arg(QFileInfo(path).canonicalFilePath());
+    if (groupMayWrite) {
+        // a group this process is not in; only root may give a file to it
+        const group* other = getgrgid(65534);
+        if (!other || getegid() == 65534 || chown(QFile::encodeName(path).constData(), uid_t(-1), 65534) != 0)
+            QSKIP("the catalogue cannot be given to a group this process is not in");
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                                QFile::WriteGroup | QFile::ReadOther));
+        const passwd* user = getpwuid(geteuid());
+        QVERIFY(user);
+        expected += QStringLiteral("请管理员把您加入用户组 %1，然后您重新登录即可 (sudo adduser %2 %1)")
+                        .arg(QString::fromLocal8Bit(other->gr_name), QString::fromLocal8Bit(user->pw_name));
+    } else {
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                                QFile::ReadOther));
+        expected += QStringLiteral("请管理员为您开通该文件的写入权限 (见 man ravlen)");
+    }
+    const FileSnapshot before = FileSnapshot::Read(path);
+    ReadOnlyFile readOnly(path);
+    if (!readOnly.Works())
+        QSKIP("this file system lets us write to the catalogue whatever we do");
+    if (groupMayWrite && readOnly.How() != QLatin1String("immutable attribute"))
+        QSKIP("the catalogue is made read-only by its mode here, so its group may not write it either");
+
+    MainWindowHarness h(fixture);
+    QVERIFY(h.Start());
+    QVERIFY(h.notices.All().isEmpty());
+    QCOMPARE(h.Grid().RowCount(), 4);
+    QCOMPARE(h.Grid().Cell(2, 2), QStringLiteral("φ1200"));
+
+    h.Field("edWJ").setText(QStringLiteral("40"));
+    h.window->btnCALCClick();
+    QCOMPARE(h.notices.Errors(), QStringList{expected});
+    for (int row = 1; row <= 3; ++row)
+        QVERIFY(h.Grid().Cell(8, row).isEmpty());
+    QCOMPARE(FileSnapshot::Read(path), before);
+}
+
+// In a folder where this user may make files but not delete them (a shared
+// catalogue's sticky folder, where the journal is another user's): the
+// journal a killed program left is played back at start-up, and writes
+// finish, each leaving the journal empty where it cannot delete it.
+void TestReliability::journalThatCannotBeDeleted() {
+    CatalogueFixture fixture;
+    AddThreeReels(fixture);
+    const QString path = fixture.DbPath();
+    const QString journal = path + QStringLiteral("-journal");
+    const QString killed = KilledWrite(path);
+    if (!killed.isEmpty())
+        QSKIP(qPrintable(killed));
+    NoDeletionFolder folder(fixture.Dir());
+    if (!folder.Works())
+        QSKIP("files here cannot be kept from deletion (the append-only attribute needs root)");
+    QVERIFY(!QFile::remove(journal));
+
+    MainWindowHarness h(fixture);
+    QVERIFY(h.Start());
+    QVERIFY(h.notices.All().isEmpty());
+    QCOMPARE(h.Grid().RowCount(), 4);
+    QCOMPARE(QFileInfo(journal).size(), 0);
+
+    h.Field("edWJ").setText(QStringLiteral("40"));
+    h.window->btnCALCClick();
+    QVERIFY(h.notices.All().isEmpty());
+    QCOMPARE(h.Grid().Cell(11, 2), QStringLiteral("307m"));
+    QVERIFY(QFileInfo::exists(journal));
+    QCOMPARE(QFileInfo(journal).size(), 0);
+
+    const FileSnapshot after = FileSnapshot::Read(path);
+    QCOMPARE(after.integrity, QStringLiteral("ok"));
+    QCOMPARE(after.reels.size(), 3);
+    QCOMPARE(after.figures.size(), 3);
+    for (const QVariantList& figures : after.figures) {
+        for (const QVariant& figure : figures)
+            QVERIFY(!figure.isNull());
+    }
 }
 
 void TestReliability::lockedByAnotherProgram_data() {

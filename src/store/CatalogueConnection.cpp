@@ -1,13 +1,20 @@
 #include "CatalogueConnection.h"
 
 #include "ActionError.h"
+#include "SharedFolderVfs.h"
 
+#include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
 
 #include <sqlite3.h>
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <vector>
 
 namespace {
 
@@ -16,7 +23,56 @@ QString StoreText(const QSqlError& error) {
     return own.isEmpty() ? error.text() : own;
 }
 
+// Whether this process counts as a member of the group: a user added to it
+// after logging in is not, until the next login.
+bool InGroup(gid_t group) {
+    if (getegid() == group)
+        return true;
+    const int count = getgroups(0, nullptr);
+    if (count <= 0)
+        return false;
+    std::vector<gid_t> groups(static_cast<size_t>(count));
+    const int got = getgroups(count, groups.data());
+    for (int i = 0; i < got; ++i) {
+        if (groups[static_cast<size_t>(i)] == group)
+            return true;
+    }
+    return false;
+}
+
+// What a user is told who may read the catalogue file but not change it.
+// Where the file's group may write it, the user only has to join that group;
+// otherwise an administrator has to give the write permission back.
+QString ReadOnlyText(const QString& path) {
+    const QFileInfo file(path);
+    QString text = QStringLiteral("数据库文件【%1】对当前用户只读，无法保存修改。\r").arg(path);
+    const uint group = file.groupId();
+    if (file.permission(QFileDevice::WriteGroup) && group != uint(-2) && !InGroup(gid_t(group))) {
+        const passwd* user = getpwuid(geteuid());
+        const QString userName = user ? QString::fromLocal8Bit(user->pw_name) : QStringLiteral("用户名");
+        const QString groupName = file.group().isEmpty() ? QString::number(group) : file.group();
+        text += QStringLiteral("请管理员把您加入用户组 %1，然后您重新登录即可 (sudo adduser %2 %1)")
+                    .arg(groupName, userName);
+    } else {
+        text += QStringLiteral("请管理员为您开通该文件的写入权限 (见 man ravlen)");
+    }
+    return text;
+}
+
 } // namespace
+
+QString CatalogueConnection::ErrorText(sqlite3* handle) {
+    if (!handle)
+        return QStringLiteral("The catalogue is not open");
+    // Only a file opened read-only for want of permission; a file deleted or
+    // moved while open (SQLITE_READONLY_DBMOVED) and the like keep SQLite's words.
+    if (sqlite3_extended_errcode(handle) == SQLITE_READONLY && sqlite3_db_readonly(handle, "main") == 1) {
+        const char* path = sqlite3_db_filename(handle, "main");
+        if (path && *path)
+            return ReadOnlyText(QString::fromUtf8(path));
+    }
+    return QString::fromUtf8(sqlite3_errmsg(handle));
+}
 
 CatalogueConnection::CatalogueConnection(QString connectionName) : m_name(std::move(connectionName)) {}
 
@@ -28,7 +84,7 @@ CatalogueConnection::~CatalogueConnection() {
 
 QString CatalogueConnection::ConnectionTextFor(const QString& databasePath) {
     QUrl url = QUrl::fromLocalFile(databasePath);
-    url.setQuery(QStringLiteral("mode=rw"));
+    url.setQuery(QStringLiteral("mode=rw&vfs=") + QLatin1String(SharedFolderVfs::Name()));
     return url.toString(QUrl::FullyEncoded);
 }
 
@@ -82,7 +138,7 @@ void CatalogueConnection::Execute(const char* sql) {
     if (!m_handle)
         throw ActionError(QStringLiteral("The catalogue is not open"));
     if (sqlite3_exec(m_handle, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-        throw ActionError(QString::fromUtf8(sqlite3_errmsg(m_handle)));
+        throw ActionError(ErrorText(m_handle));
 }
 
 void CatalogueConnection::BeginTransaction() {

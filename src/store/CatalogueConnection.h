@@ -18,7 +18,8 @@ public:
     CatalogueConnection& operator=(const CatalogueConnection&) = delete;
 
     // The connection text for a catalogue file: an SQLite URI that opens the
-    // file for reading and writing and refuses to create it.
+    // file for reading and writing and refuses to create it, through
+    // SharedFolderVfs.
     static QString ConnectionTextFor(const QString& databasePath);
 
     void Close();
@@ -37,6 +38,10 @@ public:
     // ActionError when the commit fails.
     bool Commit();
     bool InTransaction() const { return m_inTransaction; }
+
+    // The store's words for the last error on `handle`; for a catalogue file
+    // this user may read but not write, a text that says what to do.
+    static QString ErrorText(sqlite3* handle);
 
     // The open connection's own SQLite handle; null when closed.
     sqlite3* Handle() const { return m_handle; }

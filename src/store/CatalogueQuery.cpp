@@ -79,7 +79,7 @@ void CatalogueQuery::Bind(const char* placeholder, Value value) {
 
 void CatalogueQuery::Fail() {
     sqlite3* db = m_connection.Handle();
-    const QString text = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("The catalogue is not open");
+    const QString text = CatalogueConnection::ErrorText(db);
     Close();
     throw ActionError(text);
 }

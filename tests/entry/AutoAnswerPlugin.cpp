@@ -5,11 +5,19 @@
 // On standard error, one line per event:
 //   box <icon> <caption> <text>   a message box came up (answered with its
 //                                 default button)
-//   window <title>: <caption>     the main window came on screen (then closed);
-//                                 <title> is the application's title
+//   window <name>: <caption>      the main window came on screen (then closed);
+//                                 <name> is the application's name, which is
+//                                 also its window class
+//   calculate <diameter>          the cable diameter was typed and the
+//                                 calculation button pressed
+//   xid <number>                  the main window's native window (X11)
+// With RAVLEN_TEST_DIAMETER set, the main window gets that cable diameter and
+// a calculation before it closes; with RAVLEN_TEST_HOLD_MS it stays on screen
+// that many milliseconds first, for a look at its native window.
 
 #include <QApplication>
 #include <QGenericPlugin>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -69,12 +77,39 @@ protected:
                          OneLine(widget->windowTitle()).constData());
             std::fflush(stderr);
             QPointer<QWidget> shown(widget);
-            QTimer::singleShot(0, widget, [shown] {
+            const int holdMs = qEnvironmentVariableIntValue("RAVLEN_TEST_HOLD_MS");
+            if (holdMs > 0) {
+                std::fprintf(stderr, "xid %llu\n", static_cast<unsigned long long>(widget->winId()));
+                std::fflush(stderr);
+            }
+            QTimer::singleShot(holdMs, widget, [shown] {
+                if (!shown)
+                    return;
+                Calculate(*shown);
                 if (shown)
                     shown->close();
             });
         }
         return false;
+    }
+
+private:
+    // Types the cable diameter the test asked for and presses the
+    // calculation button, as a user would.
+    static void Calculate(QWidget& window) {
+        const QString diameter = qEnvironmentVariable("RAVLEN_TEST_DIAMETER");
+        if (diameter.isEmpty())
+            return;
+        auto* field = window.findChild<QLineEdit*>(QStringLiteral("edWJ"));
+        auto* button = window.findChild<QPushButton*>(QStringLiteral("btnCALC"));
+        if (!field || !button) {
+            std::fprintf(stderr, "calculate: no diameter field or calculation button\n");
+            return;
+        }
+        field->setText(diameter);
+        std::fprintf(stderr, "calculate %s\n", OneLine(diameter).constData());
+        std::fflush(stderr);
+        button->click(); // returns once the message boxes it brings are answered
     }
 };
 

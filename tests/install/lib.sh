@@ -34,6 +34,17 @@ start_ravlen() {
     status=$?
     said=$(grep -E '^(box|window) ' "$work/start.log")
     [ "$status" -eq 0 ] || fail "$* ended with $status: $(tail -5 "$work/start.log")"
-    [ "$said" = "window 电缆Kelvoro: 电缆Kelvoro程序 - Tolvane软件 www.tolvane.example" ] ||
-        fail "$* did not show its main window on its catalogue: $said"
+    [ "$said" = "$window_line" ] || fail "$* did not show its main window on its catalogue: $said"
+}
+
+# What the test plugin says when the main window shows: the application's
+# name, which is also its window class, and the window's caption.
+window_line="window example.tolvane.ravlen: 电缆Kelvoro程序 - Tolvane软件 www.tolvane.example"
+
+# running PROGRAM: a process runs PROGRAM (a full path).
+running() {
+    for process in /proc/[0-9]*; do
+        [ "$(readlink "$process/exe" 2>/dev/null)" = "$1" ] && return 0
+    done
+    return 1
 }

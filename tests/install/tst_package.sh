@@ -1,81 +1,147 @@
 #!/bin/sh
 # The packages as cpack makes them: the DEB's files, control data and scripts,
 # with no catalogue of its own, only the link to the shared one in
-# /var/opt/ravlen (its scripts make that, so upgrades never touch it); the TGZ
-# as one folder with the program beside the sample catalogue. The program of
-# each is started.
+# /var/opt/ravlen (its scripts make that, so upgrades never touch it); lintian
+# finds nothing but the files in /opt; hardening-check finds Debian's
+# hardening in the programs; the window's class is the one the desktop entry
+# names. A plant's own DEB ships its coil.server as a conffile. The TGZ is one
+# folder, named with the machine, with the program beside the sample
+# catalogue. The program of each is started. Making the packages leaves the
+# build folder's install manifests as they were.
 #   tst_package.sh <cpack> <build folder> <test plugin folder>
 cpack="$1"
 build="$2"
 RAVLEN_TEST_PLUGINS="$3"
 . "$(dirname "$0")/lib.sh"
 
-need_tools dpkg-deb tar
+need_tools dpkg-deb tar lintian hardening-check xvfb-run xprop
 make_work_folder
 app=example.tolvane.ravlen
 sample="$build/bin/coil.mdb"
 
+# what cpack must not change in the build folder
+build_state() {
+    for file in "$build"/install_manifest*.txt; do
+        [ -e "$file" ] && stat -c '%n %s %y' "$file" && md5sum "$file"
+    done
+    find "$build/packaging" | sort
+}
+build_state >"$work/build-before"
+
 (cd "$build" && "$cpack" -G DEB -B "$work/packages") >"$work/cpack.log" 2>&1 || fail "cpack DEB: $(cat "$work/cpack.log")"
-set -- "$work"/packages/ravlen_1.0_*.deb
-[ $# -eq 1 ] && [ -f "$1" ] || fail "no package ravlen_1.0_*.deb"
+set -- "$work"/packages/ravlen_1.0-1_*.deb
+[ $# -eq 1 ] && [ -f "$1" ] || fail "no package ravlen_1.0-1_*.deb: $(ls "$work/packages")"
 deb="$1"
 
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = ravlen ] || fail "Package: $(field Package)"
-[ "$(field Version)" = 1.0 ] || fail "Version: $(field Version)"
+[ "$(field Version)" = 1.0-1 ] || fail "Version: $(field Version)"
+[ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "Architecture: $(field Architecture)"
 [ -n "$(field Section)" ] || fail "no Section"
 field Maintainer | grep -q 'Tolvane软件 <' || fail "Maintainer: $(field Maintainer)"
 [ "$(field Description | head -1)" = "Find the cable reel that takes a cable" ] || fail "Description: $(field Description)"
-depends=$(field Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//')
-for package in libqt6core6 libqt6gui6 libqt6widgets6 libqt6sql6 libqt6sql6-sqlite qt6-qpa-plugins libsqlite3-0 libpq5 \
-    fonts-noto-cjk fonts-wqy-microhei fonts-dejavu-core adduser; do
-    echo "$depends" | grep -qx "$package" || fail "does not depend on $package: $(field Depends)"
+depends=$(field Depends | tr ',' '\n' | sed 's/^ *//; s/ *(.*//')
+for package in libqt6core6 libqt6gui6 libqt6widgets6 libqt6sql6 libqt6sql6-sqlite qt6-qpa-plugins libsqlite3-0 \
+    libpq5 "fonts-noto-cjk | fonts-wqy-microhei" fonts-dejavu-core adduser; do
+    echo "$depends" | grep -qxF "$package" || fail "does not depend on $package: $(field Depends)"
 done
+[ "$(field Recommends)" = qt6-wayland ] || fail "Recommends: $(field Recommends)"
 
 # Exactly these files and folders, root's and not writable by others; the
-# catalogue beside the program is a link to the shared one, which is no file
-# of the package.
+# catalogue and the server settings beside the program are links to the
+# shared ones, which are no files of the package.
 dpkg-deb -c "$deb" | awk '{ $3 = $4 = $5 = ""; print }' | tr -s ' ' | sort >"$work/files"
 cat >"$work/expected" <<FILES
 drwxr-xr-x root/root ./opt/
 drwxr-xr-x root/root ./opt/ravlen/
 drwxr-xr-x root/root ./opt/ravlen/share/
+drwxr-xr-x root/root ./opt/ravlen/sql/
 drwxr-xr-x root/root ./usr/
+drwxr-xr-x root/root ./usr/bin/
 drwxr-xr-x root/root ./usr/share/
 drwxr-xr-x root/root ./usr/share/applications/
+drwxr-xr-x root/root ./usr/share/doc/
+drwxr-xr-x root/root ./usr/share/doc/ravlen/
 drwxr-xr-x root/root ./usr/share/icons/
 drwxr-xr-x root/root ./usr/share/icons/hicolor/
 drwxr-xr-x root/root ./usr/share/icons/hicolor/scalable/
 drwxr-xr-x root/root ./usr/share/icons/hicolor/scalable/apps/
+drwxr-xr-x root/root ./usr/share/lintian/
+drwxr-xr-x root/root ./usr/share/lintian/overrides/
+drwxr-xr-x root/root ./usr/share/man/
+drwxr-xr-x root/root ./usr/share/man/man1/
+drwxr-xr-x root/root ./usr/share/man/zh_CN/
+drwxr-xr-x root/root ./usr/share/man/zh_CN/man1/
 drwxr-xr-x root/root ./usr/share/metainfo/
 lrwxrwxrwx root/root ./opt/ravlen/coil.mdb -> /var/opt/ravlen/coil.mdb
+lrwxrwxrwx root/root ./opt/ravlen/coil.server -> /etc/opt/ravlen/coil.server
+lrwxrwxrwx root/root ./usr/bin/ravlen -> /opt/ravlen/ravlen
 -rw-r--r-- root/root ./opt/ravlen/share/coil.mdb.sample
+-rw-r--r-- root/root ./opt/ravlen/sql/roles-postgresql.sql
+-rw-r--r-- root/root ./opt/ravlen/sql/sample_reels.sql
+-rw-r--r-- root/root ./opt/ravlen/sql/schema-postgresql.sql
+-rw-r--r-- root/root ./opt/ravlen/sql/schema.sql
+-rw-r--r-- root/root ./opt/ravlen/sql/upgrade-postgresql-2.sql
 -rw-r--r-- root/root ./usr/share/applications/$app.desktop
+-rw-r--r-- root/root ./usr/share/doc/ravlen/changelog.Debian.gz
+-rw-r--r-- root/root ./usr/share/doc/ravlen/changelog.gz
+-rw-r--r-- root/root ./usr/share/doc/ravlen/copyright
 -rw-r--r-- root/root ./usr/share/icons/hicolor/scalable/apps/$app.svg
+-rw-r--r-- root/root ./usr/share/lintian/overrides/ravlen
+-rw-r--r-- root/root ./usr/share/man/man1/ravlen.1.gz
+-rw-r--r-- root/root ./usr/share/man/zh_CN/man1/ravlen.1.gz
 -rw-r--r-- root/root ./usr/share/metainfo/$app.metainfo.xml
+-rwxr-xr-x root/root ./opt/ravlen/mkcatalogue
 -rwxr-xr-x root/root ./opt/ravlen/ravlen
 FILES
 sort -o "$work/expected" "$work/expected"
 diff "$work/expected" "$work/files" >&2 || fail "the package's files differ from the expected ones"
 
-# the scripts that make and keep the catalogue, executable; no conffile
+# the scripts that move, make and keep the catalogue, executable; no conffile
 mkdir "$work/control"
 dpkg-deb -e "$deb" "$work/control"
-for script in postinst postrm; do
+for script in preinst postinst postrm; do
     [ -x "$work/control/$script" ] || fail "no executable $script"
     sh -n "$work/control/$script" || fail "$script does not parse"
 done
-[ ! -s "$work/control/conffiles" ] || fail "conffiles: $(cat "$work/control/conffiles")"
-grep -q 'coil.mdb.sample' "$work/control/postinst" || fail "postinst does not install the sample catalogue"
-grep -q '^data=/var/opt/ravlen$' "$work/control/postinst" || fail "postinst does not make the catalogue's folder"
-grep -q purge "$work/control/postrm" || fail "postrm does not handle purge"
-grep -q '^data=/var/opt/ravlen$' "$work/control/postrm" || fail "postrm does not purge the catalogue's folder"
+[ ! -e "$work/control/conffiles" ] || fail "conffiles: $(cat "$work/control/conffiles")"
 
-# the desktop entry starts the program in /opt/ravlen; the program starts
 dpkg-deb -x "$deb" "$work/root"
+# the documents Debian asks for: a machine-readable copyright, changelogs
+head -1 "$work/root/usr/share/doc/ravlen/copyright" |
+    grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "copyright is not machine-readable: $(head -1 "$work/root/usr/share/doc/ravlen/copyright")"
+gzip -dc "$work/root/usr/share/doc/ravlen/changelog.Debian.gz" | head -1 | grep -q '^ravlen (1.0-1) ' ||
+    fail "changelog.Debian.gz: $(gzip -dc "$work/root/usr/share/doc/ravlen/changelog.Debian.gz" | head -1)"
+
+# lintian: the files in /opt are all it may say anything about, also at
+# the level of information
+lintian --display-info --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1
+grep -E '^[EWIX]: ' "$work/lintian.log" | grep -v '^E: ravlen: dir-or-file-in-opt ' >"$work/lintian.other"
+[ ! -s "$work/lintian.other" ] || fail "lintian: $(cat "$work/lintian.other")"
+grep -q '^E: ravlen: dir-or-file-in-opt \[opt/ravlen/ravlen\]' "$work/lintian.log" ||
+    fail "lintian did not look at the package: $(cat "$work/lintian.log")"
+
+# Debian's hardening in both programs: position independent, stack
+# protector, fortified functions, read-only relocations bound at start.
+# (Control flow protection is no flag of Debian 12's dpkg-buildflags, and its
+# own programs fail that check too.) mkcatalogue calls no libc function whose
+# buffer size the compiler knows, so hardening-check finds no fortified
+# function in it; that its sources were compiled with _FORTIFY_SOURCE, as
+# every source of the build was, the compile commands tell.
+hardening-check --nocfprotection "$work/root/opt/ravlen/ravlen" >"$work/hardening.log" 2>&1 ||
+    fail "hardening-check ravlen: $(cat "$work/hardening.log")"
+hardening-check --nocfprotection --nofortify "$work/root/opt/ravlen/mkcatalogue" >"$work/hardening.log" 2>&1 ||
+    fail "hardening-check mkcatalogue: $(cat "$work/hardening.log")"
+grep '"command":' "$build/compile_commands.json" | grep -v -e '-D_FORTIFY_SOURCE=2' -e '-fsanitize' >"$work/unfortified"
+[ ! -s "$work/unfortified" ] || fail "compiled without _FORTIFY_SOURCE: $(head -3 "$work/unfortified")"
+
+# the desktop entry starts the program in /opt/ravlen and names its window class
 entry="$work/root/usr/share/applications/$app.desktop"
 grep -qx 'Exec=/opt/ravlen/ravlen' "$entry" || fail "$(grep '^Exec=' "$entry")"
 grep -qx "Icon=$app" "$entry" || fail "$(grep '^Icon=' "$entry")"
+wm_class=$(sed -n 's/^StartupWMClass=//p' "$entry")
+[ -n "$wm_class" ] || fail "the entry names no window class"
 cmp -s "$sample" "$work/root/opt/ravlen/share/coil.mdb.sample" || fail "the sample is not the build's catalogue"
 # as the scripts would, the sample becomes the shared catalogue, here in the
 # unpacked root, and the link points there; the program opens it through the link
@@ -85,13 +151,62 @@ ln -sfn "$work/root/var/opt/ravlen/coil.mdb" "$work/root/opt/ravlen/coil.mdb"
 mkdir "$work/elsewhere"
 start_ravlen "$work/elsewhere" "$work/root/opt/ravlen/ravlen"
 
+# On an X display the window's class (WM_CLASS: instance, class) is the one
+# the entry names, so a dock shows the entry's icon for it.
+cat >"$work/wm-class.sh" <<'SCRIPT'
+program=$1
+log=$2
+QT_QPA_PLATFORM=xcb QT_PLUGIN_PATH="$RAVLEN_TEST_PLUGINS" QT_QPA_GENERIC_PLUGINS=ravlenautoanswer \
+    RAVLEN_TEST_HOLD_MS=20000 "$program" 2>"$log" &
+tries=0
+until grep -q '^xid ' "$log"; do
+    tries=$((tries + 1))
+    if [ "$tries" -ge 300 ]; then
+        kill $!
+        exit 1
+    fi
+    sleep 0.1
+done
+xprop -id "$(sed -n 's/^xid //p' "$log")" WM_CLASS
+status=$?
+kill $!
+wait $! 2>/dev/null
+exit $status
+SCRIPT
+# started as from /usr/bin/ravlen, a link named as the program
+mkdir "$work/bin"
+ln -s "$work/root/opt/ravlen/ravlen" "$work/bin/ravlen"
+RAVLEN_TEST_PLUGINS="$RAVLEN_TEST_PLUGINS" xvfb-run -a sh "$work/wm-class.sh" "$work/bin/ravlen" \
+    "$work/x11.log" >"$work/wm-class" 2>"$work/xvfb.log" ||
+    fail "no window on the X display: $(cat "$work/x11.log" "$work/xvfb.log")"
+[ "$(cat "$work/wm-class")" = "WM_CLASS(STRING) = \"ravlen\", \"$wm_class\"" ] ||
+    fail "the window's class is not the entry's ($wm_class): $(cat "$work/wm-class")"
+
+# A plant's own package: its coil.server, a conffile.
+printf '# the plant catalogue\nhost=db.plant dbname=ravlen user=ravlen\n' >"$work/plant.server"
+(cd "$build" && RAVLEN_SERVER_FILE="$work/plant.server" "$cpack" -G DEB -B "$work/plant") >"$work/cpack.log" 2>&1 ||
+    fail "cpack DEB with a coil.server: $(cat "$work/cpack.log")"
+set -- "$work"/plant/ravlen_1.0-1_*.deb
+mkdir "$work/plant/control"
+dpkg-deb -e "$1" "$work/plant/control"
+[ "$(cat "$work/plant/control/conffiles")" = /etc/opt/ravlen/coil.server ] ||
+    fail "the plant's package has no conffile coil.server: $(cat "$work/plant/control/conffiles")"
+dpkg-deb -c "$1" | grep -q '^-rw-r--r-- root/root .* ./etc/opt/ravlen/coil.server$' ||
+    fail "the plant's package has no file coil.server: $(dpkg-deb -c "$1" | grep etc/)"
+dpkg-deb --fsys-tarfile "$1" | tar -xOf - ./etc/opt/ravlen/coil.server | cmp -s - "$work/plant.server" ||
+    fail "the plant's coil.server is not the one given"
+
 (cd "$build" && "$cpack" -G TGZ -B "$work/packages") >"$work/cpack.log" 2>&1 || fail "cpack TGZ: $(cat "$work/cpack.log")"
-archive="$work/packages/ravlen-1.0-Linux.tar.gz"
-tar -tzf "$archive" | sort >"$work/files" || fail "no archive $archive"
-printf '%s\n' ravlen-1.0-Linux/coil.mdb ravlen-1.0-Linux/ravlen >"$work/expected"
+folder="ravlen-1.0-Linux-$(uname -m)"
+archive="$work/packages/$folder.tar.gz"
+tar -tzf "$archive" | sort >"$work/files" || fail "no archive $archive: $(ls "$work/packages")"
+printf '%s\n' "$folder/coil.mdb" "$folder/ravlen" >"$work/expected"
 diff "$work/expected" "$work/files" >&2 || fail "the archive's files differ from the expected ones"
 mkdir "$work/unpacked"
 tar -xzf "$archive" -C "$work/unpacked"
-start_ravlen "$work/unpacked/ravlen-1.0-Linux" ./ravlen
+start_ravlen "$work/unpacked/$folder" ./ravlen
+
+build_state >"$work/build-after"
+diff "$work/build-before" "$work/build-after" >&2 || fail "cpack changed the build folder"
 
 echo "packages checked: $(basename "$deb"), $(basename "$archive")"

@@ -5,8 +5,13 @@
 // Who the program says it is and who made it.
 namespace AppIdentity {
 
-// Application title: task-bar text and caption of the general error report.
+// Application title: caption of the general error report.
 inline const QString kTitle = QStringLiteral("电缆Kelvoro");
+
+// The desktop entry's id (example.tolvane.ravlen.desktop). It is also the
+// window's class (WM_CLASS, named by the entry's StartupWMClass) and its
+// Wayland app id, so a dock shows the entry's name and icon for the window.
+inline const QString kDesktopId = QStringLiteral("example.tolvane.ravlen");
 
 // Caption of every notice and question.
 inline const QString kNoticeCaption = QStringLiteral("Tolvane软件");

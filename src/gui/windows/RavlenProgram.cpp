@@ -3,9 +3,12 @@
 #include "AppIdentity.h"
 #include "RegionalSettings.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 
 void RavlenProgram::PrepareApplication() {
-    QCoreApplication::setApplicationName(AppIdentity::kTitle);
+    // Qt names the window class after the application; the class and the
+    // desktop file name both tie the window to its desktop entry.
+    QCoreApplication::setApplicationName(AppIdentity::kDesktopId);
+    QGuiApplication::setDesktopFileName(AppIdentity::kDesktopId);
     RegionalSettings::ReadFromSystem();
 }
