@@ -126,9 +126,10 @@ grep -q '^E: ravlen: dir-or-file-in-opt \[opt/ravlen/ravlen\]' "$work/lintian.lo
 # protector, fortified functions, read-only relocations bound at start.
 # (Control flow protection is no flag of Debian 12's dpkg-buildflags, and its
 # own programs fail that check too.) mkcatalogue calls no libc function whose
-# buffer size the compiler knows, so hardening-check finds no fortified
-# function in it; that its sources were compiled with _FORTIFY_SOURCE, as
-# every source of the build was, the compile commands tell.
+# buffer size the compiler cannot check itself (poll() with one pollfd), so
+# hardening-check finds no fortified function in it; that its sources were
+# compiled with _FORTIFY_SOURCE, as every source of the build was, the
+# compile commands tell.
 hardening-check --nocfprotection "$work/root/opt/ravlen/ravlen" >"$work/hardening.log" 2>&1 ||
     fail "hardening-check ravlen: $(cat "$work/hardening.log")"
 hardening-check --nocfprotection --nofortify "$work/root/opt/ravlen/mkcatalogue" >"$work/hardening.log" 2>&1 ||
