@@ -28,7 +28,7 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 # plugins, the fonts for its Chinese texts and those it prints with), and
 # adduser for the scripts.
 set(ravlen_loaded_depends
-    "libqt6sql6-sqlite, qt6-qpa-plugins, fonts-noto-cjk, fonts-wqy-microhei, fonts-dejavu-core, adduser")
+    "libqt6sql6-sqlite, qt6-qpa-plugins, qt6-translations-l10n, fonts-noto-cjk, fonts-wqy-microhei, fonts-dejavu-core, adduser")
 # The linked libraries come from dpkg-shlibdeps, which CPack runs only with
 # the file utility at hand; without them they are written out here.
 find_program(DPKG_SHLIBDEPS dpkg-shlibdeps)

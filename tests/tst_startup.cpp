@@ -6,11 +6,16 @@
 #include "DecimalSeparatorGuard.h"
 #include "MainWindowHarness.h"
 #include "ReelGridColumns.h"
+#include "RegionalSettings.h"
 #include "TestCleanup.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFileDialog>
+#include <QPushButton>
 #include <QTest>
+#include <QTranslator>
 
 class TestStartup : public QObject {
     Q_OBJECT
@@ -30,6 +35,7 @@ private slots:
     void reloadClearsFiguresAndHighlights();
     void reloadAfterFailureKeepsRowsFilled();
     void commaSeparatorFromRegionalSettings();
+    void qtDialogsSpeakChinese();
 };
 
 void TestStartup::startUpEnds_data() {
@@ -224,6 +230,32 @@ void TestStartup::commaSeparatorFromRegionalSettings() {
     QCOMPARE(flange, QStringLiteral("1000,5mm"));
     QCOMPARE(coefficient, QStringLiteral("0,95"));
     QCOMPARE(after, (QStringList{"1000.5mm", "0.95"}));
+}
+
+// Qt's own dialogs speak Chinese as the program does, whatever the locale
+// (this test runs under C.UTF-8 and again under de_DE.UTF-8): a file
+// dialog's buttons, after the program's preparation.
+void TestStartup::qtDialogsSpeakChinese() {
+    const DecimalSeparatorGuard separator(RegionalSettings::DecimalSeparator()); // the preparation reads it anew
+    RavlenProgram::PrepareApplication();
+    QStringList texts;
+    {
+        QFileDialog dialog(nullptr, QStringLiteral("导出CSV"));
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        auto* buttons = dialog.findChild<QDialogButtonBox*>();
+        QVERIFY(buttons);
+        for (QAbstractButton* button : buttons->buttons())
+            texts << button->text();
+    }
+    const QList<QTranslator*> translators = qApp->findChildren<QTranslator*>();
+    for (QTranslator* translator : translators) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+    }
+    QCOMPARE(translators.size(), 1);
+    texts.sort();
+    QCOMPARE(texts, (QStringList{"保存(&S)", "取消"}));
 }
 
 QTEST_MAIN(TestStartup)

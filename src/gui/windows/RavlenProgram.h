@@ -10,8 +10,9 @@
 // `exeDir` (the executable's own folder in the program). The entry, the
 // tests and the measuring tools all start it this way.
 struct RavlenProgram {
-    // The application's title (task bar, caption of the error report) and the
-    // user's decimal separator; once per process, before any window.
+    // The application's title (task bar, caption of the error report), the
+    // user's decimal separator, and Qt's own texts in Chinese; once per
+    // process, before any window.
     static void PrepareApplication();
 
     explicit RavlenProgram(const QString& exeDir) : frmRavlen(frmData, exeDir) {}
