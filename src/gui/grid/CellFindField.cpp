@@ -13,7 +13,6 @@ const QColor kNotFound(0xFF, 0xD6, 0xD6);
 CellFindField::CellFindField(CellGrid& grid, int column) : QLineEdit(&grid), m_grid(grid), m_column(column) {
     setFocusPolicy(Qt::ClickFocus);
     setClearButtonEnabled(true);
-    setPlaceholderText(QStringLiteral("查找线盘规格"));
     hide();
     grid.installEventFilter(this); // to follow the grid's size
     connect(this, &QLineEdit::textEdited, this, [this] { FindNext(true); });

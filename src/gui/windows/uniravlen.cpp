@@ -151,6 +151,7 @@ void TfrmRavlen::CreateControls() {
     ReelGridWidths::Restore(*AdvGrid);
     connect(AdvGrid, &CellGrid::ColumnResized, this, [](int col, int width) { ReelGridWidths::Remember(col, width); });
     edFind = Named(new CellFindField(*AdvGrid, Name), "edFind");
+    edFind->setPlaceholderText(QStringLiteral("查找") + Header(Name));
     AdvGrid->SetCurrentCell(Key, 1);
     AdvGrid->SetAlignmentCallback([this](int col, int row) { return AdvGridGetAlignment(col, row); });
     AdvGrid->SetNumberFormatter(
