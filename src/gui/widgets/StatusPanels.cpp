@@ -6,11 +6,40 @@
 
 StatusPanels::StatusPanels(QWidget* parent) : QWidget(parent) {
     setCursor(Qt::PointingHandCursor);
+    m_messageTimer.setSingleShot(true);
+    connect(&m_messageTimer, &QTimer::timeout, this, [this] {
+        m_messagePanel = -1;
+        m_message.clear();
+        update();
+    });
 }
 
 void StatusPanels::SetPanels(std::vector<Panel> panels) {
     m_panels = std::move(panels);
     update();
+}
+
+void StatusPanels::SetPanelText(int index, const QString& text) {
+    if (index < 0 || index >= static_cast<int>(m_panels.size()))
+        return;
+    m_panels[static_cast<size_t>(index)].text = text;
+    update();
+}
+
+void StatusPanels::ShowMessage(int index, const QString& message, int msecs) {
+    if (index < 0 || index >= static_cast<int>(m_panels.size()))
+        return;
+    m_messagePanel = index;
+    m_message = message;
+    m_messageTimer.start(msecs);
+    update();
+}
+
+QString StatusPanels::ShownText(int index) const {
+    if (index == m_messagePanel)
+        return m_message;
+    return index >= 0 && index < static_cast<int>(m_panels.size()) ? m_panels[static_cast<size_t>(index)].text
+                                                                   : QString();
 }
 
 QRect StatusPanels::PanelRect(int index) const {
@@ -35,7 +64,8 @@ void StatusPanels::paintEvent(QPaintEvent*) {
             painter.drawLine(area.topRight(), area.bottomRight());
         }
         painter.setPen(palette().color(QPalette::WindowText));
-        painter.drawText(area, Qt::AlignCenter | Qt::TextSingleLine, panel.text);
+        const QString text = fontMetrics().elidedText(ShownText(i), Qt::ElideMiddle, area.width() - 4);
+        painter.drawText(area, Qt::AlignCenter | Qt::TextSingleLine, text);
     }
 }
 

@@ -20,6 +20,8 @@ public:
     explicit Tfrmravlen_edit(TfrmData& data, QWidget* parent = nullptr);
 
     QString ItemKey;
+    // The name the reel was saved with; empty until it is saved.
+    const QString& SavedName() const { return m_savedName; }
 
     // Fills the fields from the stored reel (not for a new one).
     void FormShow();
@@ -45,6 +47,7 @@ private:
 
     TfrmData& m_data;
     bool m_shown = false;
+    QString m_savedName;
     QLineEdit* edName = nullptr;
     QLineEdit* edWJ = nullptr;
     QLineEdit* edNJ = nullptr;
