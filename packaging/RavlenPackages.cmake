@@ -34,10 +34,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 # What the program loads without linking it (the SQLite driver, the platform
-# plugins, the fonts for its Chinese texts, either of two, and those it
-# prints with), and adduser for the scripts.
+# plugins, Qt's own Chinese translations, the fonts for its Chinese texts,
+# either of two, and those it prints with), and adduser for the scripts.
 set(ravlen_loaded_depends
-    "libqt6sql6-sqlite, qt6-qpa-plugins, fonts-noto-cjk | fonts-wqy-microhei, fonts-dejavu-core, adduser")
+    "libqt6sql6-sqlite, qt6-qpa-plugins, qt6-translations-l10n, fonts-noto-cjk | fonts-wqy-microhei, fonts-dejavu-core, adduser")
 # The linked libraries come from dpkg-shlibdeps, which CPack runs only with
 # the file utility at hand; without them they are written out here.
 find_program(DPKG_SHLIBDEPS dpkg-shlibdeps)

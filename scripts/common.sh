@@ -7,7 +7,7 @@ BUILD="${RAVLEN_BUILD_DIR:-$ROOT/build}"
 # What every build needs, as Debian 12 packages (dpkg-dev for the hardening
 # flags of dpkg-buildflags).
 BUILD_PACKAGES=(g++ cmake make pkg-config dpkg-dev qt6-base-dev libqt6sql6-sqlite libsqlite3-dev libpq-dev
-    qt6-qpa-plugins fonts-noto-cjk fonts-wqy-microhei fonts-dejavu-core)
+    qt6-qpa-plugins fonts-noto-cjk fonts-wqy-microhei fonts-dejavu-core qt6-translations-l10n)
 
 # Installs the Debian packages that are missing. As root it installs them;
 # otherwise it names them and stops.

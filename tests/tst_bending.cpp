@@ -17,6 +17,8 @@
 #include <QDialog>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 namespace {
@@ -111,6 +113,7 @@ private slots:
     void pictureKeepsTheReelsProportions();
     void pictureOfManyTurnsDrawsBands();
     void pictureBeforeAnyCalculation();
+    void pictureFitsTheScreenAndDrawsItsLayers();
 };
 
 void TestBending::startState() {
@@ -425,6 +428,70 @@ void TestBending::pictureBeforeAnyCalculation() {
     h.window->LoadReelGrid();
     QCOMPARE(noteShown(), calculateFirst);
     QVERIFY(h.notices.All().isEmpty());
+}
+
+// A reel named with 2,000 characters, and 49,050 layers of a 0.01 mm cable
+// on it ((2810 - 1629 - 2 × 100) / (2 × 0.01)): the dialog fits the screen,
+// its close button on it, and the wound layers are drawn.
+void TestBending::pictureFitsTheScreenAndDrawsItsLayers() {
+    QString name;
+    for (int i = 0; name.size() < 2000; ++i)
+        name += QStringLiteral("钢木线盘%1 ").arg(i);
+    name = name.left(2000);
+    CatalogueFixture fixture;
+    AddReels(fixture, {{name, 2810, 1629, 1400, 100, 0.9}});
+    MainWindowHarness h(fixture);
+    QVERIFY(h.Start());
+    h.show();
+    h.Field("edWJ").setText(QStringLiteral("0.01"));
+    h.window->btnCALCClick();
+    QCOMPARE(h.Grid().Cell(8, 1), QStringLiteral("49050"));
+
+    QRect screen;
+    QRect frame;
+    QRect closeButton;
+    QRect inside;
+    QString facts;
+    QString tooltip;
+    int wound = 0;
+    int column = 0;
+    ModalDriver look([&](QDialog& dialog) {
+        screen = dialog.screen()->availableGeometry();
+        frame = dialog.frameGeometry();
+        inside = dialog.rect();
+        auto* close = dialog.findChild<QPushButton*>(QStringLiteral("btnClose"));
+        closeButton = QRect(close->mapTo(&dialog, QPoint(0, 0)), close->size());
+        auto* label = dialog.findChild<QLabel*>(QStringLiteral("lbFacts"));
+        facts = label->text();
+        tooltip = label->toolTip();
+        auto* picture = dialog.findChild<WindingPicture*>(QStringLiteral("WindingPicture"));
+        const QImage image = picture->grab().toImage();
+        // up the middle of the barrel's width, from the barrel to the top
+        // of the nested layers, √3/2 of a diameter apart
+        const double top = 1629.0 / 2 + 0.01 + 49049 * 0.01 * std::sqrt(3.0) / 2;
+        const QPointF from = picture->ToPixels({700, 1629.0 / 2 + 1});
+        const QPointF to = picture->ToPixels({700, top - 1});
+        for (int y = int(to.y()) + 1; y < int(from.y()); ++y) {
+            ++column;
+            const QColor pixel = image.pixelColor(int(from.x()), y);
+            wound += pixel == WindingPicture::CableColor() || pixel == WindingPicture::OtherBandColor();
+        }
+        dialog.accept();
+    });
+    h.window->ShowWindingPicture(1);
+    QVERIFY(look.Ran());
+    QVERIFY2(screen.contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4 on %5x%6")
+                                                    .arg(frame.x())
+                                                    .arg(frame.y())
+                                                    .arg(frame.width())
+                                                    .arg(frame.height())
+                                                    .arg(screen.width())
+                                                    .arg(screen.height())));
+    QVERIFY(inside.contains(closeButton));
+    QVERIFY(facts.contains(u'…'));
+    QVERIFY(tooltip.contains(name));
+    QVERIFY(column > 20);
+    QCOMPARE(wound, column);
 }
 
 QTEST_MAIN(TestBending)

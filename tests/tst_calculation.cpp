@@ -9,7 +9,11 @@
 #include "TestCleanup.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QHelpEvent>
+#include <QRegularExpression>
 #include <QTest>
+#include <QToolTip>
 
 namespace {
 
@@ -49,6 +53,7 @@ private slots:
     void stoppedRunKeepsRowsAboveAndBelow();
     void changingDiameterAloneChangesNothing();
     void calculationInTheUsersLocale();
+    void textsTooWideForTheirCells();
 };
 
 // Runs that go through: the figures shown (with their fill, and the lengths
@@ -307,6 +312,39 @@ void TestCalculation::calculationInTheUsersLocale() {
     QCOMPARE(h.RowTexts(1).mid(8), (QStringList{"281474976710656000", "788129934789836800", conservative, nested}));
     QCOMPARE(StoredFigures(fixture, key),
              (QVariantList{2.81474976710656e17, 7.881299347898368e17, 5.9238821968311e35, 6.71768241120647e35}));
+}
+
+// A length too long for its cell shows as "###", never with digits missing;
+// a name too long ends in "…"; the pointer on either shows it whole, and
+// a copy takes it whole. φ2500 holds some trillions of metres of a 0.001 mm
+// cable.
+void TestCalculation::textsTooWideForTheirCells() {
+    CatalogueFixture fixture;
+    fixture.AddReel(QStringLiteral("R05391-φ1570"), 2500, 1400, 1400, 100, 0.9);
+    MainWindowHarness h(fixture);
+    QVERIFY(h.Start());
+    h.show();
+    h.Field("edWJ").setText(QStringLiteral("0.001"));
+    h.window->btnCALCClick();
+    QVERIFY(h.notices.All().isEmpty());
+    CellGrid& grid = h.Grid();
+    const QString length = grid.Cell(11, 1);
+    QVERIFY2(QRegularExpression(QStringLiteral("^\\d{13}m$")).match(length).hasMatch(), qPrintable(length));
+    QCOMPARE(grid.ShownText(11, 1), QStringLiteral("###"));
+    const QString name = grid.ShownText(2, 1);
+    QVERIFY2(name.endsWith(u'…') && QStringLiteral("R05391-φ1570").startsWith(name.chopped(1)), qPrintable(name));
+    for (const auto& [col, whole] : {std::pair{11, length}, std::pair{2, QStringLiteral("R05391-φ1570")}}) {
+        const QPoint at = grid.CellRect(col, 1).center();
+        QHelpEvent event(QEvent::ToolTip, at, grid.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(grid.viewport(), &event);
+        QVERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), whole);
+    }
+    QToolTip::hideText();
+    QTRY_VERIFY(!QToolTip::isVisible());
+    grid.SetCurrentCell(11, 1);
+    h.window->CopySelection();
+    QCOMPARE(QGuiApplication::clipboard()->text(), length);
 }
 
 QTEST_MAIN(TestCalculation)

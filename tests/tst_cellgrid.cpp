@@ -1,15 +1,22 @@
 // The grid's painting and handling: per-cell fills and gradients, the
-// selection colour, grid lines, current cell, dragging, keys and scrolling.
+// selection colour, grid lines, current cell, dragging, keys and scrolling,
+// texts too wide for their cells, column edges dragged, selecting all, and
+// the find field.
 
 #include "BgrColor.h"
+#include "CellFindField.h"
 #include "CellGrid.h"
 #include "ReelGridColumns.h"
 #include "TestCleanup.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QToolTip>
 
 namespace {
 
@@ -27,6 +34,45 @@ std::unique_ptr<CellGrid> MakeGrid(int rows = 4) {
     grid->resize(320, 200);
     grid->show();
     return grid;
+}
+
+bool TooltipGone() {
+    QToolTip::hideText();
+    return QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000);
+}
+
+// The tooltip the pointer resting on a cell brings up, as the user reads it;
+// empty for none.
+QString TooltipOver(CellGrid& grid, int col, int row) {
+    if (!TooltipGone())
+        return QStringLiteral("(an earlier tooltip stayed up)");
+    const QPoint at = grid.CellRect(col, row).center();
+    QHelpEvent event(QEvent::ToolTip, at, grid.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(grid.viewport(), &event);
+    QString text = QToolTip::isVisible() ? QToolTip::text() : QString();
+    if (Qt::mightBeRichText(text))
+        text = QTextDocumentFragment::fromHtml(text).toPlainText();
+    return TooltipGone() ? text : QStringLiteral("(the tooltip stayed up)");
+}
+
+void SendMouse(QWidget* port, QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, at, port->mapToGlobal(at), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(port, &event);
+}
+
+// Drags from one point of the viewport to another with the left button.
+void DragOnPort(CellGrid& grid, QPoint from, QPoint to) {
+    QWidget* port = grid.viewport();
+    SendMouse(port, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    SendMouse(port, QEvent::MouseMove, to, Qt::LeftButton);
+    SendMouse(port, QEvent::MouseButtonRelease, to, Qt::NoButton);
+}
+
+// The right edge of a column in the header row, where it is dragged.
+QPoint HeaderEdge(CellGrid& grid, int col) {
+    const QRect header = grid.CellRect(col, 0);
+    return {header.right() + 1, header.center().y()};
 }
 
 QImage Shot(CellGrid& grid) {
@@ -65,6 +111,15 @@ private slots:
     void doubleClickAnywhere();
     void scrollingKeepsHeaderAndFollowsCurrentRow();
     void highlightDoesNotMoveCurrentCellOrScroll();
+    void goToCellBringsTheRowIntoView();
+    void goToCellWhileUpdatesAreHeld();
+    void textsTooWide_data();
+    void textsTooWide();
+    void wholeTextUnderThePointer();
+    void dragColumnEdge();
+    void selectAllKeepsCurrentCellAndView();
+    void findFieldMovesToMatchingRows();
+    void findFieldNotFoundAndClosed();
 };
 
 void TestCellGrid::fills_data() {
@@ -236,6 +291,184 @@ void TestCellGrid::highlightDoesNotMoveCurrentCellOrScroll() {
     grid->SetCellColorTo(4, 150, Qt::red);
     QCOMPARE(QPoint(grid->Col(), grid->Row()), QPoint(3, 5));
     QCOMPARE(grid->verticalScrollBar()->value(), 0);
+}
+
+// A row on screen stays where it is; one off screen comes to the middle of
+// the view, or as near as the grid's ends allow.
+void TestCellGrid::goToCellBringsTheRowIntoView() {
+    auto grid = MakeGrid(200);
+    QScrollBar& scroll = *grid->verticalScrollBar();
+    const int height = grid->viewport()->height();
+    grid->GoToCell(3, 100);
+    QCOMPARE(QPoint(grid->Col(), grid->Row()), QPoint(3, 100));
+    const QRect middle = grid->CellRect(3, 100);
+    QVERIFY(grid->viewport()->rect().contains(middle));
+    QVERIFY2(middle.center().y() > height / 3 && middle.center().y() < height * 2 / 3,
+             qPrintable(QStringLiteral("at %1 of %2").arg(middle.center().y()).arg(height)));
+    const int top = scroll.value();
+    grid->GoToCell(3, 101); // on screen: nothing moves
+    QCOMPARE(scroll.value(), top);
+    QCOMPARE(grid->CellRect(3, 100), middle);
+    grid->GoToCell(2, 199);
+    QCOMPARE(scroll.value(), scroll.maximum());
+    QVERIFY(grid->viewport()->rect().contains(grid->CellRect(2, 199)));
+    grid->GoToCell(2, 1);
+    QCOMPARE(scroll.value(), 0);
+}
+
+// Rows added while updates are held: the cell comes into view once they end.
+void TestCellGrid::goToCellWhileUpdatesAreHeld() {
+    auto grid = MakeGrid(2);
+    {
+        CellGrid::UpdateHold hold(*grid);
+        grid->SetRowCount(300);
+        grid->GoToCell(2, 250);
+    }
+    QCOMPARE(grid->Row(), 250);
+    QVERIFY(grid->viewport()->rect().contains(grid->CellRect(2, 250)));
+}
+
+void TestCellGrid::textsTooWide_data() {
+    QTest::addColumn<int>("col"); // 2: a text column of 71 px, 3: a number column of 70 px
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown"); // "…": cut short, ending in "…"
+    QTest::newRow("a number that fits") << 3 << 1 << "1200mm"
+                                        << "1200mm";
+    QTest::newRow("a number too wide: never digits missing") << 3 << 1 << "10064265595645m"
+                                                             << "###";
+    QTest::newRow("a negative number too wide") << 3 << 2 << "-1.23456789E+300"
+                                                << "###";
+    QTest::newRow("a name that fits") << 2 << 1 << "φ1200"
+                                      << "φ1200";
+    QTest::newRow("a name too wide: never another name") << 2 << 1 << "R05391-φ1570"
+                                                         << "…";
+    QTest::newRow("a header too wide over numbers") << 3 << 0 << "装盘长度(保守)装盘长度"
+                                                    << "…";
+}
+
+// What a cell shows of a text too wide for it, and that it is drawn so.
+void TestCellGrid::textsTooWide() {
+    QFETCH(int, col);
+    QFETCH(int, row);
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    auto grid = MakeGrid();
+    grid->SetColNumeric(3, true);
+    grid->SetCell(col, row, text);
+    const QString drawn = grid->ShownText(col, row);
+    if (shown == QStringLiteral("…")) {
+        QVERIFY2(drawn.endsWith(shown) && drawn.size() > 1, qPrintable(drawn));
+        QVERIFY(text.startsWith(drawn.chopped(1)));
+    } else {
+        QCOMPARE(drawn, shown);
+    }
+    // the cell looks as a cell holding just what it shows
+    auto plain = MakeGrid();
+    plain->SetColNumeric(3, true);
+    plain->SetCell(col, row, drawn);
+    const QRect rect = grid->CellRect(col, row);
+    QCOMPARE(Shot(*grid).copy(rect), Shot(*plain).copy(rect));
+    QCOMPARE(grid->Cell(col, row), text); // what is copied stays whole
+}
+
+void TestCellGrid::wholeTextUnderThePointer() {
+    auto grid = MakeGrid();
+    grid->SetColNumeric(3, true);
+    const QString name = QStringLiteral("R05391-φ1570 <b>钢</b>");
+    grid->SetCell(2, 1, name);
+    grid->SetCell(3, 1, QStringLiteral("10064265595645m"));
+    grid->SetCellHint(3, 1, QStringLiteral("内胆直径过小"));
+    grid->SetCell(3, 2, QStringLiteral("600mm"));
+    grid->SetCellHint(3, 2, QStringLiteral("内胆直径过小"));
+    grid->SetCell(2, 2, QStringLiteral("φ1200"));
+    QCOMPARE(TooltipOver(*grid, 2, 1), name); // markup in a name shows as typed
+    QCOMPARE(TooltipOver(*grid, 3, 1), QStringLiteral("10064265595645m\n内胆直径过小"));
+    QCOMPARE(TooltipOver(*grid, 3, 2), QStringLiteral("内胆直径过小"));
+    QCOMPARE(TooltipOver(*grid, 2, 2), QString());
+}
+
+void TestCellGrid::dragColumnEdge() {
+    auto grid = MakeGrid();
+    QSignalSpy resized(grid.get(), &CellGrid::ColumnResized);
+    QSignalSpy doubleClicked(grid.get(), &CellGrid::DoubleClicked);
+    const int nextLeft = grid->CellRect(3, 0).left();
+    DragOnPort(*grid, HeaderEdge(*grid, 2), HeaderEdge(*grid, 2) + QPoint(40, 0));
+    QCOMPARE(grid->ColWidth(2), 111);
+    QCOMPARE(grid->CellRect(3, 0).left(), nextLeft + 40);
+    QCOMPARE(resized.count(), 1);
+    QCOMPARE(resized.first(), (QList<QVariant>{2, 111}));
+    QCOMPARE(QPoint(grid->Col(), grid->Row()), QPoint(1, 1)); // no cell was clicked
+    // never narrower than a few pixels: a width of 0 would hide the column
+    DragOnPort(*grid, HeaderEdge(*grid, 4), HeaderEdge(*grid, 4) - QPoint(200, 0));
+    QCOMPARE(grid->ColWidth(4), 8);
+    // the fixed column and the hidden key keep their widths
+    DragOnPort(*grid, HeaderEdge(*grid, 0), HeaderEdge(*grid, 0) + QPoint(30, 0));
+    QCOMPARE(grid->ColWidth(0), 30);
+    QCOMPARE(grid->ColWidth(1), 0);
+    QCOMPARE(resized.count(), 2);
+    // a double-click on an edge opens nothing
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, HeaderEdge(*grid, 3));
+    QCOMPARE(doubleClicked.count(), 0);
+}
+
+void TestCellGrid::selectAllKeepsCurrentCellAndView() {
+    auto grid = MakeGrid(200);
+    grid->GoToCell(3, 100);
+    const int top = grid->verticalScrollBar()->value();
+    grid->SelectAll();
+    QCOMPARE(grid->Selection(), QRect(QPoint(1, 1), QPoint(4, 199)));
+    QCOMPARE(QPoint(grid->Col(), grid->Row()), QPoint(3, 100));
+    QCOMPARE(grid->verticalScrollBar()->value(), top);
+    const QImage image = Shot(*grid);
+    const QRect other = grid->CellRect(4, 99);
+    QCOMPARE(Pixel(image, other.left() + 1, other.top()), CellGrid::SelectionColor());
+    QTest::keyClick(grid.get(), Qt::Key_Down);
+    QCOMPARE(grid->Selection(), QRect(3, 101, 1, 1));
+}
+
+// Typing moves to the first row from the current one on whose name holds the
+// text, ignoring case; Enter to the next, from the top again after the last.
+void TestCellGrid::findFieldMovesToMatchingRows() {
+    auto grid = MakeGrid(200);
+    for (int row = 1; row < 200; ++row)
+        grid->SetCell(2, row, QStringLiteral("Reel-%1").arg(row));
+    grid->SetCell(3, 5, QStringLiteral("el-19 in another column"));
+    CellFindField find(*grid, 2);
+    find.Open();
+    QVERIFY(find.isVisible());
+    QTest::keyClicks(&find, QStringLiteral("EL-19"));
+    QCOMPARE(QPoint(grid->Col(), grid->Row()), QPoint(2, 19));
+    QList<int> rows;
+    for (int i = 0; i < 11; ++i) {
+        QTest::keyClick(&find, Qt::Key_Return);
+        rows << grid->Row();
+    }
+    QCOMPARE(rows, (QList<int>{190, 191, 192, 193, 194, 195, 196, 197, 198, 199, 19}));
+    QTest::keyClick(&find, Qt::Key_Return);
+    QCOMPARE(grid->Row(), 190);
+    QVERIFY(grid->viewport()->rect().contains(grid->CellRect(2, 190)));
+}
+
+void TestCellGrid::findFieldNotFoundAndClosed() {
+    auto grid = MakeGrid(20);
+    for (int row = 1; row < 20; ++row)
+        grid->SetCell(2, row, QStringLiteral("Reel-%1").arg(row));
+    grid->SetCurrentCell(2, 7);
+    CellFindField find(*grid, 2);
+    QCOMPARE(find.focusPolicy(), Qt::ClickFocus); // no tab stop
+    find.Open();
+    const QColor plain = find.palette().color(QPalette::Base);
+    QTest::keyClicks(&find, QStringLiteral("zz"));
+    QCOMPARE(grid->Row(), 7);
+    QVERIFY(find.palette().color(QPalette::Base) != plain);
+    find.clear();
+    QTest::keyClicks(&find, QStringLiteral("reel-3"));
+    QCOMPARE(grid->Row(), 3);
+    QCOMPARE(find.palette().color(QPalette::Base), plain);
+    QTest::keyClick(&find, Qt::Key_Escape);
+    QVERIFY(!find.isVisible());
+    QVERIFY(grid->hasFocus() || !QApplication::focusWidget());
 }
 
 QTEST_MAIN(TestCellGrid)

@@ -72,10 +72,10 @@ private slots:
     void exitAndCloseBoxStillReload();
     void failingStatementKeepsDialogOpen();
     void deleteAsksAndNoKeepsEverything();
-    void deleteFifthReelLeavesRowOne();
+    void deleteLastReelLeavesTheNewLast();
     void emptyCatalogueRowDoesNothing();
-    void reloadShowsTheTop_data();
-    void reloadShowsTheTop();
+    void reloadShowsTheReel_data();
+    void reloadShowsTheReel();
 };
 
 void TestEditor::dialogLayout() {
@@ -461,7 +461,9 @@ void TestEditor::deleteAsksAndNoKeepsEverything() {
     QVERIFY(h.Grid().Cell(8, 1).isEmpty());
 }
 
-void TestEditor::deleteFifthReelLeavesRowOne() {
+// The deleted reel was the last: the new last row takes its place as the
+// current one, and the next delete asks for that reel.
+void TestEditor::deleteLastReelLeavesTheNewLast() {
     CatalogueFixture fixture;
     for (int i = 1; i <= 5; ++i)
         fixture.AddReel(QStringLiteral("φ%1").arg(i * 200), i * 200, i * 100, 300, 20, 0.9);
@@ -471,11 +473,11 @@ void TestEditor::deleteFifthReelLeavesRowOne() {
     h.notices.SetNextAnswer(true);
     ClickDelete(h);
     QCOMPARE(fixture.ReelCount(), 4);
-    QCOMPARE(h.Grid().Row(), 1);
+    QCOMPARE(h.Grid().Row(), 4);
     h.notices.SetNextAnswer(false);
     ClickDelete(h);
     QCOMPARE(h.notices.Questions(), (QStringList{QStringLiteral("确实要删除线缆【φ1000】吗？"),
-                                                 QStringLiteral("确实要删除线缆【φ200】吗？")}));
+                                                 QStringLiteral("确实要删除线缆【φ800】吗？")}));
     QCOMPARE(fixture.ReelCount(), 4);
 }
 
@@ -490,17 +492,25 @@ void TestEditor::emptyCatalogueRowDoesNothing() {
     QVERIFY(h.notices.All().isEmpty());
 }
 
-void TestEditor::reloadShowsTheTop_data() {
+void TestEditor::reloadShowsTheReel_data() {
     QTest::addColumn<QString>("command");
-    QTest::newRow("add") << "add";
-    QTest::newRow("edit") << "edit";
-    QTest::newRow("delete") << "delete";
+    QTest::addColumn<QString>("current"); // the name of the reel current after the reload
+    QTest::addColumn<bool>("stays");      // the rows stay where they were on screen
+    QTest::newRow("add: the new reel, at the end") << "add"
+                                                   << "new" << false;
+    QTest::newRow("edit: the reel edited") << "edit"
+                                           << "r56 宽" << true;
+    QTest::newRow("delete: the reel that took its place") << "delete"
+                                                          << "r57" << true;
 }
 
-// After the reload that follows each command the grid shows its top, with
-// row 1 current and on screen: the next command acts on a reel the user sees.
-void TestEditor::reloadShowsTheTop() {
+// After the reload that follows each command the reel it concerns is
+// current and on screen, in the column the user was in: the next command
+// acts on a reel the user sees.
+void TestEditor::reloadShowsTheReel() {
     QFETCH(QString, command);
+    QFETCH(QString, current);
+    QFETCH(bool, stays);
     CatalogueFixture fixture;
     for (int i = 1; i <= 60; ++i)
         fixture.AddReel(QStringLiteral("r%1").arg(i), 1000 + i, 500, 600, 50, 0.95);
@@ -510,7 +520,7 @@ void TestEditor::reloadShowsTheTop() {
     CellGrid& grid = h.Grid();
     QScrollBar& scroll = *grid.verticalScrollBar();
     QCOMPARE(scroll.value(), 0);
-    QVERIFY(!grid.CellRect(2, 1).isEmpty()); // start-up shows the top too
+    QVERIFY(!grid.CellRect(2, 1).isEmpty()); // start-up shows the top
 
     // move down to reel 56, as with the keyboard
     grid.setFocus();
@@ -518,10 +528,17 @@ void TestEditor::reloadShowsTheTop() {
     for (int i = 1; i < 56; ++i)
         QTest::keyClick(grid.viewport(), Qt::Key_Down);
     QCOMPARE(grid.Row(), 56);
-    QVERIFY(scroll.value() > 0);
+    const int top = scroll.value();
+    QVERIFY(top > 0);
     QVERIFY(grid.CellRect(3, 1).isEmpty());
+    // and scroll on a little, the current row still on screen
+    scroll.setValue(top + 2);
+    const int shown = scroll.value();
+    QCOMPARE(shown, top + 2);
+    QVERIFY(grid.viewport()->rect().contains(grid.CellRect(3, 56)));
 
     if (command == QLatin1String("add")) {
+        scroll.setValue(0); // the end of the list is off screen
         ModalDriver add([](QDialog& dialog) {
             Fill(dialog, {"new", "1200", "600", "700", "50", "0.95"});
             QTest::mouseClick(&ButtonOf(dialog, "Button1"), Qt::LeftButton);
@@ -529,7 +546,10 @@ void TestEditor::reloadShowsTheTop() {
         ClickNew(h);
         QVERIFY(add.Ran());
     } else if (command == QLatin1String("edit")) {
-        ModalDriver edit([](QDialog& dialog) { QTest::mouseClick(&ButtonOf(dialog, "Button1"), Qt::LeftButton); });
+        ModalDriver edit([](QDialog& dialog) {
+            Fill(dialog, {"r56 宽", "1056", "500", "650", "50", "0.95"});
+            QTest::mouseClick(&ButtonOf(dialog, "Button1"), Qt::LeftButton);
+        });
         DoubleClickRow(h, 56);
         QVERIFY(edit.Ran());
     } else {
@@ -540,12 +560,13 @@ void TestEditor::reloadShowsTheTop() {
     QVERIFY(h.notices.Notices().isEmpty());
     QVERIFY(h.notices.Errors().isEmpty());
 
-    QCOMPARE(scroll.value(), 0);
-    QCOMPARE(grid.Row(), 1);
+    QCOMPARE(grid.Cell(2, grid.Row()), current);
     QCOMPARE(grid.Col(), 3);
-    QVERIFY(!grid.CellRect(3, 1).isEmpty());
-    QVERIFY(grid.viewport()->rect().contains(grid.CellRect(3, 1)));
-    QCOMPARE(grid.Cell(2, 1), QStringLiteral("r1"));
+    QVERIFY(grid.viewport()->rect().contains(grid.CellRect(3, grid.Row())));
+    if (stays)
+        QCOMPARE(scroll.value(), shown);
+    else
+        QCOMPARE(grid.Row(), grid.RowCount() - 1);
 }
 
 QTEST_MAIN(TestEditor)

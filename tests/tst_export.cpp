@@ -1,20 +1,23 @@
 // Taking the figures away, through the real grid and its menu: the selected
 // cells to the clipboard, the whole grid to a CSV file read back by a real
-// CSV reader, and to a PDF through the print path, read back by pdftotext.
+// CSV reader, and to a PDF through the print path, read back by pdftotext
+// and, to see that nothing is cut, drawn by pdftoppm.
 
 #include "CatalogueFixture.h"
 #include "DecimalSeparatorGuard.h"
 #include "MainWindowHarness.h"
 #include "ModalDriver.h"
 #include "ReadOnlyFile.h"
+#include "StatusPanels.h"
 #include "TestCleanup.h"
 
 #include "DesktopDialogs.h"
-#include "TestCleanup.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDate>
 #include <QDialog>
@@ -22,6 +25,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMenu>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -108,6 +113,81 @@ int PdfPages(const QString& path) {
     return 0;
 }
 
+// The words of a PDF page with their boxes, in points (pdftotext -bbox).
+struct Word {
+    QString text;
+    QRectF box;
+};
+
+QList<Word> Words(const QString& pdf, int page) {
+    const QString xhtml =
+        Run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
+                                          QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")});
+    static const QRegularExpression word(
+        QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    QList<Word> words;
+    for (const QRegularExpressionMatch& match : word.globalMatch(xhtml)) {
+        const QPointF from(match.captured(1).toDouble(), match.captured(2).toDouble());
+        const QPointF to(match.captured(3).toDouble(), match.captured(4).toDouble());
+        words << Word{match.captured(5), QRectF(from, to)};
+    }
+    return words;
+}
+
+// The table's vertical lines on a PDF page, in points: the columns of the
+// page drawn by pdftoppm that are dark over a long run, as no letter is;
+// each with the run it covers.
+QList<QLineF> VerticalLines(const QString& pdf, int page, const QString& folder) {
+    constexpr int kDpi = 144;
+    const QString prefix = QDir(folder).filePath(QStringLiteral("page"));
+    Run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(kDpi), QStringLiteral("-gray"),
+                                     QStringLiteral("-png"), QStringLiteral("-singlefile"), QStringLiteral("-f"),
+                                     QString::number(page), QStringLiteral("-l"), QString::number(page), pdf, prefix});
+    const QImage image(prefix + QStringLiteral(".png"));
+    const double points = 72.0 / kDpi;
+    QList<QLineF> lines;
+    for (int x = 0; x < image.width(); ++x) {
+        int run = 0;
+        int longest = 0;
+        int end = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            run = qGray(image.pixel(x, y)) < 200 ? run + 1 : 0;
+            if (run > longest) {
+                longest = run;
+                end = y;
+            }
+        }
+        if (longest >= 60)
+            lines << QLineF(x * points, (end - longest + 1) * points, x * points, end * points);
+    }
+    return lines;
+}
+
+// The words of a page that a line of the table runs through: texts cut at
+// a cell's edge, or standing out of their cell.
+QStringList WordsAcrossLines(const QString& pdf, int page, const QString& folder) {
+    const QList<QLineF> lines = VerticalLines(pdf, page, folder);
+    QStringList across;
+    for (const Word& word : Words(pdf, page)) {
+        for (const QLineF& line : lines) {
+            const bool besideRun = word.box.bottom() > line.y1() && word.box.top() < line.y2();
+            if (besideRun && line.x1() > word.box.left() + 0.5 && line.x1() < word.box.right() - 0.5) {
+                across << word.text;
+                break;
+            }
+        }
+    }
+    if (lines.isEmpty())
+        across << QStringLiteral("(no table lines found)");
+    return across;
+}
+
+QString FirstPanel(MainWindowHarness& h) {
+    return h.window->findChild<StatusPanels*>(QStringLiteral("SB"))->ShownText(0);
+}
+
+const QString kSlogan = QStringLiteral("选盘精准 · 装盘放心");
+
 const QStringList kCsvHeader{
     "",         "线盘规格", "线盘直径[mm]", "内胆直径[mm]",      "内胆宽度[mm]",     "装盘余量[mm]",
     "宽度系数", "装盘层数", "每层圈数",     "装盘长度(保守)[m]", "装盘长度(嵌入)[m]"};
@@ -122,6 +202,9 @@ private slots:
     void cleanup();
     void menuOfTheGrid();
     void copyDraggedRange();
+    void selectAllAndCopyWithHeaders();
+    void formulasStayTexts_data();
+    void formulasStayTexts();
     void copyLeavesOutTheKey();
     void copyThroughTheMenuQuotesAwkwardNames();
     void csvExport_data();
@@ -130,34 +213,46 @@ private slots:
     void csvFileThatCannotBeWritten();
     void printToPdf_data();
     void printToPdf();
+    void nothingCutOnPaper_data();
+    void nothingCutOnPaper();
+    void sheetNamesNoChoiceThatNoLongerHolds();
+    void printShowsAPreviewFirst();
+    void writtenFileNamedInTheStatusBar();
     void printToAFileThatCannotBeWritten();
 
 private:
     QTemporaryDir m_out;
-    QString m_chosenFile; // what the file dialog answers next
-    QString m_suggested;  // what it was offered
-    QString m_pdf;        // where printing goes
+    QString m_chosenFile;       // what the file dialog answers next
+    QString m_suggested;        // what it was offered
+    QString m_pdf;              // where printing goes
+    QStringList m_printOffered; // the print job's name and the file the printer was set to
 };
 
 void TestExport::init() {
     m_chosenFile.clear();
     m_suggested.clear();
     m_pdf.clear();
+    m_printOffered.clear();
     DesktopDialogs::SetSaveFileChooser([this](QWidget*, const QString&, const QString& suggested, const QString&) {
         m_suggested = suggested;
         return m_chosenFile;
     });
-    DesktopDialogs::SetPrinterChooser([this](QWidget*, QPrinter& printer) {
+    // the user looks at the preview and prints to the PDF file m_pdf
+    DesktopDialogs::SetPrintPreview([this](QWidget*, QPrinter& printer, const DesktopDialogs::PagePainter& paint) {
+        m_printOffered = {printer.docName(), printer.outputFileName()};
+        if (m_pdf.isEmpty())
+            return false;
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(m_pdf);
-        return !m_pdf.isEmpty();
+        paint(printer);
+        return true;
     });
     QGuiApplication::clipboard()->clear();
 }
 
 void TestExport::cleanup() {
     DesktopDialogs::SetSaveFileChooser({});
-    DesktopDialogs::SetPrinterChooser({});
+    DesktopDialogs::SetPrintPreview({});
     NOTHING_LEFT_OVER();
 }
 
@@ -177,8 +272,8 @@ void TestExport::menuOfTheGrid() {
         items << action->text();
         shortcuts << action->shortcut().toString(QKeySequence::PortableText);
     }
-    QCOMPARE(items, (QStringList{"复制", "导出CSV…", "打印…", "绕线示意图…"}));
-    QCOMPARE(shortcuts, (QStringList{"Ctrl+C", "", "Ctrl+P", ""}));
+    QCOMPARE(items, (QStringList{"复制", "复制(含表头)", "全选", "查找…", "导出CSV…", "打印…", "绕线示意图…"}));
+    QCOMPARE(shortcuts, (QStringList{"Ctrl+C", "", "Ctrl+A", "Ctrl+F", "", "Ctrl+P", ""}));
     menu->close();
     // the right-click moved nothing, and a double-click still opens the editor
     QCOMPARE(h.Grid().Row(), 1);
@@ -211,6 +306,91 @@ void TestExport::copyDraggedRange() {
     h.Field("edWJ").selectAll();
     QTest::keyClick(&h.Field("edWJ"), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("40"));
+    QVERIFY(h.notices.All().isEmpty());
+}
+
+// Ctrl+A selects every reel's cells; the menu copies a range under its
+// column headers. In a field Ctrl+A selects the field's text.
+void TestExport::selectAllAndCopyWithHeaders() {
+    CatalogueFixture fixture;
+    AddReels(fixture, kThreeReels);
+    MainWindowHarness h(fixture);
+    QVERIFY(h.Start());
+    h.show();
+    h.Field("edWJ").setText(QStringLiteral("40"));
+    h.window->btnCALCClick();
+    h.Grid().setFocus();
+    QTest::keyClick(h.Grid().viewport(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(h.Grid().viewport(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             QStringLiteral("φ1000\t1000mm\t500mm\t600mm\t50mm\t0.95\t5\t14\t156m\t172m\n"
+                            "φ1200\t1200mm\t600mm\t700mm\t50mm\t0.95\t6\t16\t277m\t307m\n"
+                            "φ1600\t1600mm\t800mm\t900mm\t60mm\t0.95\t8\t21\t650m\t726m"));
+    Drag(h.Grid(), {9, 2}, {11, 3});
+    QVERIFY(Choose(h.OpenGridMenu(10, 2), QStringLiteral("复制(含表头)")));
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             QStringLiteral("每层圈数\t装盘长度(保守)\t装盘长度(嵌入)\n16\t277m\t307m\n21\t650m\t726m"));
+    // the menu's 全选 too, and in a field Ctrl+A is the field's
+    QVERIFY(Choose(h.OpenGridMenu(10, 2), QStringLiteral("全选")));
+    QCOMPARE(h.Grid().Selection(), QRect(QPoint(1, 1), QPoint(11, 3)));
+    h.Field("edWJ").setFocus();
+    h.Field("edWJ").setCursorPosition(0);
+    QTest::keyClick(&h.Field("edWJ"), Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(h.Field("edWJ").selectedText(), QStringLiteral("40"));
+    QVERIFY(h.notices.All().isEmpty());
+}
+
+void TestExport::formulasStayTexts_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("inCsv");
+    QTest::addColumn<QString>("copied"); // the name, then the margin, as pasted
+    const QString link = QStringLiteral("=HYPERLINK(\"http://x.example\",\"click\")");
+    QTest::newRow("a formula") << link << u'\'' + link
+                               << QStringLiteral("\"'=HYPERLINK(\"\"http://x.example\"\",\"\"click\"\")\"\t-50mm");
+    QTest::newRow("plus") << "+1"
+                          << "'+1"
+                          << "'+1\t-50mm";
+    QTest::newRow("minus") << "-1"
+                           << "'-1"
+                           << "'-1\t-50mm";
+    QTest::newRow("at") << "@SUM(A1)"
+                        << "'@SUM(A1)"
+                        << "'@SUM(A1)\t-50mm";
+    QTest::newRow("a tab first") << "\tφ1200"
+                                 << "'\tφ1200"
+                                 << "\"'\tφ1200\"\t-50mm";
+    QTest::newRow("a carriage return first") << "\rφ1200"
+                                             << "'\rφ1200"
+                                             << "\"'\rφ1200\"\t-50mm";
+    QTest::newRow("an equals sign later") << "φ=1200"
+                                          << "φ=1200"
+                                          << "φ=1200\t-50mm";
+}
+
+// A name a spreadsheet would run as a formula is written as text, in the
+// CSV file and on the clipboard; a negative number stays a number.
+void TestExport::formulasStayTexts() {
+    QFETCH(QString, name);
+    QFETCH(QString, inCsv);
+    QFETCH(QString, copied);
+    if (QStandardPaths::findExecutable(QStringLiteral("python3")).isEmpty())
+        QSKIP("python3 (Debian package python3) is needed to read the file back; it is not installed");
+    CatalogueFixture fixture;
+    AddReels(fixture, {{name, 1200, 600, 700, -50, 0.95}});
+    MainWindowHarness h(fixture);
+    QVERIFY(h.Start());
+    h.show();
+    QTemporaryDir folder;
+    m_chosenFile = folder.filePath(QStringLiteral("formulas.csv"));
+    h.window->ExportCsv();
+    const QList<QStringList> records = ReadCsv(m_chosenFile);
+    QCOMPARE(records.size(), 2);
+    QCOMPARE(records[1].mid(1, 6), (QStringList{inCsv, "1200", "600", "700", "-50", "0.95"}));
+    Drag(h.Grid(), {2, 1}, {6, 1});
+    h.Grid().setFocus();
+    QTest::keyClick(h.Grid().viewport(), Qt::Key_C, Qt::ControlModifier);
+    const QStringList cells = QGuiApplication::clipboard()->text().split(QStringLiteral("\t1200mm\t600mm\t700mm\t"));
+    QCOMPARE(cells.join(u'\t'), copied);
     QVERIFY(h.notices.All().isEmpty());
 }
 
@@ -356,12 +536,14 @@ void TestExport::csvFileThatCannotBeWritten() {
 
 void TestExport::printToPdf_data() {
     QTest::addColumn<int>("reels");
-    QTest::newRow("one page") << 10;
-    QTest::newRow("several pages") << 120;
+    QTest::addColumn<int>("kind"); // 0: 20 times, barrels of 500 mm too small for 40 mm; 3: 12 times, none
+    QTest::newRow("one page, barrels marked") << 10 << 0;
+    QTest::newRow("several pages, no barrel marked") << 120 << 3;
 }
 
 void TestExport::printToPdf() {
     QFETCH(int, reels);
+    QFETCH(int, kind);
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         QSKIP("pdftotext and pdfinfo (Debian package poppler-utils) are needed to read the PDF; not installed");
     CatalogueFixture fixture;
@@ -375,6 +557,7 @@ void TestExport::printToPdf() {
     MainWindowHarness h(fixture);
     QVERIFY(h.Start());
     h.show();
+    h.window->findChild<QComboBox*>(QStringLiteral("cbLX"))->setCurrentIndex(kind);
     h.Field("edWJ").setText(QStringLiteral("40"));
     h.Field("edCD").setText(QStringLiteral("200"));
     h.window->btnCDSELECTClick();
@@ -391,29 +574,212 @@ void TestExport::printToPdf() {
     QTest::keyClick(h.Grid().viewport(), Qt::Key_P, Qt::ControlModifier);
     QVERIFY(h.notices.All().isEmpty());
     QVERIFY(QFileInfo(m_pdf).size() > 0);
+    // a name for the file that says what is in it, as the CSV's
+    const QString day = QDate::currentDate().toString(Qt::ISODate);
+    const QString offered = QStringLiteral("线盘装盘长度_40mm_%1.pdf").arg(day);
+    QCOMPARE(m_printOffered.value(0), offered);
+    if (!m_printOffered.value(1).isEmpty())
+        QCOMPARE(QFileInfo(m_printOffered.value(1)).fileName(), offered);
 
     const QString text = Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), m_pdf, QStringLiteral("-")});
     const int pages = PdfPages(m_pdf);
     QVERIFY(text.contains(QStringLiteral("电缆外径: 40mm")));
     QVERIFY(text.contains(QStringLiteral("绕法: 【嵌入】")));
     QVERIFY(text.contains(QStringLiteral("电缆长度: 200m")));
-    QVERIFY(text.contains(QStringLiteral("日期: ") + QDate::currentDate().toString(Qt::ISODate)));
-    QVERIFY(text.contains(QStringLiteral("选用线盘: ") + h.Grid().Cell(2, chosen)));
-    // every reel with every figure, on a line of its own
+    QVERIFY(text.contains(kind == 0 ? QStringLiteral("电缆类型: 单芯铠装 (20倍)")
+                                    : QStringLiteral("电缆类型: 多芯非铠装 (12倍)")));
+    QVERIFY(text.contains(QStringLiteral("日期: ") + day));
+    QVERIFY(
+        text.contains(QStringLiteral("选用线盘: %1 (%2)").arg(h.Grid().Cell(2, chosen), h.Grid().Cell(11, chosen))));
+    const QString legend = QStringLiteral("* 内胆直径不大于电缆直径的20倍(800mm)：弯曲半径不合格");
+    QCOMPARE(text.contains(legend), kind == 0);
+    // every reel with every figure, on a line of its own; a barrel too small
+    // for the cable marked as in the grid
     const QStringList lines = text.split(u'\n');
     for (int row = 1; row < h.Grid().RowCount(); ++row) {
         QStringList cells;
         for (int col : {2, 3, 4, 5, 6, 7, 8, 9, 10, 11})
-            cells << QRegularExpression::escape(h.Grid().Cell(col, row));
+            cells << QRegularExpression::escape(h.Grid().Cell(col, row)) +
+                         (col == 4 && kind == 0 ? QStringLiteral("\\*") : QString());
         const QRegularExpression line(QStringLiteral("^\\s*%1\\s+").arg(row) + cells.join(QStringLiteral("\\s+")));
         QVERIFY2(!lines.filter(line).isEmpty(), qPrintable(names[row - 1]));
     }
+    if (kind != 0)
+        QVERIFY(!text.contains(QStringLiteral("mm*")));
     // the header row on every page, and more pages for more reels
     QCOMPARE(text.count(QStringLiteral("装盘长度(嵌入)")), pages);
     if (reels <= 10)
         QCOMPARE(pages, 1);
     else
         QVERIFY2(pages >= 3, qPrintable(QString::number(pages)));
+}
+
+void TestExport::nothingCutOnPaper_data() {
+    QTest::addColumn<int>("reels");
+    QTest::addColumn<int>("nameLength"); // of the one long name; 0: none
+    QTest::newRow("10,000 reels") << 10000 << 0;
+    QTest::newRow("a name of 2,000 characters wraps") << 30 << 2000;
+}
+
+// Every row number and every name reads whole, and no line of the table
+// runs through a word: the row numbers of five digits, the names, and the
+// longest name wrapped within its row.
+void TestExport::nothingCutOnPaper() {
+    QFETCH(int, reels);
+    QFETCH(int, nameLength);
+    for (const char* tool : {"pdftotext", "pdftoppm", "pdfinfo"}) {
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            QSKIP("pdftotext, pdftoppm and pdfinfo (Debian package poppler-utils) are needed; not installed");
+    }
+    QList<Reel> list;
+    QStringList names;
+    for (int i = 1; i <= reels; ++i) {
+        names << QStringLiteral("R%1-φ%2").arg(i, 5, 10, QChar(u'0')).arg(1000 + i % 200 * 10);
+        list << Reel{names.last(), 1000.0 + i % 200 * 10, 500, 600, 50, 0.95};
+    }
+    if (nameLength > 0) {
+        QString name;
+        for (int i = 0; name.size() < nameLength; ++i)
+            name += QStringLiteral("钢木线盘%1 ").arg(i);
+        names[10] = name.left(nameLength).trimmed();
+        list[10].name = names[10];
+    }
+    CatalogueFixture fixture;
+    fixture.Exec(QStringLiteral("BEGIN"));
+    AddReels(fixture, list);
+    fixture.Exec(QStringLiteral("COMMIT"));
+    MainWindowHarness h(fixture);
+    QVERIFY(h.Start());
+    h.Field("edWJ").setText(QStringLiteral("40"));
+    h.window->btnCALCClick();
+    m_pdf = m_out.filePath(QStringLiteral("whole-%1.pdf").arg(reels));
+    h.window->PrintGrid();
+    QVERIFY(h.notices.All().isEmpty());
+
+    const QString text = Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), m_pdf, QStringLiteral("-")});
+    QStringList found;
+    static const QRegularExpression row(QStringLiteral("^\\s*(\\d+)\\s+(R\\d{5}-φ\\d+)\\s"));
+    for (const QString& line : text.split(u'\n')) {
+        const QRegularExpressionMatch match = row.match(line);
+        if (match.hasMatch())
+            found << match.captured(1) + u' ' + match.captured(2);
+    }
+    QStringList expected;
+    for (int i = 1; i <= reels; ++i) {
+        if (nameLength == 0 || i != 11)
+            expected << QString::number(i) + u' ' + names[i - 1];
+    }
+    QCOMPARE(found, expected);
+    if (nameLength > 0) { // its lines one after the other, as drawn
+        QString flat = Run(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), m_pdf, QStringLiteral("-")});
+        flat.remove(QRegularExpression(QStringLiteral("\\s")));
+        QString name = names[10];
+        QVERIFY(flat.contains(name.remove(u' ')));
+    }
+    const int pages = PdfPages(m_pdf);
+    for (int page : {1, (pages + 1) / 2, pages})
+        QCOMPARE(WordsAcrossLines(m_pdf, page, m_out.path()), QStringList());
+}
+
+// A choice kept to the bending rule names no reel on the sheet once another
+// kind of cable is chosen. For 50 mm, 12 times: a barrel above 600 mm, so
+// φ1400 (barrel 710) is the smallest that may take 150 m.
+void TestExport::sheetNamesNoChoiceThatNoLongerHolds() {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext (Debian package poppler-utils) is needed to read the PDF; not installed");
+    CatalogueFixture fixture;
+    AddReels(fixture, {{QStringLiteral("φ1400"), 1400, 710, 750, 60, 0.95},
+                       {QStringLiteral("φ1200"), 1200, 600, 700, 50, 0.95},
+                       {QStringLiteral("φ1000"), 1000, 500, 600, 50, 0.95}});
+    MainWindowHarness h(fixture);
+    QVERIFY(h.Start());
+    auto* kind = h.window->findChild<QComboBox*>(QStringLiteral("cbLX"));
+    kind->setCurrentIndex(3);
+    h.window->findChild<QCheckBox*>(QStringLiteral("chkWQ"))->setChecked(true);
+    h.Field("edWJ").setText(QStringLiteral("50"));
+    h.Field("edCD").setText(QStringLiteral("150"));
+    h.window->btnCDSELECTClick();
+    QVERIFY(h.notices.All().isEmpty());
+    QCOMPARE(h.Grid().CellColorTo(2, 1), QColor(255, 0, 0));
+    QVERIFY2(FirstPanel(h).startsWith(QStringLiteral("选用线盘: φ1400 (")), qPrintable(FirstPanel(h)));
+    kind->setCurrentIndex(0);
+    QCOMPARE(FirstPanel(h), kSlogan);
+    m_pdf = m_out.filePath(QStringLiteral("kind.pdf"));
+    h.window->PrintGrid();
+    QVERIFY(h.notices.All().isEmpty());
+    const QString text = Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), m_pdf, QStringLiteral("-")});
+    QVERIFY(!text.contains(QStringLiteral("选用线盘")));
+    QVERIFY(text.contains(QStringLiteral("电缆长度: —")));
+    QVERIFY(text.contains(QStringLiteral("电缆类型: 单芯铠装 (20倍)")));
+    QVERIFY(text.contains(QStringLiteral("710mm*"))); // under 20 times every barrel is too small
+}
+
+// 打印… shows the pages in a print preview first, which tells their count;
+// cancelled there, nothing is printed.
+void TestExport::printShowsAPreviewFirst() {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+        QSKIP("pdfinfo (Debian package poppler-utils) is needed to read the PDF; not installed");
+    CatalogueFixture fixture;
+    QList<Reel> list;
+    for (int i = 0; i < 120; ++i)
+        list << Reel{QStringLiteral("φ%1").arg(1000 + i), 1000.0 + i, 500, 600, 50, 0.95};
+    fixture.Exec(QStringLiteral("BEGIN"));
+    AddReels(fixture, list);
+    fixture.Exec(QStringLiteral("COMMIT"));
+    MainWindowHarness h(fixture);
+    QVERIFY(h.Start());
+    h.show();
+    m_pdf = m_out.filePath(QStringLiteral("previewed.pdf"));
+    h.window->PrintGrid();
+    const int pages = PdfPages(m_pdf);
+    QVERIFY(pages >= 3);
+    QVERIFY(QFile::remove(m_pdf));
+    const QString status = FirstPanel(h);
+
+    DesktopDialogs::SetPrintPreview({}); // the real preview
+    QString title;
+    int previewed = 0;
+    bool isPreview = false;
+    ModalDriver look([&](QDialog& dialog) {
+        title = dialog.windowTitle();
+        isPreview = qobject_cast<QPrintPreviewDialog*>(&dialog) != nullptr;
+        if (auto* preview = dialog.findChild<QPrintPreviewWidget*>())
+            previewed = preview->pageCount();
+        dialog.reject();
+    });
+    h.Grid().setFocus();
+    QTest::keyClick(h.Grid().viewport(), Qt::Key_P, Qt::ControlModifier);
+    QVERIFY(look.Ran());
+    QVERIFY(isPreview);
+    QCOMPARE(title, QStringLiteral("打印预览"));
+    QCOMPARE(previewed, pages);
+    QVERIFY(!QFile::exists(m_pdf));
+    QVERIFY(h.notices.All().isEmpty());
+    QCOMPARE(FirstPanel(h), status); // nothing written, nothing named
+}
+
+// A file written is named in the first status panel for a few seconds;
+// then the panel says again what it said.
+void TestExport::writtenFileNamedInTheStatusBar() {
+    CatalogueFixture fixture;
+    AddReels(fixture, kThreeReels);
+    MainWindowHarness h(fixture);
+    QVERIFY(h.Start());
+    h.Field("edWJ").setText(QStringLiteral("40"));
+    h.Field("edCD").setText(QStringLiteral("300"));
+    h.window->btnCDSELECTClick();
+    const QString choice = QStringLiteral("选用线盘: φ1200 (307m)");
+    QCOMPARE(FirstPanel(h), choice);
+    m_chosenFile = m_out.filePath(QStringLiteral("named.csv"));
+    h.window->ExportCsv();
+    QCOMPARE(FirstPanel(h), QStringLiteral("已保存: ") + QDir::toNativeSeparators(m_chosenFile));
+    m_pdf = m_out.filePath(QStringLiteral("named.pdf"));
+    h.window->PrintGrid();
+    QCOMPARE(FirstPanel(h), QStringLiteral("已保存: ") + QDir::toNativeSeparators(m_pdf));
+    QTRY_COMPARE_WITH_TIMEOUT(FirstPanel(h), choice, 10000);
+    QTest::qWait(1000);
+    QCOMPARE(FirstPanel(h), choice);
+    QVERIFY(h.notices.All().isEmpty());
 }
 
 void TestExport::printToAFileThatCannotBeWritten() {

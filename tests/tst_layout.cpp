@@ -13,6 +13,7 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QRawFont>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QToolButton>
 
@@ -54,6 +55,7 @@ private slots:
     void controls_data();
     void controls();
     void labelColours();
+    void kindBoxShowsItsLongestItem();
     void noteFitsItsBox();
     void chineseTextsHaveGlyphs();
     void tabOrderAndStartFocus();
@@ -136,7 +138,8 @@ void TestLayout::controls_data() {
                                  << right;
     QTest::newRow("Bevel2") << "Bevel2" << QPoint(841 + 4, 51 + 298) << QSize(185, 2) << "" << right;
     QTest::newRow("Label8") << "Label8" << QPoint(841 + 10, 51 + 313) << QSize() << "电缆类型:" << right;
-    QTest::newRow("cbLX") << "cbLX" << QPoint(841 + 71, 51 + 310) << QSize(110, 21) << "单芯铠装 (20倍)" << right;
+    // its width follows its longest item (kindBoxShowsItsLongestItem)
+    QTest::newRow("cbLX") << "cbLX" << QPoint(841 + 71, 51 + 310) << QSize() << "单芯铠装 (20倍)" << right;
     QTest::newRow("chkWQ") << "chkWQ" << QPoint(841 + 10, 51 + 340) << QSize(175, 17) << "选盘时检查弯曲半径" << right;
     QTest::newRow("lbMinNJ") << "lbMinNJ" << QPoint(841 + 10, 51 + 362) << QSize(175, 17) << "" << right;
     QTest::newRow("Label6") << "Label6" << QPoint(841 + 1, 51 + 390) << QSize() << "电缆装盘弯曲半径要求:" << right;
@@ -183,6 +186,27 @@ void TestLayout::labelColours() {
         QVERIFY(button->autoRaise());
         QCOMPARE(button->focusPolicy(), Qt::NoFocus);
     }
+}
+
+// Each kind of cable reads whole in the box, in the font the box is drawn
+// with, and the box stays inside its panel.
+void TestLayout::kindBoxShowsItsLongestItem() {
+    TfrmRavlen& w = *m_h->window;
+    auto* combo = w.findChild<QComboBox*>(QStringLiteral("cbLX"));
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.rect = combo->rect();
+    option.editable = false;
+    const QRect field =
+        combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+    const QFontMetrics metrics(combo->font());
+    for (int i = 0; i < combo->count(); ++i) {
+        const int needed = metrics.horizontalAdvance(combo->itemText(i));
+        QVERIFY2(needed <= field.width() - 2,
+                 qPrintable(QStringLiteral("%1: %2 px in %3").arg(combo->itemText(i)).arg(needed).arg(field.width())));
+    }
+    const QRect panel = WindowRect(w, *w.findChild<QWidget*>(QStringLiteral("AdvPanel3")));
+    QVERIFY(panel.contains(WindowRect(w, *combo)));
 }
 
 void TestLayout::noteFitsItsBox() {

@@ -1,13 +1,17 @@
 // Choosing a reel for a cable length: the smallest stored length that holds
-// the cable, under the chosen winding, highlighted in the grid.
+// the cable, under the chosen winding, highlighted in the grid, brought into
+// view and named in the status bar for as long as what it stood on holds.
 
 #include "BgrColor.h"
 #include "CatalogueFixture.h"
 #include "MainWindowHarness.h"
 #include "SqlScript.h"
+#include "StatusPanels.h"
 #include "TestCleanup.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QScrollBar>
 #include <QTest>
@@ -18,6 +22,7 @@ const QColor kRed = BgrColor(0x0000FF);
 const QColor kGrey = BgrColor(0xEEEEEE);
 const QColor kWhite = BgrColor(0xFFFFFF);
 const QString kNoReel = QStringLiteral("没有找到合适的电缆盘装载此电缆！\r请更新线盘参数或者增加新的线盘。");
+const QString kSlogan = QStringLiteral("选盘精准 · 装盘放心");
 
 // For a 40 mm cable these reels hold (conservative / nested):
 //   row 1 φ1400 396 / 441, row 2 φ1200 277 / 307, row 3 φ1600 650 / 726, row 4 φ1000 156 / 172
@@ -36,6 +41,11 @@ QList<int> HighlightedRows(const CellGrid& grid) {
             rows << row;
     }
     return rows;
+}
+
+// What the first status panel says.
+QString FirstPanel(MainWindowHarness& h) {
+    return h.window->findChild<StatusPanels*>(QStringLiteral("SB"))->ShownText(0);
 }
 
 struct Run {
@@ -70,7 +80,9 @@ private slots:
     void calculationFailureSelectsNothing();
     void reelAddedElsewhereNeverChosen_data();
     void reelAddedElsewhereNeverChosen();
-    void highlightKeepsCurrentCellAndScroll();
+    void chosenRowComesIntoViewCurrent();
+    void highlightGoesWhenItNoLongerHolds_data();
+    void highlightGoesWhenItNoLongerHolds();
     void tiesChooseTheSmallestKey_data();
     void tiesChooseTheSmallestKey();
 };
@@ -273,7 +285,10 @@ void TestSelection::lengthBeyondDoubleRange() {
     QCOMPARE(h.notices.Errors(), QStringList{QStringLiteral("Floating point overflow.")});
     QVERIFY(!trace.isEmpty());                                                               // the calculation ran
     QVERIFY(trace.filter(QStringLiteral("order by FQtyQR"), Qt::CaseInsensitive).isEmpty()); // no choice made
-    QCOMPARE(HighlightedRows(h.Grid()), QList<int>{2}); // nothing reset, nothing selected
+    // the grid's figures are those of the new run, which chose nothing: the
+    // highlight of the run before goes
+    QVERIFY(HighlightedRows(h.Grid()).isEmpty());
+    QCOMPARE(FirstPanel(h), kSlogan);
 }
 
 void TestSelection::calculationFailureSelectsNothing() {
@@ -286,7 +301,9 @@ void TestSelection::calculationFailureSelectsNothing() {
     Run{h}.Select(QStringLiteral("0"), QStringLiteral("300"), true);
     QCOMPARE(h.notices.Errors(), QStringList{QStringLiteral("Floating point division by zero.")});
     QVERIFY(h.notices.Notices().isEmpty());
-    QCOMPARE(HighlightedRows(h.Grid()), QList<int>{1});
+    // a failed run belongs to no diameter: nothing is chosen by its figures
+    QVERIFY(HighlightedRows(h.Grid()).isEmpty());
+    QCOMPARE(FirstPanel(h), kSlogan);
 }
 
 // A reel added elsewhere since the grid was loaded has no figures of this
@@ -324,22 +341,97 @@ void TestSelection::reelAddedElsewhereNeverChosen() {
     QCOMPARE(fixture.ReadReel(added).value("FQtyQR").toString(), stored);
 }
 
-void TestSelection::highlightKeepsCurrentCellAndScroll() {
+// On 10,000 reels the one that holds the cable is far down the list: its row
+// becomes current and comes into view, the rows keep their order, and the
+// status bar names it. For a 40 mm cable every reel holds 172 m nested
+// (φ1000) but row 5391, which holds 307 m (φ1200).
+void TestSelection::chosenRowComesIntoViewCurrent() {
     CatalogueFixture fixture;
-    for (int i = 0; i < 60; ++i)
-        fixture.AddReel(QStringLiteral("r%1").arg(i), 1000 + i * 10, 500, 600, 50, 0.95);
+    QList<CatalogueFixture::Reel> reels;
+    for (int i = 1; i <= 10000; ++i) {
+        const bool big = i == 5391;
+        reels << CatalogueFixture::Reel{QStringLiteral("R%1-φ%2").arg(i, 5, 10, QChar(u'0')).arg(big ? 1200 : 1000),
+                                        big ? 1200 : 1000,
+                                        big ? 600 : 500,
+                                        big ? 700 : 600,
+                                        50,
+                                        0.95};
+    }
+    fixture.AddReels(reels);
     MainWindowHarness h(fixture);
     QVERIFY(h.Start());
-    h.window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(h.window));
-    h.Grid().SetCurrentCell(3, 2);
-    Run{h}.Select(QStringLiteral("40"), QStringLiteral("500"), false);
-    const QList<int> rows = HighlightedRows(h.Grid());
-    QCOMPARE(rows.size(), 1);
-    QVERIFY(h.Grid().CellRect(2, rows.first()).isEmpty()); // below the visible rows
-    QCOMPARE(h.Grid().Row(), 2);
-    QCOMPARE(h.Grid().Col(), 3);
-    QCOMPARE(h.Grid().verticalScrollBar()->value(), 0);
+    h.show();
+    CellGrid& grid = h.Grid();
+    grid.SetCurrentCell(3, 2);
+    Run{h}.Select(QStringLiteral("40"), QStringLiteral("300"), false);
+    QVERIFY(h.notices.All().isEmpty());
+    QCOMPARE(HighlightedRows(grid), QList<int>{5391});
+    QCOMPARE(grid.Row(), 5391);
+    QCOMPARE(grid.Col(), 3); // the user's column stays
+    QVERIFY(grid.viewport()->rect().contains(grid.CellRect(2, 5391)));
+    QCOMPARE(grid.Cell(2, 5391), QStringLiteral("R05391-φ1200"));
+    QCOMPARE(grid.Cell(2, 5390), QStringLiteral("R05390-φ1000"));
+    QCOMPARE(FirstPanel(h), QStringLiteral("选用线盘: R05391-φ1200 (307m)"));
+    // conservative: φ1200 holds 277 m
+    Run{h}.Select(QStringLiteral("40"), QStringLiteral("250"), true);
+    QCOMPARE(FirstPanel(h), QStringLiteral("选用线盘: R05391-φ1200 (277m)"));
+}
+
+// The highlight and the status bar's words go, and the figures stay as
+// stored, once what the choice stood on changes. Select 300 m at 40 mm
+// nested: φ1200 (307 m, barrel 600 mm). With the check, 40 mm needs a
+// barrel above 480 mm for the fourth kind (12 times), above 800 mm for the
+// first (20 times).
+void TestSelection::highlightGoesWhenItNoLongerHolds_data() {
+    QTest::addColumn<bool>("check"); // the bending check ticked for the selection
+    QTest::addColumn<QString>("then");
+    QTest::addColumn<bool>("goes");
+    QTest::newRow("another calculation, another diameter") << false << "calculate 50" << true;
+    QTest::newRow("another calculation, the same diameter") << false << "calculate 40" << true;
+    QTest::newRow("another kind, with the check") << true << "kind 0" << true;
+    QTest::newRow("another kind, without the check") << false << "kind 0" << false;
+    QTest::newRow("the check switched on") << false << "check" << true;
+    QTest::newRow("the check switched off") << true << "check" << true;
+    QTest::newRow("a diameter typed, not calculated") << false << "type 50" << false;
+}
+
+void TestSelection::highlightGoesWhenItNoLongerHolds() {
+    QFETCH(bool, check);
+    QFETCH(QString, then);
+    QFETCH(bool, goes);
+    CatalogueFixture fixture;
+    AddFourReels(fixture);
+    MainWindowHarness h(fixture);
+    QVERIFY(h.Start());
+    auto* kind = h.window->findChild<QComboBox*>(QStringLiteral("cbLX"));
+    auto* checkBox = h.window->findChild<QCheckBox*>(QStringLiteral("chkWQ"));
+    kind->setCurrentIndex(3);
+    checkBox->setChecked(check);
+    Run{h}.Select(QStringLiteral("40"), QStringLiteral("300"), false);
+    QCOMPARE(HighlightedRows(h.Grid()), QList<int>{2});
+    QCOMPARE(FirstPanel(h), QStringLiteral("选用线盘: φ1200 (307m)"));
+    const QStringList figures = h.RowTexts(2);
+
+    const QString what = then.section(u' ', 0, 0);
+    const QString value = then.section(u' ', 1);
+    if (what == QLatin1String("calculate")) {
+        h.Field("edWJ").setText(value);
+        QTest::mouseClick(&h.Button("btnCALC"), Qt::LeftButton);
+    } else if (what == QLatin1String("kind")) {
+        kind->setCurrentIndex(value.toInt());
+    } else if (what == QLatin1String("check")) {
+        QTest::mouseClick(checkBox, Qt::LeftButton);
+    } else {
+        h.Field("edWJ").setText(value);
+    }
+    QVERIFY(h.notices.All().isEmpty());
+    QCOMPARE(HighlightedRows(h.Grid()), goes ? QList<int>() : QList<int>{2});
+    QCOMPARE(h.Grid().CellColorTo(11, 2), goes ? kGrey : kRed);
+    QCOMPARE(FirstPanel(h), goes ? kSlogan : QStringLiteral("选用线盘: φ1200 (307m)"));
+    if (what != QLatin1String("calculate"))
+        QCOMPARE(h.RowTexts(2), figures);
+    else if (value == QLatin1String("50"))
+        QCOMPARE(h.Grid().Cell(11, 2), QStringLiteral("195m")); // it no longer holds 300 m
 }
 
 QTEST_MAIN(TestSelection)

@@ -1,16 +1,24 @@
-// Start-up and the reel grid: finding and opening the catalogue, and listing
-// its reels.
+// Start-up and the reel grid: finding and opening the catalogue, listing its
+// reels, the columns' widths, finding a reel in a long list, and Qt's own
+// dialogs in Chinese.
 
 #include "ActionError.h"
 #include "CatalogueFixture.h"
 #include "DecimalSeparatorGuard.h"
 #include "MainWindowHarness.h"
 #include "ReelGridColumns.h"
+#include "RegionalSettings.h"
 #include "TestCleanup.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QTest>
+#include <QTranslator>
 
 class TestStartup : public QObject {
     Q_OBJECT
@@ -30,6 +38,11 @@ private slots:
     void reloadClearsFiguresAndHighlights();
     void reloadAfterFailureKeepsRowsFilled();
     void commaSeparatorFromRegionalSettings();
+    void qtDialogsSpeakChinese();
+    void rowNumbersReadWhole_data();
+    void rowNumbersReadWhole();
+    void columnWidthsComeBack();
+    void findReelAcrossTheList();
 };
 
 void TestStartup::startUpEnds_data() {
@@ -224,6 +237,148 @@ void TestStartup::commaSeparatorFromRegionalSettings() {
     QCOMPARE(flange, QStringLiteral("1000,5mm"));
     QCOMPARE(coefficient, QStringLiteral("0,95"));
     QCOMPARE(after, (QStringList{"1000.5mm", "0.95"}));
+}
+
+// Qt's own dialogs speak Chinese as the program does, whatever the locale
+// (this test runs under C.UTF-8 and again under de_DE.UTF-8): a file
+// dialog's buttons, after the program's preparation.
+void TestStartup::qtDialogsSpeakChinese() {
+    const DecimalSeparatorGuard separator(RegionalSettings::DecimalSeparator()); // the preparation reads it anew
+    RavlenProgram::PrepareApplication();
+    QStringList texts;
+    {
+        QFileDialog dialog(nullptr, QStringLiteral("导出CSV"));
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        auto* buttons = dialog.findChild<QDialogButtonBox*>();
+        QVERIFY(buttons);
+        for (QAbstractButton* button : buttons->buttons())
+            texts << button->text();
+    }
+    const QList<QTranslator*> translators = qApp->findChildren<QTranslator*>();
+    for (QTranslator* translator : translators) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+    }
+    QCOMPARE(translators.size(), 1);
+    texts.sort();
+    QCOMPARE(texts, (QStringList{"保存(&S)", "取消"}));
+}
+
+void TestStartup::rowNumbersReadWhole_data() {
+    QTest::addColumn<int>("reels");
+    QTest::addColumn<bool>("wider"); // than the 30 px the column has
+    QTest::newRow("three reels") << 3 << false;
+    QTest::newRow("10,000 reels") << 10000 << true;
+}
+
+// The row-number column is as wide as the largest row number needs.
+void TestStartup::rowNumbersReadWhole() {
+    QFETCH(int, reels);
+    QFETCH(bool, wider);
+    CatalogueFixture fixture;
+    QList<CatalogueFixture::Reel> list;
+    for (int i = 1; i <= reels; ++i)
+        list << CatalogueFixture::Reel{QStringLiteral("r%1").arg(i), 1000, 500, 600, 50, 0.95};
+    fixture.AddReels(list);
+    MainWindowHarness h(fixture);
+    QVERIFY(h.Start());
+    CellGrid& grid = h.Grid();
+    QCOMPARE(grid.Cell(0, reels), QString::number(reels));
+    QCOMPARE(grid.ShownText(0, reels), QString::number(reels));
+    QCOMPARE(grid.ColWidth(0) > 30, wider);
+    h.window->LoadReelGrid(); // and again after a reload
+    QCOMPARE(grid.ShownText(0, reels), QString::number(reels));
+}
+
+// A column the user widened by dragging its header's edge keeps its width
+// at the next start; the others, and another user's, keep theirs.
+void TestStartup::columnWidthsComeBack() {
+    CatalogueFixture fixture;
+    fixture.AddReel(QStringLiteral("φ1200"), 1200, 600, 700, 50, 0.95);
+    {
+        MainWindowHarness h(fixture);
+        QVERIFY(h.Start());
+        h.show();
+        CellGrid& grid = h.Grid();
+        QCOMPARE(grid.ColWidth(2), 71);
+        QWidget* port = grid.viewport();
+        const QRect header = grid.CellRect(2, 0);
+        const QPoint edge(header.right() + 1, header.center().y());
+        QTest::mousePress(port, Qt::LeftButton, {}, edge);
+        QMouseEvent move(QEvent::MouseMove, edge + QPoint(50, 0), port->mapToGlobal(edge + QPoint(50, 0)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(port, &move);
+        QTest::mouseRelease(port, Qt::LeftButton, {}, edge + QPoint(50, 0));
+        QCOMPARE(grid.ColWidth(2), 121);
+        h.window->close();
+    }
+    MainWindowHarness again(fixture);
+    QVERIFY(again.Start());
+    QCOMPARE(again.Grid().ColWidth(2), 121);
+    QCOMPARE(again.Grid().ColWidth(3), 70);
+    QCOMPARE(again.Grid().ColWidth(1), 0); // the key stays hidden
+    CatalogueFixture anotherUser;
+    MainWindowHarness other(anotherUser);
+    QVERIFY(other.Start());
+    QCOMPARE(other.Grid().ColWidth(2), 71);
+}
+
+// Ctrl+F over 10,000 reels: the find field finds a reel far down the list,
+// ignoring case, and Enter goes on from the top after the last. The field
+// is no tab stop.
+void TestStartup::findReelAcrossTheList() {
+    CatalogueFixture fixture;
+    QList<CatalogueFixture::Reel> list;
+    for (int i = 1; i <= 10000; ++i)
+        list << CatalogueFixture::Reel{QStringLiteral("R%1-φ1000 %2")
+                                           .arg(i, 5, 10, QChar(u'0'))
+                                           .arg(i % 9 == 0 ? QStringLiteral("wood") : QStringLiteral("steel")),
+                                       1000,
+                                       500,
+                                       600,
+                                       50,
+                                       0.95};
+    fixture.AddReels(list);
+    MainWindowHarness h(fixture);
+    QVERIFY(h.Start());
+    h.show();
+    QApplication::setActiveWindow(h.window);
+    QVERIFY(QTest::qWaitForWindowActive(h.window));
+    CellGrid& grid = h.Grid();
+    grid.setFocus();
+    QTest::keyClick(grid.viewport(), Qt::Key_F, Qt::ControlModifier);
+    auto* find = h.window->findChild<QLineEdit*>(QStringLiteral("edFind"));
+    QVERIFY(find && find->isVisible() && find->hasFocus());
+    QTest::keyClicks(find, QStringLiteral("r09876"));
+    QCOMPARE(grid.Row(), 9876);
+    QVERIFY(grid.viewport()->rect().contains(grid.CellRect(2, 9876)));
+    // every ninth reel is of wood: 9,999 is the last, then 9 from the top
+    find->setText(QString());
+    QTest::keyClicks(find, QStringLiteral("WOOD"));
+    QCOMPARE(grid.Row(), 9882);
+    QList<int> rows;
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(find, Qt::Key_Return);
+        rows << grid.Row();
+    }
+    QCOMPARE(rows, (QList<int>{9891, 9900, 9909}));
+    for (int i = 0; i < 10; ++i)
+        QTest::keyClick(find, Qt::Key_Return);
+    QCOMPARE(grid.Row(), 9999);
+    QTest::keyClick(find, Qt::Key_Return);
+    QCOMPARE(grid.Row(), 9);
+    QVERIFY(grid.viewport()->rect().contains(grid.CellRect(2, 9)));
+    // Tab goes round the window's controls, never into the open field
+    h.Field("edWJ").setFocus();
+    for (int i = 0; i < 12; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != find);
+    }
+    find->setFocus();
+    QTest::keyClick(find, Qt::Key_Escape);
+    QVERIFY(!find->isVisible());
+    QCOMPARE(QApplication::focusWidget(), &grid);
 }
 
 QTEST_MAIN(TestStartup)

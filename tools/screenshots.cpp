@@ -1,7 +1,8 @@
 // Takes the README's screenshots of the program at work on the sample
-// catalogue, offscreen:
+// catalogue, and on a long one made from it, offscreen:
 //   screenshots <catalogue file> <output folder>
-// The catalogue is copied first; the one given is not changed.
+// The catalogue is copied first; the one given is not changed. The user's
+// settings (column widths) are those of a user who never changed them.
 
 #include "CellGrid.h"
 #include "FailOnNotice.h"
@@ -14,11 +15,16 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRadioButton>
+#include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -52,6 +58,68 @@ void Drag(CellGrid& grid, QPoint from, QPoint to) {
     QApplication::sendEvent(port, &release);
 }
 
+// Adds reels of every size from φ800 to φ2500 after the sample's ten, named
+// G0001 on, so that the one chosen for a long cable is far down the list.
+void AddManyReels(const QString& catalogue, int count) {
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("many"));
+        db.setDatabaseName(catalogue);
+        if (!db.open() || !db.transaction())
+            qFatal("cannot open %s", qPrintable(catalogue));
+        QSqlQuery insert(db);
+        insert.prepare(
+            QStringLiteral("insert into t_ravlen(FName,FWJ,FNJ,FKD,FYL,FXS,FModelID) values(?,?,?,?,?,?,'0')"));
+        for (int i = 1; i <= count; ++i) {
+            const int flange = 800 + (i * 370) % 1700 / 10 * 10;
+            insert.addBindValue(QStringLiteral("G%1-φ%2").arg(i, 4, 10, QChar(u'0')).arg(flange));
+            insert.addBindValue(flange);
+            insert.addBindValue(flange / 2);
+            insert.addBindValue(flange * 11 / 20);
+            insert.addBindValue(50);
+            insert.addBindValue(0.95);
+            if (!insert.exec())
+                qFatal("cannot add a reel: %s", qPrintable(insert.lastError().text()));
+        }
+        if (!db.commit())
+            qFatal("cannot add the reels");
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("many"));
+}
+
+void SendKeys(QWidget* to, const QString& text) {
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(to, &press);
+    }
+}
+
+// The sample catalogue with 2,000 reels more: a selection far down the list,
+// and the find field over the grid.
+void LongCatalogue(const QString& sample, const QString& out) {
+    QTemporaryDir scratch;
+    const QString catalogue = scratch.filePath(QStringLiteral("coil.mdb"));
+    if (!QFile::copy(sample, catalogue))
+        qFatal("cannot copy the catalogue");
+    AddManyReels(catalogue, 2000);
+    RavlenProgram program(scratch.path());
+    if (!program.Start())
+        qFatal("the long catalogue did not open");
+    TfrmRavlen& window = program.frmRavlen;
+    window.show();
+    QApplication::processEvents();
+    Child<QLineEdit>(window, "edWJ").setText(QStringLiteral("40"));
+    Child<QLineEdit>(window, "edCD").setText(QStringLiteral("1000"));
+    window.btnCDSELECTClick();
+    QApplication::processEvents();
+    Save(window.grab(), out, "long-catalogue.png");
+
+    window.OpenFindField();
+    SendKeys(QApplication::focusWidget(), QStringLiteral("g1507"));
+    QApplication::processEvents();
+    Save(window.grab(), out, "find-field.png");
+    window.close();
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -66,8 +134,10 @@ int main(int argc, char* argv[]) {
     QTemporaryDir scratch;
     if (!QFile::copy(QString::fromLocal8Bit(argv[1]), scratch.filePath(QStringLiteral("coil.mdb"))))
         qFatal("cannot copy the catalogue");
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, scratch.filePath(QStringLiteral("settings")));
     RavlenProgram::PrepareApplication();
     const FailOnNotice noMessages;
+    LongCatalogue(QString::fromLocal8Bit(argv[1]), out);
     RavlenProgram program(scratch.path());
     if (!program.Start())
         return 1;

@@ -42,7 +42,7 @@ field Maintainer | grep -q 'Tolvane软件 <' || fail "Maintainer: $(field Mainta
 [ "$(field Description | head -1)" = "Find the cable reel that takes a cable" ] || fail "Description: $(field Description)"
 depends=$(field Depends | tr ',' '\n' | sed 's/^ *//; s/ *(.*//')
 for package in libqt6core6 libqt6gui6 libqt6widgets6 libqt6sql6 libqt6sql6-sqlite qt6-qpa-plugins libsqlite3-0 \
-    libpq5 "fonts-noto-cjk | fonts-wqy-microhei" fonts-dejavu-core adduser; do
+    libpq5 qt6-translations-l10n "fonts-noto-cjk | fonts-wqy-microhei" fonts-dejavu-core adduser; do
     echo "$depends" | grep -qxF "$package" || fail "does not depend on $package: $(field Depends)"
 done
 [ "$(field Recommends)" = qt6-wayland ] || fail "Recommends: $(field Recommends)"

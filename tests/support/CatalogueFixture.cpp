@@ -79,6 +79,10 @@ QString CatalogueFixture::DbPath() const {
     return QDir(m_dir.path()).filePath(QStringLiteral("coil.mdb"));
 }
 
+QString CatalogueFixture::UserSettingsDir() const {
+    return QDir(m_dir.path()).filePath(QStringLiteral("user-settings"));
+}
+
 QString CatalogueFixture::ServerConnectionString(const QString& settings) const {
     return m_server ? m_server->ConnectionString(settings) : QString();
 }
@@ -131,6 +135,13 @@ qint64 CatalogueFixture::AddReel(const Reel& reel) {
 
 qint64 CatalogueFixture::AddReel(const QString& name, double wj, double nj, double kd, double yl, double xs) {
     return AddReel(Reel{name, wj, nj, kd, yl, xs});
+}
+
+void CatalogueFixture::AddReels(const QList<Reel>& reels) {
+    Exec(QStringLiteral("BEGIN"));
+    for (const Reel& reel : reels)
+        AddReel(reel);
+    Exec(QStringLiteral("COMMIT"));
 }
 
 void CatalogueFixture::Exec(const QString& sql) {

@@ -39,10 +39,16 @@ public:
 
     QString Dir() const { return m_dir.path(); }
     QString DbPath() const;
+    // Where the user's own settings (QSettings, user scope) are kept for the
+    // program started on this catalogue: two programs started on the same
+    // fixture, one after the other, are one user starting it twice.
+    QString UserSettingsDir() const;
 
     // Adds a reel and returns its key.
     qint64 AddReel(const Reel& reel);
     qint64 AddReel(const QString& name, double wj, double nj, double kd, double yl, double xs);
+    // Adds many reels in one transaction, in order.
+    void AddReels(const QList<Reel>& reels);
     // Runs a statement; fails the test run on error.
     void Exec(const QString& sql);
     // One reel's stored row, column name to value; empty when there is none.

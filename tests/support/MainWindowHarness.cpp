@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QSettings>
 #include <QTest>
 
 namespace {
@@ -13,8 +14,12 @@ template <typename T> T& Child(const QWidget& parent, const char* name) {
 }
 } // namespace
 
+MainWindowHarness::UserSettings::UserSettings(const CatalogueFixture& fixture) {
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, fixture.UserSettingsDir());
+}
+
 MainWindowHarness::MainWindowHarness(CatalogueFixture& fixture)
-    : program(fixture.Dir()), data(program.frmData), window(&program.frmRavlen) {}
+    : userSettings(fixture), program(fixture.Dir()), data(program.frmData), window(&program.frmRavlen) {}
 
 bool MainWindowHarness::Start() {
     return program.Start();

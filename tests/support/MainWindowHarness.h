@@ -11,9 +11,15 @@
 #include <QRadioButton>
 
 // The program started on a fixture's catalogue the way the entry starts it,
-// with notices recorded.
+// with notices recorded, and with the user's settings kept beside the
+// fixture's catalogue (never in the real user's).
 struct MainWindowHarness {
     explicit MainWindowHarness(CatalogueFixture& fixture);
+
+    // Points the user's settings at the fixture's, before the window reads them.
+    struct UserSettings {
+        explicit UserSettings(const CatalogueFixture& fixture);
+    };
 
     // Runs the start-up; true when the window may be shown.
     bool Start();
@@ -33,6 +39,7 @@ struct MainWindowHarness {
     // list lives as long as the harness.
     const QStringList& TraceStatements();
 
+    UserSettings userSettings;
     RecordingNotices notices;
     RavlenProgram program;
     TfrmData& data;

@@ -22,6 +22,11 @@ inline const QString kMakerUrl = QStringLiteral("https://www.tolvane.example/");
 
 inline const QString kWindowCaption = QStringLiteral("电缆Kelvoro程序 - ") + kMakerName + u' ' + kMakerAddress;
 
+// Where each user's settings (the grid's column widths) are kept:
+// ~/.config/Tolvane/Ravlen.conf.
+inline const QString kSettingsOrganization = QStringLiteral("Tolvane");
+inline const QString kSettingsApplication = QStringLiteral("Ravlen");
+
 // The three status-bar panels: slogan, greeting with the web address, name and contact.
 inline const QString kSlogan = QStringLiteral("选盘精准 · 装盘放心");
 inline const QString kGreeting = QStringLiteral("欢迎访问 ") + kMakerAddress + QStringLiteral(" 获取更新与技术支持");

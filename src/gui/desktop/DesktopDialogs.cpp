@@ -1,12 +1,12 @@
 #include "DesktopDialogs.h"
 
 #include <QFileDialog>
-#include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 
 namespace {
 DesktopDialogs::SaveFileChooser g_saveFile;
-DesktopDialogs::PrinterChooser g_printer;
+DesktopDialogs::PrintPreview g_preview;
 } // namespace
 
 namespace DesktopDialogs {
@@ -15,8 +15,8 @@ void SetSaveFileChooser(SaveFileChooser chooser) {
     g_saveFile = std::move(chooser);
 }
 
-void SetPrinterChooser(PrinterChooser chooser) {
-    g_printer = std::move(chooser);
+void SetPrintPreview(PrintPreview preview) {
+    g_preview = std::move(preview);
 }
 
 QString AskSaveFileName(QWidget* parent, const QString& caption, const QString& suggested, const QString& filter) {
@@ -25,10 +25,15 @@ QString AskSaveFileName(QWidget* parent, const QString& caption, const QString& 
     return QFileDialog::getSaveFileName(parent, caption, suggested, filter);
 }
 
-bool AskPrinter(QWidget* parent, QPrinter& printer) {
-    if (g_printer)
-        return g_printer(parent, printer);
-    QPrintDialog dialog(&printer, parent);
+bool PreviewAndPrint(QWidget* parent, QPrinter& printer, const PagePainter& paint) {
+    if (g_preview)
+        return g_preview(parent, printer, paint);
+    QPrintPreviewDialog dialog(&printer, parent);
+    dialog.setObjectName(QStringLiteral("PrintPreview"));
+    dialog.setWindowTitle(QStringLiteral("打印预览"));
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [&paint](QPrinter* pages) { paint(*pages); });
+    // accepted only by printing; its close button rejects it
     return dialog.exec() == QDialog::Accepted;
 }
 

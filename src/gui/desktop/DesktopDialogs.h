@@ -8,22 +8,27 @@ class QPrinter;
 class QWidget;
 
 // The desktop's own dialogs the program opens: where to save a file, and the
-// print dialog (which also prints to PDF). Tests answer them instead, so that
-// no dialog ever waits for a user.
+// print preview with its print dialog (which also prints to PDF). Tests
+// answer them instead, so that no dialog ever waits for a user.
 namespace DesktopDialogs {
 
 // The file to save to, starting from `suggested` (a full path); empty when
 // the user cancels.
 using SaveFileChooser =
     std::function<QString(QWidget* parent, const QString& caption, const QString& suggested, const QString& filter)>;
-// Lets the user choose the printer and its settings; false when cancelled.
-using PrinterChooser = std::function<bool(QWidget* parent, QPrinter& printer)>;
+// Draws the pages on the printer it is given (the preview's, then the one
+// the user prints on).
+using PagePainter = std::function<void(QPrinter& printer)>;
+// Shows the pages in a print preview, from which the user prints them (the
+// print dialog choosing the printer, or a PDF file, and its settings) or
+// cancels; true when they were printed.
+using PrintPreview = std::function<bool(QWidget* parent, QPrinter& printer, const PagePainter& paint)>;
 
 // Replace the dialogs; empty functions restore the desktop's.
 void SetSaveFileChooser(SaveFileChooser chooser);
-void SetPrinterChooser(PrinterChooser chooser);
+void SetPrintPreview(PrintPreview preview);
 
 QString AskSaveFileName(QWidget* parent, const QString& caption, const QString& suggested, const QString& filter);
-bool AskPrinter(QWidget* parent, QPrinter& printer);
+bool PreviewAndPrint(QWidget* parent, QPrinter& printer, const PagePainter& paint);
 
 } // namespace DesktopDialogs

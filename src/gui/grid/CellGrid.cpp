@@ -3,6 +3,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <utility>
 
 CellGrid::CellGrid(QWidget* parent) : QAbstractScrollArea(parent), m_rowHeight(fontMetrics().height() + 4) {
     m_cells.Resize(kFixedCols + 1, kFixedRows + 1);
@@ -11,6 +12,7 @@ CellGrid::CellGrid(QWidget* parent) : QAbstractScrollArea(parent), m_rowHeight(f
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     viewport()->setAutoFillBackground(false);
+    viewport()->setMouseTracking(true); // the resize cursor over a column's edge
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     verticalScrollBar()->setSingleStep(1);
     horizontalScrollBar()->setSingleStep(1);
@@ -20,6 +22,7 @@ void CellGrid::SetColCount(int count) {
     count = std::max(count, kFixedCols + 1);
     m_cells.Resize(count, RowCount());
     m_colWidths.resize(static_cast<size_t>(count), 64);
+    m_colNumeric.resize(static_cast<size_t>(count), false);
     m_col = std::min(m_col, count - 1);
     m_anchorCol = std::min(m_anchorCol, count - 1);
     UpdateScrollRanges();
@@ -43,6 +46,12 @@ void CellGrid::AddRow() {
 void CellGrid::SetColWidth(int col, int width) {
     m_colWidths[static_cast<size_t>(col)] = std::max(0, width);
     UpdateScrollRanges();
+    viewport()->update();
+}
+
+void CellGrid::SetColNumeric(int col, bool numeric) {
+    if (col >= 0 && col < ColCount())
+        m_colNumeric[static_cast<size_t>(col)] = numeric;
     viewport()->update();
 }
 
@@ -132,12 +141,29 @@ void CellGrid::SetCurrentCell(int col, int row) {
     row = std::clamp(row, kFixedRows, RowCount() - 1);
     m_anchorCol = m_col = col;
     m_anchorRow = m_row = row;
+    m_allSelected = false;
     if (m_updateDepth == 0)
         viewport()->update();
     emit CurrentCellChanged(m_col, m_row);
 }
 
+void CellGrid::GoToCell(int col, int row) {
+    SetCurrentCell(col, row);
+    if (m_updateDepth > 0)
+        m_showAfterUpdate = QPoint(m_col, m_row); // the scroll ranges are not yet those of the rows
+    else
+        BringIntoView(m_col, m_row);
+}
+
+void CellGrid::SelectAll() {
+    m_allSelected = true;
+    if (m_updateDepth == 0)
+        viewport()->update();
+}
+
 QRect CellGrid::Selection() const {
+    if (m_allSelected)
+        return QRect(QPoint(kFixedCols, kFixedRows), QPoint(ColCount() - 1, RowCount() - 1));
     return QRect(QPoint(std::min(m_col, m_anchorCol), std::min(m_row, m_anchorRow)),
                  QPoint(std::max(m_col, m_anchorCol), std::max(m_row, m_anchorRow)));
 }
@@ -156,6 +182,8 @@ void CellGrid::EndUpdate() {
         return;
     if (m_rangesDirty)
         UpdateScrollRanges();
+    if (const std::optional<QPoint> show = std::exchange(m_showAfterUpdate, std::nullopt))
+        BringIntoView(show->x(), show->y());
     viewport()->update();
 }
 

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 // A read-only grid of text cells with one fixed header row and one fixed
@@ -18,7 +19,14 @@
 // carry a background colour, a gradient end colour (painted as a vertical
 // gradient from the fill at the top to the end colour at the bottom) and bold
 // text. The current cell and any range dragged over are painted in the
-// selection colour with black text, over every per-cell colour.
+// selection colour with black text, over every per-cell colour, and so are
+// their rows' numbers (the current row shows also when its cell is hidden).
+//
+// A text never shows as something else: one too wide for its cell ends in
+// "…", a number too wide for its cell shows as "###" (a number cut short
+// would read as another), and the pointer resting on such a cell shows the
+// whole text. The user widens or narrows a data column by dragging the right
+// edge of its header cell.
 //
 // Column widths and the row height exclude the one-pixel grid line drawn to
 // the right of and below every cell; a column of width 0 is hidden entirely.
@@ -44,6 +52,15 @@ public:
     QList<int> ColWidths() const { return QList<int>(m_colWidths.begin(), m_colWidths.end()); }
     void SetRowHeight(int height);
     int RowHeight() const { return m_rowHeight; }
+    // The width a column needs to show this text whole, in the font its
+    // cells are drawn with (bold or not).
+    int WidthToFit(const QString& text, bool bold) const;
+    // A column of numbers shows "###" where a value does not fit; any other
+    // column ends a text that does not fit in "…".
+    void SetColNumeric(int col, bool numeric);
+    // What a cell shows of its text at its column's width: the whole text,
+    // or it cut short as above.
+    QString ShownText(int col, int row) const;
 
     // The cells as data, for what takes the grid's figures away.
     const CellStore& Cells() const { return m_cells; }
@@ -85,8 +102,16 @@ public:
     // Makes a cell current and collapses any dragged range onto it; does not scroll.
     void SetCurrentCell(int col, int row);
     void SetRow(int row) { SetCurrentCell(m_col, row); }
+    // Makes a cell current as SetCurrentCell does, and brings it into view:
+    // a row already on screen stays where it is, one off screen comes to the
+    // middle of the view (as near as the grid's ends allow). While updates
+    // are held it is brought into view when they end.
+    void GoToCell(int col, int row);
     // The selected range (current cell and anchor), in cells.
     QRect Selection() const;
+    // Selects every data cell, hidden columns included; the current cell and
+    // the view stay. Moving the current cell ends it.
+    void SelectAll();
 
     using AlignmentCallback = std::function<Qt::Alignment(int col, int row)>;
     void SetAlignmentCallback(AlignmentCallback callback);
@@ -118,6 +143,8 @@ public:
 signals:
     void DoubleClicked();
     void CurrentCellChanged(int col, int row);
+    // The user dragged a column's edge to this width.
+    void ColumnResized(int col, int width);
     // A right-click or the menu key: where the menu goes (global), and the
     // data row under the pointer (0 when it is over no data row).
     void ContextMenuWanted(const QPoint& globalPos, int row);
@@ -144,19 +171,31 @@ private:
     int RowTop(int row) const;
     bool CellAt(const QPoint& pos, int& col, int& row) const;
     void MoveCurrent(int col, int row, bool extend);
+    // Scrolls as little as needed to show the cell.
     void EnsureVisible(int col, int row);
+    // Scrolls to show the cell; a row off screen comes to the middle.
+    void BringIntoView(int col, int row);
     int VisibleDataRows() const;
     int NextVisibleCol(int col, int step) const;
+    // The data column whose right edge in the header row is at `pos`; 0 when none.
+    int ColEdgeAt(const QPoint& pos) const;
+    QFont CellFont(int col, int row) const;
     void PaintCell(QPainter& painter, int col, int row, const QRect& rect) const;
 
     CellStore m_cells;
     int m_rowHeight;
     std::vector<int> m_colWidths;
+    std::vector<bool> m_colNumeric;
     int m_col = 1;
     int m_row = 1;
     int m_anchorCol = 1;
     int m_anchorRow = 1;
     bool m_dragging = false;
+    bool m_allSelected = false;
+    int m_resizingCol = 0; // the column whose edge is being dragged; 0: none
+    int m_resizeStartX = 0;
+    int m_resizeStartWidth = 0;
+    std::optional<QPoint> m_showAfterUpdate; // the cell to bring into view once updates end
     int m_updateDepth = 0;
     bool m_rangesDirty = false;
     AlignmentCallback m_alignment;

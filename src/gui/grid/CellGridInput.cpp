@@ -1,5 +1,6 @@
 // The grid's handling of the mouse and the keyboard: clicking and dragging
-// over cells, double-clicks, moving the current cell with the keys.
+// over cells, dragging a column's edge, double-clicks, moving the current
+// cell with the keys, the hints and whole texts under the pointer.
 
 #include "CellGrid.h"
 
@@ -7,13 +8,23 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTextDocument>
 #include <QToolTip>
 
 #include <algorithm>
 
+namespace {
+// How near a column's edge the pointer grabs it, and the narrowest a drag
+// makes a column (a width of 0 would hide it).
+constexpr int kEdgeGrip = 3;
+constexpr int kNarrowestCol = 8;
+} // namespace
+
 void CellGrid::MoveCurrent(int col, int row, bool extend) {
     col = std::clamp(col, kFixedCols, ColCount() - 1);
     row = std::clamp(row, kFixedRows, RowCount() - 1);
+    if (std::exchange(m_allSelected, false))
+        viewport()->update();
     if (col == m_col && row == m_row && (extend || (col == m_anchorCol && row == m_anchorRow)))
         return;
     m_col = col;
@@ -44,6 +55,28 @@ void CellGrid::EnsureVisible(int col, int row) {
         horizontal->setValue(horizontal->value() + 1);
 }
 
+void CellGrid::BringIntoView(int col, int row) {
+    if (row < TopRow() || row >= TopRow() + VisibleDataRows())
+        verticalScrollBar()->setValue(row - kFixedRows - VisibleDataRows() / 2);
+    EnsureVisible(col, row);
+}
+
+int CellGrid::ColEdgeAt(const QPoint& pos) const {
+    if (pos.y() < 0 || pos.y() >= kFixedRows * (m_rowHeight + 1))
+        return 0;
+    for (int col = LeftCol(); col < ColCount(); ++col) {
+        const int width = m_colWidths[static_cast<size_t>(col)];
+        if (width == 0)
+            continue;
+        const int edge = ColLeft(col) + width;
+        if (std::abs(pos.x() - edge) <= kEdgeGrip)
+            return col;
+        if (edge > pos.x() + kEdgeGrip)
+            break;
+    }
+    return 0;
+}
+
 int CellGrid::NextVisibleCol(int col, int step) const {
     for (int c = col + step; c >= kFixedCols && c < ColCount(); c += step) {
         if (m_colWidths[static_cast<size_t>(c)] > 0)
@@ -55,6 +88,12 @@ int CellGrid::NextVisibleCol(int col, int step) const {
 void CellGrid::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return;
+    if (const int edge = ColEdgeAt(event->position().toPoint())) {
+        m_resizingCol = edge;
+        m_resizeStartX = event->position().toPoint().x();
+        m_resizeStartWidth = m_colWidths[static_cast<size_t>(edge)];
+        return;
+    }
     int col = 0;
     int row = 0;
     if (!CellAt(event->position().toPoint(), col, row) || col < kFixedCols || row < kFixedRows)
@@ -63,8 +102,19 @@ void CellGrid::mousePressEvent(QMouseEvent* event) {
 }
 
 void CellGrid::mouseMoveEvent(QMouseEvent* event) {
-    if (!(event->buttons() & Qt::LeftButton))
+    if (m_resizingCol > 0) {
+        const int width = m_resizeStartWidth + event->position().toPoint().x() - m_resizeStartX;
+        SetColWidth(m_resizingCol, std::max(kNarrowestCol, width));
         return;
+    }
+    if (!(event->buttons() & Qt::LeftButton)) {
+        const bool onEdge = ColEdgeAt(event->position().toPoint()) > 0;
+        if (onEdge)
+            viewport()->setCursor(Qt::SplitHCursor);
+        else
+            viewport()->unsetCursor();
+        return;
+    }
     QPoint pos = event->position().toPoint();
     pos.setX(std::clamp(pos.x(), ColLeft(kFixedCols < ColCount() ? LeftCol() : 0), viewport()->width() - 1));
     pos.setY(std::clamp(pos.y(), (m_rowHeight + 1) * kFixedRows, viewport()->height() - 1));
@@ -76,13 +126,18 @@ void CellGrid::mouseMoveEvent(QMouseEvent* event) {
 
 void CellGrid::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
+    if (event->button() != Qt::LeftButton || m_resizingCol == 0)
+        return;
+    const int col = std::exchange(m_resizingCol, 0);
+    if (m_colWidths[static_cast<size_t>(col)] != m_resizeStartWidth)
+        emit ColumnResized(col, m_colWidths[static_cast<size_t>(col)]);
 }
 
 // The second press of a double-click arrives as the double-click itself; it
 // makes the cell under the mouse current like any press before the command.
 void CellGrid::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton)
-        return;
+    if (event->button() != Qt::LeftButton || ColEdgeAt(event->position().toPoint()) > 0)
+        return; // the second press on a column's edge belongs to resizing it
     int col = 0;
     int row = 0;
     if (CellAt(event->position().toPoint(), col, row) && col >= kFixedCols && row >= kFixedRows)
@@ -156,7 +211,18 @@ bool CellGrid::viewportEvent(QEvent* event) {
     const auto* help = static_cast<QHelpEvent*>(event);
     int col = 0;
     int row = 0;
-    const QString hint = CellAt(help->pos(), col, row) ? CellHint(col, row) : QString();
+    QStringList parts;
+    if (CellAt(help->pos(), col, row)) {
+        // a text cut short is shown whole, above the cell's own hint
+        const QString text = Cell(col, row);
+        if (ShownText(col, row) != text)
+            parts << text;
+        if (!CellHint(col, row).isEmpty())
+            parts << CellHint(col, row);
+    }
+    QString hint = parts.join(u'\n');
+    if (Qt::mightBeRichText(hint)) // a name is never markup
+        hint = Qt::convertFromPlainText(hint, Qt::WhiteSpaceNormal);
     if (hint.isEmpty()) {
         QToolTip::hideText();
         event->ignore();

@@ -1,5 +1,5 @@
-// The grid's painting: fills, gradients, the selection, texts and lines,
-// with the colours and measures of GridLook.
+// The grid's painting: fills, gradients, the selection, texts cut short
+// where they do not fit, and lines, with the colours and measures of GridLook.
 
 #include "CellGrid.h"
 
@@ -47,12 +47,43 @@ QColor CellGrid::SelectionColor() {
     return kGridLook.SelectionColor();
 }
 
+QFont CellGrid::CellFont(int col, int row) const {
+    QFont cellFont = font();
+    cellFont.setBold(col < kFixedCols || row < kFixedRows || m_cells.Bold(col, row));
+    return cellFont;
+}
+
+int CellGrid::WidthToFit(const QString& text, bool bold) const {
+    QFont cellFont = font();
+    cellFont.setBold(bold);
+    return QFontMetrics(cellFont).horizontalAdvance(text) + 2 * kGridLook.textMargin + 1;
+}
+
+QString CellGrid::ShownText(int col, int row) const {
+    const QString text = m_cells.Text(col, row);
+    if (text.isEmpty() || col < 0 || col >= ColCount())
+        return text;
+    const QFontMetrics metrics(CellFont(col, row));
+    const int room = m_colWidths[static_cast<size_t>(col)] - 2 * kGridLook.textMargin;
+    if (metrics.horizontalAdvance(text) <= room)
+        return text;
+    if (row >= kFixedRows && m_colNumeric[static_cast<size_t>(col)]) {
+        // as many of the three marks as there is room for
+        const int fits = std::max(0, room / std::max(1, metrics.horizontalAdvance(u'#')));
+        return QString(std::min(3, fits), u'#');
+    }
+    return metrics.elidedText(text, Qt::ElideRight, std::max(0, room));
+}
+
 void CellGrid::PaintCell(QPainter& painter, int col, int row, const QRect& rect) const {
     const bool fixed = col < kFixedCols || row < kFixedRows;
     QColor textColor = palette().color(QPalette::Text);
     if (fixed) {
         QLinearGradient shade(rect.topLeft(), rect.bottomLeft());
-        const QColor face = palette().color(QPalette::Button);
+        // the row number of a selected row in the selection's colour, so the
+        // current row shows also when its current cell is in a hidden column
+        const bool selectedRow = row >= kFixedRows && row >= Selection().top() && row <= Selection().bottom();
+        const QColor face = selectedRow ? SelectionColor() : palette().color(QPalette::Button);
         shade.setColorAt(0, face.lighter(kGridLook.fixedShadeTop));
         shade.setColorAt(1, face.darker(kGridLook.fixedShadeBottom));
         painter.fillRect(rect, shade);
@@ -69,12 +100,10 @@ void CellGrid::PaintCell(QPainter& painter, int col, int row, const QRect& rect)
         else
             painter.fillRect(rect, QColor(fill));
     }
-    const QString text = m_cells.Text(col, row);
+    const QString text = ShownText(col, row);
     if (text.isEmpty())
         return;
-    QFont font = painter.font();
-    font.setBold(fixed || m_cells.Bold(col, row));
-    painter.setFont(font);
+    painter.setFont(CellFont(col, row));
     painter.setPen(textColor);
     const Qt::Alignment horizontal = m_alignment ? m_alignment(col, row) & Qt::AlignHorizontal_Mask : Qt::AlignLeft;
     const int margin = kGridLook.textMargin;
@@ -86,7 +115,6 @@ void CellGrid::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
     painter.setClipRegion(event->region());
     painter.fillRect(viewport()->rect(), palette().color(QPalette::Base));
-    const QFont baseFont = font();
     const int width = viewport()->width();
     const int height = viewport()->height();
 
@@ -101,7 +129,6 @@ void CellGrid::paintEvent(QPaintEvent* event) {
                 return x < width;
             const QRect rect(x, y, cellWidth, m_rowHeight);
             if (event->region().intersects(rect.adjusted(0, 0, 1, 1))) {
-                painter.setFont(baseFont);
                 PaintCell(painter, col, row, rect);
                 const bool fixed = col < kFixedCols || row < kFixedRows;
                 painter.setPen(fixed ? FixedLineColor() : DataLineColor());

@@ -62,6 +62,12 @@ inline Column ColumnOf(ReelField field) {
     return RowNumber;
 }
 
+// Whether a column shows numbers (the row numbers and the number fields),
+// as opposed to texts (the name).
+inline bool IsNumberColumn(int col) {
+    return col == RowNumber || (col < Count && ::Column(FieldOf(col)).kind == ColumnKind::Number);
+}
+
 inline QString Header(int col) {
     return col == RowNumber ? QString() : Caption(FieldOf(col));
 }

@@ -10,3 +10,8 @@ QString BarrelRuleText(const QString& barrel, bool passes, CableKind kind, const
     return Caption(ReelField::Barrel) + barrel + (passes ? QStringLiteral("大于") : QStringLiteral("不大于")) +
            QStringLiteral("电缆直径的%1倍(").arg(BendingFactor(kind)) + minimum + u')';
 }
+
+QString BendingMarkLegend(QChar mark, CableKind kind, const QString& minimum) {
+    return mark + u' ' + Caption(ReelField::Barrel) + QStringLiteral("不大于电缆直径的%1倍(").arg(BendingFactor(kind)) +
+           minimum + QStringLiteral(")：弯曲半径不合格");
+}

@@ -12,3 +12,7 @@ QString WindingCaption(WindingKind winding);
 // "内胆直径600mm不大于电缆直径的20倍(800mm)": the barrel and the least one the
 // rule allows, both as shown, and whether it passes ("大于") or not ("不大于").
 QString BarrelRuleText(const QString& barrel, bool passes, CableKind kind, const QString& minimum);
+
+// What the mark on a printed barrel means, e.g.
+// "* 内胆直径不大于电缆直径的20倍(800mm)：弯曲半径不合格"; `minimum` as shown.
+QString BendingMarkLegend(QChar mark, CableKind kind, const QString& minimum);

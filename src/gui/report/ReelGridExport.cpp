@@ -19,8 +19,19 @@ bool HasReel(const CellStore& cells, int row) {
     return !cells.Text(Key, row).trimmed().isEmpty();
 }
 
-bool IsNumberColumn(int col) {
-    return col == RowNumber || col >= FlangeDiameter;
+// A number, as opposed to a text: a value held as a number, or a number
+// column's text that reads as one (a figure in exponent form, "-0").
+bool IsNumber(const FieldValue& value, int col, QChar separator) {
+    if (value.type() == FieldValue::Type::Integer || value.type() == FieldValue::Type::Float)
+        return true;
+    return IsNumberColumn(col) && value.type() == FieldValue::Type::Text && IsDecimalNumber(value.text(), separator);
+}
+
+// A text a spreadsheet would run as a formula gets an apostrophe before it,
+// which spreadsheets take as "this is text" and do not show.
+QString FormulaGuarded(const QString& text) {
+    static const QString kFormulaStarts = QStringLiteral("=+-@\t\r");
+    return !text.isEmpty() && kFormulaStarts.contains(text.front()) ? u'\'' + text : text;
 }
 
 // A value of a number column as a CSV field: the number with a point.
@@ -45,17 +56,24 @@ QString NumberField(const FieldValue& value, QChar separator) {
 
 } // namespace
 
-QList<QStringList> SelectedTexts(const CellStore& cells, const QList<int>& widths, const QRect& selection) {
+QList<QStringList> SelectedTexts(const CellStore& cells, const QList<int>& widths, const QRect& selection,
+                                 QChar separator, bool withHeaders) {
     QList<QStringList> rows;
-    for (int row = selection.top(); row <= selection.bottom(); ++row) {
+    auto add = [&](int row) {
         QStringList texts;
         for (int col = selection.left(); col <= selection.right(); ++col) {
-            if (Visible(widths, col))
-                texts << cells.Text(col, row);
+            if (!Visible(widths, col))
+                continue;
+            const QString text = cells.Text(col, row);
+            texts << (row > 0 && IsNumber(cells.Value(col, row), col, separator) ? text : FormulaGuarded(text));
         }
         if (!texts.isEmpty())
             rows << texts;
-    }
+    };
+    if (withHeaders)
+        add(0);
+    for (int row = selection.top(); row <= selection.bottom(); ++row)
+        add(row);
     return rows;
 }
 
@@ -77,7 +95,8 @@ QList<QStringList> CsvRecords(const CellStore& cells, const QList<int>& widths, 
             if (!Visible(widths, col))
                 continue;
             const FieldValue value = cells.Value(col, row);
-            fields << (IsNumberColumn(col) ? NumberField(value, separator) : FieldText(value, separator));
+            const QString field = IsNumberColumn(col) ? NumberField(value, separator) : FieldText(value, separator);
+            fields << (IsNumber(value, col, separator) ? field : FormulaGuarded(field));
         }
         records << fields;
     }
@@ -90,18 +109,23 @@ ReelReport ReportTable(const CellStore& cells, const QList<int>& widths, int cho
         if (!Visible(widths, col))
             continue;
         report.header << cells.Text(col, 0);
-        report.widths << widths[col];
         report.alignRight << (col >= FlangeDiameter);
+        report.wraps << !IsNumberColumn(col);
     }
     for (int row = 1; row < cells.RowCount(); ++row) {
         if (!HasReel(cells, row))
             continue;
+        const int index = static_cast<int>(report.rows.size());
         if (row == chosenRow)
-            report.chosenRow = static_cast<int>(report.rows.size());
+            report.chosenRow = index;
         QStringList texts;
         for (int col = 0; col < cells.ColCount(); ++col) {
-            if (Visible(widths, col))
-                texts << cells.Text(col, row);
+            if (!Visible(widths, col))
+                continue;
+            // the barrels the grid marks as too small for the cable
+            if (cells.ColorTo(col, row) == TooSmallBarrel())
+                report.marked.insert({index, static_cast<int>(texts.size())});
+            texts << cells.Text(col, row);
         }
         report.rows << texts;
     }

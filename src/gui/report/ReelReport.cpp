@@ -1,99 +1,110 @@
 #include "ReelReport.h"
 
-#include "ReelGridColumns.h"
-#include "WindowFont.h"
+#include "ReelReportLayout.h"
 
 #include <QPainter>
 #include <QPrinter>
 
-#include <algorithm>
-#include <numeric>
+using namespace ReelReportLayout;
 
 namespace {
 
-// Sizes in the grid's pixels (96 dpi), scaled with the table; a row as high
-// as the grid's.
-constexpr int kRowHeight = ReelGridColumns::kRowHeight;
-constexpr int kTitleHeight = 30;
-constexpr int kDetailsHeight = 22;
-constexpr int kGap = 8;
-constexpr int kFooterHeight = 20;
-constexpr int kTextMargin = 3;
-
 const QColor kHeaderFill(0xE8, 0xE8, 0xE8);
 const QColor kChosenFill(0xFF, 0xD6, 0xD6);
+const QColor kMarkedFill(0xFF, 0xD8, 0xA8); // the grid's orange, made light enough to print over
 const QColor kLine(0x80, 0x80, 0x80);
 
-// Digits and Latin letters from a Latin font, Chinese from a font that maps
-// each of its glyphs to one character only: a PDF then carries text that
-// copies and searches as it reads (with fonts that share a glyph between an
-// ideograph and a radical, or give digits alternate glyphs, it does not).
-QFont Font(int pixelSize, bool bold) {
-    QFont font = WindowFont();
-    font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("WenQuanYi Micro Hei"),
-                      QStringLiteral("Noto Sans CJK SC"), QStringLiteral("sans-serif")});
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
+// Drawn where it may stand out of its box a little rather than lose a letter.
+constexpr int kOneLine = Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip;
+
+Qt::Alignment AlignmentOf(const ReelReport& report, int col) {
+    return report.alignRight.value(col) ? Qt::AlignRight : Qt::AlignLeft;
 }
 
-void PaintRow(QPainter& painter, const ReelReport& report, const QStringList& texts, int y, bool header, bool chosen) {
-    int x = 0;
-    for (qsizetype col = 0; col < texts.size() && col < report.widths.size(); ++col) {
-        const QRect cell(x, y, report.widths[col], kRowHeight);
-        if (header)
-            painter.fillRect(cell, kHeaderFill);
-        else if (chosen)
-            painter.fillRect(cell, kChosenFill);
+void PaintHeaderRow(QPainter& painter, const ReelReport& report, const Layout& layout, double y) {
+    double x = 0;
+    painter.setFont(CellFont(true));
+    for (qsizetype col = 0; col < report.header.size(); ++col) {
+        const QRectF cell(x, y, layout.widths[col], kRowHeight);
+        painter.fillRect(cell, kHeaderFill);
         painter.setPen(kLine);
         painter.drawRect(cell);
         painter.setPen(Qt::black);
-        painter.setFont(Font(11, header || chosen));
-        const Qt::Alignment horizontal =
-            header ? Qt::AlignHCenter : (report.alignRight.value(col) ? Qt::AlignRight : Qt::AlignLeft);
-        painter.drawText(cell.adjusted(kTextMargin, 0, -kTextMargin, 0), int(horizontal | Qt::AlignVCenter),
-                         texts[col]);
-        x += report.widths[col];
+        painter.drawText(cell.adjusted(kTextMargin, 0, -kTextMargin, 0), int(Qt::AlignHCenter) | kOneLine,
+                         report.header[col]);
+        x += layout.widths[col];
+    }
+}
+
+void PaintSlice(QPainter& painter, const ReelReport& report, const Layout& layout, const Slice& slice, double top) {
+    const bool chosen = slice.row == report.chosenRow;
+    const QStringList& texts = report.rows[slice.row];
+    const auto& lines = layout.lines[static_cast<size_t>(slice.row)];
+    painter.setFont(CellFont(chosen));
+    double x = 0;
+    for (qsizetype col = 0; col < texts.size() && col < layout.widths.size(); ++col) {
+        const QRectF cell(x, top + slice.top, layout.widths[col], slice.height);
+        x += layout.widths[col];
+        const bool marked = report.marked.count({slice.row, static_cast<int>(col)}) > 0;
+        if (chosen)
+            painter.fillRect(cell, kChosenFill);
+        else if (marked)
+            painter.fillRect(cell, kMarkedFill);
+        painter.setPen(kLine);
+        painter.drawRect(cell);
+        painter.setPen(Qt::black);
+        const QStringList& wrapped = lines[static_cast<size_t>(col)];
+        if (wrapped.isEmpty()) {
+            if (slice.firstLine == 0) // a one-line text goes with the row's first part
+                painter.drawText(cell.adjusted(kTextMargin, 0, -kTextMargin, 0),
+                                 int(AlignmentOf(report, static_cast<int>(col))) | kOneLine,
+                                 layout.CellText(report, slice.row, static_cast<int>(col)));
+            continue;
+        }
+        for (int i = 0; i < slice.lines && slice.firstLine + i < wrapped.size(); ++i) {
+            const QRectF line(cell.left() + kTextMargin, cell.top() + kTextMargin + i * layout.lineHeight,
+                              cell.width() - 2 * kTextMargin, layout.lineHeight);
+            painter.drawText(line, int(AlignmentOf(report, static_cast<int>(col))) | kOneLine,
+                             wrapped[slice.firstLine + i]);
+        }
     }
 }
 
 } // namespace
 
 int PrintReelReport(const ReelReport& report, QPrinter& printer) {
-    const int tableWidth = std::accumulate(report.widths.begin(), report.widths.end(), 0);
     const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
-    const double screenScale = printer.resolution() / 96.0;
-    const double scale = std::min(screenScale, page.width() / std::max(1, tableWidth));
-    const int pageHeight = static_cast<int>(page.height() / scale); // in the grid's pixels
-    const int tableTop = kTitleHeight + kDetailsHeight + kGap;
-    const int rowsPerPage = std::max(1, (pageHeight - tableTop - kRowHeight - kFooterHeight) / kRowHeight);
-    const int pages = std::max<int>(1, static_cast<int>((report.rows.size() + rowsPerPage - 1) / rowsPerPage));
+    const Layout layout = LayOut(report, page.width(), page.height(), printer.resolution());
+    const int pages = static_cast<int>(layout.pages.size());
+    const int wrapAnywhere = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextWrapAnywhere;
 
     QPainter painter;
     if (!painter.begin(&printer))
         return 0; // the printer or the file refused
-    painter.scale(scale, scale);
+    painter.scale(layout.scale, layout.scale);
     for (int pageIndex = 0; pageIndex < pages; ++pageIndex) {
         if (pageIndex > 0)
             printer.newPage();
         painter.setPen(Qt::black);
-        painter.setFont(Font(16, true));
-        painter.drawText(QRect(0, 0, tableWidth, kTitleHeight), int(Qt::AlignLeft | Qt::AlignVCenter), report.title);
-        painter.setFont(Font(11, false));
-        painter.drawText(QRect(0, kTitleHeight, tableWidth, kDetailsHeight), int(Qt::AlignLeft | Qt::AlignVCenter),
-                         report.details.join(QStringLiteral("    ")));
+        painter.setFont(TitleFont());
+        painter.drawText(QRectF(0, 0, layout.pageWidth, kTitleHeight), int(Qt::AlignLeft) | kOneLine, report.title);
+        painter.setFont(CellFont(false));
+        painter.drawText(QRectF(0, kTitleHeight, layout.pageWidth, layout.detailsHeight),
+                         layout.detailsHeight > kRowHeight ? wrapAnywhere : int(Qt::AlignLeft) | kOneLine,
+                         layout.detailsText);
+        if (!layout.legendText.isEmpty())
+            painter.drawText(QRectF(0, kTitleHeight + layout.detailsHeight, layout.pageWidth, layout.legendHeight),
+                             wrapAnywhere, layout.legendText);
 
-        PaintRow(painter, report, report.header, tableTop, true, false);
-        const int first = pageIndex * rowsPerPage;
-        const int last = std::min<int>(first + rowsPerPage, static_cast<int>(report.rows.size()));
-        for (int r = first; r < last; ++r)
-            PaintRow(painter, report, report.rows[r], tableTop + (r - first + 1) * kRowHeight, false,
-                     r == report.chosenRow);
+        const double tableTop = layout.TableTop();
+        PaintHeaderRow(painter, report, layout, tableTop);
+        for (const Slice& slice : layout.pages[static_cast<size_t>(pageIndex)])
+            PaintSlice(painter, report, layout, slice, tableTop + kRowHeight);
 
-        painter.setFont(Font(10, false));
+        painter.setFont(FooterFont());
         painter.setPen(Qt::black);
-        painter.drawText(QRect(0, pageHeight - kFooterHeight, tableWidth, kFooterHeight),
-                         int(Qt::AlignRight | Qt::AlignVCenter),
+        painter.drawText(QRectF(0, layout.pageHeight - kFooterHeight, layout.pageWidth, kFooterHeight),
+                         int(Qt::AlignRight) | kOneLine,
                          QStringLiteral("第 %1 页，共 %2 页").arg(pageIndex + 1).arg(pages));
     }
     return pages;

@@ -8,6 +8,12 @@
 
 StatusPanels::StatusPanels(QWidget* parent) : QWidget(parent) {
     setCursor(Qt::PointingHandCursor);
+    m_messageTimer.setSingleShot(true);
+    connect(&m_messageTimer, &QTimer::timeout, this, [this] {
+        m_messagePanel = -1;
+        m_message.clear();
+        update();
+    });
 }
 
 void StatusPanels::SetPanels(std::vector<Panel> panels) {
@@ -17,8 +23,26 @@ void StatusPanels::SetPanels(std::vector<Panel> panels) {
 }
 
 void StatusPanels::SetPanelText(int index, const QString& text) {
-    m_panels.at(static_cast<size_t>(index)).text = text;
+    if (index < 0 || index >= static_cast<int>(m_panels.size()))
+        return;
+    m_panels[static_cast<size_t>(index)].text = text;
     update();
+}
+
+void StatusPanels::ShowMessage(int index, const QString& message, int msecs) {
+    if (index < 0 || index >= static_cast<int>(m_panels.size()))
+        return;
+    m_messagePanel = index;
+    m_message = message;
+    m_messageTimer.start(msecs);
+    update();
+}
+
+QString StatusPanels::ShownText(int index) const {
+    if (index == m_messagePanel)
+        return m_message;
+    return index >= 0 && index < static_cast<int>(m_panels.size()) ? m_panels[static_cast<size_t>(index)].text
+                                                                   : QString();
 }
 
 void StatusPanels::SetPanelToolTip(int index, const QString& text) {
@@ -73,7 +97,8 @@ void StatusPanels::paintEvent(QPaintEvent*) {
             painter.drawLine(area.topRight(), area.bottomRight());
         }
         painter.setPen(palette().color(QPalette::WindowText));
-        painter.drawText(area, Qt::AlignCenter | Qt::TextSingleLine, panel.text);
+        const QString text = fontMetrics().elidedText(ShownText(i), Qt::ElideMiddle, area.width() - 4);
+        painter.drawText(area, Qt::AlignCenter | Qt::TextSingleLine, text);
     }
 }
 

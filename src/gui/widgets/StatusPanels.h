@@ -1,12 +1,15 @@
 #pragma once
 
 #include <QStringList>
+#include <QTimer>
 #include <QWidget>
 
 #include <vector>
 
-// A status bar of fixed-width panels with centred texts. A click anywhere on
-// it is reported as Clicked.
+// A status bar of fixed-width panels with centred texts; a text too long
+// for its panel is shortened in its middle with "…". A panel may show a
+// passing message for a while before its own text comes back. A click
+// anywhere on it is reported as Clicked.
 class StatusPanels : public QWidget {
     Q_OBJECT
 
@@ -21,7 +24,12 @@ public:
 
     void SetPanels(std::vector<Panel> panels);
     const std::vector<Panel>& Panels() const { return m_panels; }
+    // A panel's own text; a passing message shown there keeps it until it goes.
     void SetPanelText(int index, const QString& text);
+    // Shows a message in a panel for `msecs`, then the panel's own text again.
+    void ShowMessage(int index, const QString& message, int msecs);
+    // What a panel shows now: a passing message, or else its own text.
+    QString ShownText(int index) const;
     // What a panel says when the pointer rests on it; empty: nothing.
     void SetPanelToolTip(int index, const QString& text);
     QString PanelToolTip(int index) const;
@@ -40,5 +48,8 @@ protected:
 
 private:
     std::vector<Panel> m_panels;
+    int m_messagePanel = -1; // -1: no message shown
+    QString m_message;
+    QTimer m_messageTimer;
     std::vector<QString> m_toolTips; // by panel
 };

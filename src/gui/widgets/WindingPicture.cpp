@@ -14,6 +14,8 @@ const QColor kMarginLine(0xD0, 0x30, 0x30);
 const QColor kAxis(0x80, 0x80, 0x80);
 const QColor kCableEdge(0x6B, 0x3A, 0x12);
 const QColor kOtherBand(0xE0, 0x9A, 0x50);
+// Bands thinner than this are not told apart: the layers show as one.
+constexpr double kThinnestBand = 2;
 
 } // namespace
 
@@ -31,6 +33,10 @@ QColor WindingPicture::CableColor() {
 
 QColor WindingPicture::FlangeColor() {
     return {0x55, 0x60, 0x6B};
+}
+
+QColor WindingPicture::OtherBandColor() {
+    return kOtherBand;
 }
 
 QColor WindingPicture::BarrelColor() {
@@ -90,13 +96,24 @@ void WindingPicture::paintEvent(QPaintEvent* event) {
     // the turns
     const double d = s.cableDiameter;
     if (DrawsBands()) {
-        painter.setPen(Qt::NoPen);
-        for (int layer = 0; layer < s.layers; ++layer) {
-            const QPointF first = s.Centre(layer, 0);
-            const QPointF last = s.Centre(layer, s.turnsPerLayer - 1);
-            painter.setBrush(layer % 2 == 0 ? CableColor() : kOtherBand);
-            painter.drawRect(
-                rect(first.x() - d / 2, first.y() - s.layerPitch / 2, last.x() + d / 2, first.y() + s.layerPitch / 2));
+        // the wound cable as one area first: layers far thinner than a
+        // pixel each (tens of thousands of them) would leave it blank
+        const double left = s.firstCentreX - d / 2;
+        const double right =
+            s.firstCentreX + (s.turnsPerLayer - 1) * d + (s.nested && s.layers > 1 ? d / 2 : 0) + d / 2;
+        const double bottom = s.firstCentreY - d / 2;
+        const double top = s.Centre(s.layers - 1, 0).y() + d / 2;
+        painter.fillRect(rect(left, bottom, right, top), CableColor());
+        const double bandPixels = ToPixels({0, 0}).y() - ToPixels({0, s.layerPitch}).y();
+        if (bandPixels >= kThinnestBand) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(kOtherBand);
+            for (int layer = 1; layer < s.layers; layer += 2) {
+                const QPointF first = s.Centre(layer, 0);
+                const QPointF last = s.Centre(layer, s.turnsPerLayer - 1);
+                painter.drawRect(rect(first.x() - d / 2, first.y() - s.layerPitch / 2, last.x() + d / 2,
+                                      first.y() + s.layerPitch / 2));
+            }
         }
     } else {
         const double radius = (ToPixels({d, 0}).x() - ToPixels({0, 0}).x()) / 2;

@@ -28,6 +28,7 @@ public:
     QPointF ToPixels(QPointF mm) const;
 
     static QColor CableColor();
+    static QColor OtherBandColor(); // every other band
     static QColor FlangeColor();
     static QColor BarrelColor();
 

@@ -11,8 +11,8 @@
 // tests and the measuring tools all start it this way.
 struct RavlenProgram {
     // The application's identity on the desktop (its window class and
-    // desktop entry) and the user's decimal separator; once per process,
-    // before any window.
+    // desktop entry), the user's decimal separator, and Qt's own texts in
+    // Chinese; once per process, before any window.
     static void PrepareApplication();
 
     explicit RavlenProgram(const QString& exeDir) : frmRavlen(frmData, exeDir) {}

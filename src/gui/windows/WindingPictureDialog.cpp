@@ -10,11 +10,26 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
+
+namespace {
+
+// The widest a line of the facts gets, and the most of a name the caption
+// shows: a long name is cut short with "…" (the facts' tooltip gives it
+// whole), so the dialog always fits the screen.
+constexpr int kFactsWidth = 300;
+constexpr int kCaptionNameLength = 60;
+
+QString Shortened(const QString& text, int length) {
+    return text.size() <= length ? text : text.left(length - 1) + u'…';
+}
+
+} // namespace
 
 TfrmWindingPicture::TfrmWindingPicture(const WindingView& view, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmWindingPicture"));
-    setWindowTitle(QStringLiteral("绕线示意图 - ") + view.name);
+    setWindowTitle(QStringLiteral("绕线示意图 - ") + Shortened(view.name, kCaptionNameLength));
     setFont(WindowFont());
     setSizeGripEnabled(true);
 
@@ -40,7 +55,8 @@ TfrmWindingPicture::TfrmWindingPicture(const WindingView& view, QWidget* parent)
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(m_picture, 1);
     layout->addLayout(side);
-    resize(760, 480);
+    lbNote->setMaximumWidth(kFactsWidth);
+    FitScreen();
 
     if (!view.reel) {
         lbNote->setText(QStringLiteral("请先录入电缆外径并计算装盘长度，再查看绕线示意图。"));
@@ -64,8 +80,13 @@ TfrmWindingPicture::TfrmWindingPicture(const WindingView& view, QWidget* parent)
 
     const double minimum = MinimumBarrel(view.kind, view.d);
     const bool passes = PassesBendingRule(reel.barrel, minimum);
+    const QString name = fontMetrics().elidedText(
+        view.name, Qt::ElideRight,
+        kFactsWidth - fontMetrics().horizontalAdvance(Caption(ReelField::Name) + QStringLiteral(": ")));
+    if (name != view.name)
+        lbFacts->setToolTip(fact(ReelField::Name, view.name));
     lbFacts->setText(QStringList{
-        fact(ReelField::Name, view.name),
+        fact(ReelField::Name, name),
         number(ReelField::Flange, reel.flange),
         number(ReelField::Barrel, reel.barrel),
         number(ReelField::Width, reel.width),
@@ -87,4 +108,12 @@ TfrmWindingPicture::TfrmWindingPicture(const WindingView& view, QWidget* parent)
         lbNote->setText(QStringLiteral("圈数太多，无法逐圈画出：每层画作一条色带。"));
     else if (section.Turns() == 0)
         lbNote->setText(QStringLiteral("此线盘绕不下一整层电缆。"));
+}
+
+// 760 x 480 where the screen has room, else the screen's room.
+void TfrmWindingPicture::FitScreen() {
+    QSize size(760, 480);
+    if (const QScreen* where = parentWidget() ? parentWidget()->screen() : screen())
+        size = size.boundedTo(where->availableGeometry().size());
+    resize(size);
 }

@@ -25,7 +25,8 @@ struct WindingView {
 
 // The dialog with the picture of a reel's winding: the half cross-section to
 // scale on the left, the reel's dimensions and figures and the bending check
-// beside it. It can be resized; the picture grows with it.
+// beside it. It can be resized; the picture grows with it. It never starts
+// larger than the screen, whatever the reel's name.
 class TfrmWindingPicture : public QDialog {
     Q_OBJECT
 
@@ -33,6 +34,8 @@ public:
     explicit TfrmWindingPicture(const WindingView& view, QWidget* parent = nullptr);
 
 private:
+    void FitScreen();
+
     WindingPicture* m_picture = nullptr;
     QLabel* lbFacts = nullptr;
     QLabel* lbNote = nullptr;

@@ -6,6 +6,7 @@
 #include "AppIdentity.h"
 #include "BgrColor.h"
 #include "CatalogueFiles.h"
+#include "CellFindField.h"
 #include "CellGrid.h"
 #include "CommandButton.h"
 #include "GeneralFormat.h"
@@ -13,6 +14,7 @@
 #include "NoteLabel.h"
 #include "Notices.h"
 #include "ReelGridColumns.h"
+#include "ReelGridWidths.h"
 #include "RegionalSettings.h"
 #include "ShadedPanel.h"
 #include "StatusPanels.h"
@@ -35,6 +37,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
+#include <QSet>
 #include <QToolButton>
 #include <QUrl>
 
@@ -73,6 +77,7 @@ TfrmRavlen::TfrmRavlen(TfrmData& data, const QString& exeDir, QWidget* parent) :
         move(frame.topLeft());
     }
     ArrangeControls();
+    FitKindBox();
     SetTabOrder();
     edWJ->setFocus();
 }
@@ -140,8 +145,13 @@ void TfrmRavlen::CreateControls() {
     AdvGrid->SetRowHeight(kRowHeight);
     for (int col = 0; col < Count; ++col) {
         AdvGrid->SetColWidth(col, kColumns[col].width);
+        AdvGrid->SetColNumeric(col, IsNumberColumn(col));
         AdvGrid->SetCell(col, 0, Header(col));
     }
+    ReelGridWidths::Restore(*AdvGrid);
+    connect(AdvGrid, &CellGrid::ColumnResized, this, [](int col, int width) { ReelGridWidths::Remember(col, width); });
+    edFind = Named(new CellFindField(*AdvGrid, Name), "edFind");
+    edFind->setPlaceholderText(QStringLiteral("查找") + Header(Name));
     AdvGrid->SetCurrentCell(Key, 1);
     AdvGrid->SetAlignmentCallback([this](int col, int row) { return AdvGridGetAlignment(col, row); });
     AdvGrid->SetNumberFormatter(
@@ -265,6 +275,8 @@ void TfrmRavlen::LoadReelGrid() {
     CellGrid& grid = *AdvGrid;
     CellGrid::UpdateHold hold(grid);
     m_shownRun.reset();
+    m_highlightRow = 0; // the rows are cleared below
+    ShowChoice();
     lbMinNJ->clear();
 
     // rows past the first go anyway; clearing them before would be wasted
@@ -284,6 +296,13 @@ void TfrmRavlen::LoadReelGrid() {
         for (int col = Key; col <= Coefficient; ++col)
             ShowField(col, n, reel[FieldOf(col)], units[col]);
     });
+    FitRowNumbers(n);
+}
+
+void TfrmRavlen::FitRowNumbers(int rows) {
+    using namespace ReelGridColumns;
+    const int needed = AdvGrid->WidthToFit(QString::number(std::max(rows, 1)), true);
+    AdvGrid->SetColWidth(RowNumber, std::max(kColumns[RowNumber].width, needed));
 }
 
 // Numbers keep their value until the cell is shown.
@@ -308,7 +327,35 @@ QString TfrmRavlen::CurrentKey() const {
     return TrimmedText(AdvGrid->Cell(ReelGridColumns::Key, AdvGrid->Row()));
 }
 
+namespace {
+
+// Where the grid was before a reload: its current cell and its first row
+// shown, so that the reload can leave it the same.
+struct GridView {
+    int col;
+    int row;
+    int top;
+};
+
+GridView ViewOf(CellGrid& grid) {
+    return {grid.Col(), grid.Row(), grid.verticalScrollBar()->value()};
+}
+
+// The rows stay where they were on screen; the row to show becomes current
+// and comes into view where it is not.
+void Restore(CellGrid& grid, const GridView& view, int row) {
+    grid.verticalScrollBar()->setValue(view.top);
+    grid.GoToCell(view.col, row);
+}
+
+} // namespace
+
 void TfrmRavlen::EditReel(const QString& key, const QString& caption) {
+    using namespace ReelGridColumns;
+    const GridView view = ViewOf(*AdvGrid);
+    QSet<QString> before;
+    for (const ListedReel& listed : ListedReels())
+        before.insert(listed.key);
     Tfrmravlen_edit frmravlen_edit(m_data, this);
     frmravlen_edit.ItemKey = key;
     frmravlen_edit.setWindowTitle(caption);
@@ -316,9 +363,26 @@ void TfrmRavlen::EditReel(const QString& key, const QString& caption) {
     // said so at once, and the grid loses its row
     bool open = false;
     Notices::RunAction([&] { open = frmravlen_edit.FormShow(); });
-    if (open)
-        frmravlen_edit.exec();
+    const bool saved = open && frmravlen_edit.exec() == QDialog::Accepted;
     Notices::RunAction([this] { LoadReelGrid(); });
+
+    int row = view.row;
+    if (key != QLatin1String("0")) {
+        row = RowOfKey(AdvGrid->Cells(), key);
+    } else if (saved) {
+        // the reel just added: a key the grid did not list before, with the
+        // name saved; of several (others add reels too), the newest
+        qint64 newest = 0;
+        for (const ListedReel& listed : ListedReels()) {
+            const qint64 number = listed.key.toLongLong();
+            if (!before.contains(listed.key) && number > newest &&
+                TrimmedText(AdvGrid->Cell(Name, listed.row)) == frmravlen_edit.SavedName()) {
+                newest = number;
+                row = listed.row;
+            }
+        }
+    }
+    Restore(*AdvGrid, view, row > 0 ? row : view.row);
 }
 
 void TfrmRavlen::btnnewpanClick() {
@@ -339,10 +403,12 @@ void TfrmRavlen::btndelpanClick() {
     const QString name = TrimmedText(AdvGrid->Cell(ReelGridColumns::Name, AdvGrid->Row()));
     if (!Notices::AskYesNo(QStringLiteral("确实要删除线缆【") + name + QStringLiteral("】吗？")))
         return;
+    const GridView view = ViewOf(*AdvGrid);
     Notices::RunAction([&] {
         m_data.Store().DeleteReel(key);
         LoadReelGrid();
     });
+    Restore(*AdvGrid, view, view.row); // the row that took its place, or the last
 }
 
 Qt::Alignment TfrmRavlen::AdvGridGetAlignment(int col, int row) const {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+class CellFindField;
 class CellGrid;
 class QAction;
 class QCheckBox;
@@ -45,7 +46,8 @@ public:
     bool FormShow();
 
     // Refills the grid from the catalogue: one row per reel in the store's
-    // order, or one empty row; calculated columns and highlights are cleared.
+    // order, or one empty row; calculated columns and highlights are cleared,
+    // and row 1 is current.
     void LoadReelGrid();
 
     const QString& ExeDir() const { return m_exeDir; }
@@ -57,19 +59,28 @@ public:
 
     // Keeping the catalogue: add a reel, edit the current row's reel (a
     // double-click on the grid), delete it after asking. The grid is reloaded
-    // after each.
+    // after each, and then shows, current, the reel added, the reel edited,
+    // or the row that took the deleted reel's place.
     void btnnewpanClick();
     void AdvGridDblClick();
     void btndelpanClick();
 
     // Recalculates every reel and highlights the smallest that holds the
-    // cable length in edCD (the select button).
+    // cable length in edCD (the select button); its row becomes current and
+    // comes into view, and the first status panel names it.
     void btnCDSELECTClick();
 
+    // The find field over the grid (Ctrl+F), for a reel by its name.
+    void OpenFindField();
+
     // The grid's figures taken away: the selected cells to the clipboard as
-    // a spreadsheet pastes them, the whole grid to a CSV file or the printer
-    // (also to PDF). Each asks where to, and says when it cannot.
+    // a spreadsheet pastes them (also under their column headers), the whole
+    // grid to a CSV file or, after a print preview, the printer (also to
+    // PDF). Each asks where to, and says when it cannot; a file written is
+    // named in the first status panel for a few seconds.
     void CopySelection();
+    void CopyWithHeaders();
+    void SelectAllCells();
     void ExportCsv();
     void PrintGrid();
 
@@ -89,6 +100,7 @@ private:
     void SBClick();
     void CreateGridMenu();
     void CreateBendingControls();
+    void FitKindBox();
     // On a catalogue server: the busy cursor while a statement waits, and
     // whether the connection is encrypted, in the status bar's last panel.
     void ShowServerConnection();
@@ -102,6 +114,9 @@ private:
     // The heading of a printed table: the run the figures belong to.
     QStringList RunDetails() const;
     QString SuggestedFileName(const QString& suffix) const;
+    // Names a file just written in the first status panel, for a while.
+    void ShowWritten(const QString& path);
+    void CopyRange(bool withHeaders);
 
     // The diameter in edWJ must be there and be a number; otherwise the user
     // is told, edWJ gets the focus, and the answer is false.
@@ -121,6 +136,17 @@ private:
     // Asks for a field's correction: a notice, then the focus on the field.
     static void RefuseInput(QLineEdit* field, const QString& notice);
     void SelectReel();
+    // Paints the highlight of the reel m_shownRun chose, and nothing else
+    // red, and names it in the first status panel (else its usual text).
+    void ShowChoice();
+    // The choice no longer holds (what it stood on changed): no highlight,
+    // and the sheet names no chosen reel. The figures stay as they are.
+    void ClearChoice();
+    // The first status panel's words for the chosen reel, e.g.
+    // "选用线盘: φ1200 (307m)"; the printed sheet names it the same way.
+    QString ChosenReelText(int row) const;
+    // The row-number column as wide as the largest row number needs.
+    void FitRowNumbers(int rows);
     // Shows a fresh editor dialog for a reel ("0": a new one), then reloads.
     void EditReel(const QString& key, const QString& caption);
     QString CurrentKey() const;
@@ -142,11 +168,15 @@ private:
         bool selected = false;
     };
     std::optional<ShownRun> m_shownRun;
+    int m_highlightRow = 0; // the grid row painted as chosen; 0: none
     QString m_exportFolder;
 
     QMenu* m_gridMenu = nullptr;
     int m_menuRow = 0; // the grid row the menu was opened on
     QAction* actCopy = nullptr;
+    QAction* actCopyWithHeaders = nullptr;
+    QAction* actSelectAll = nullptr;
+    QAction* actFind = nullptr;
     QAction* actExportCsv = nullptr;
     QAction* actPrint = nullptr;
     QAction* actPicture = nullptr;
@@ -155,6 +185,7 @@ private:
     ShadedPanel* AdvPanel2 = nullptr; // its right end with the two buttons
     QWidget* AdvPanel3 = nullptr;     // right-hand panel
     CellGrid* AdvGrid = nullptr;
+    CellFindField* edFind = nullptr;
     StatusPanels* SB = nullptr;
 
     QLabel* Label1 = nullptr;

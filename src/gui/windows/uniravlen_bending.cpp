@@ -5,6 +5,7 @@
 
 #include "CellGrid.h"
 #include "GeneralFormat.h"
+#include "MainWindowLayout.h"
 #include "NamedControls.h"
 #include "ReelGridColumns.h"
 #include "RegionalSettings.h"
@@ -40,8 +41,24 @@ void TfrmRavlen::CreateBendingControls() {
     lbMinNJ = MakeLabel(AdvPanel3, "lbMinNJ", QString());
     for (QLabel* label : {Label8, lbMinNJ})
         label->setFocusPolicy(Qt::NoFocus);
-    // another kind of cable marks the reels again at once; nothing is calculated or stored
-    connect(cbLX, &QComboBox::currentIndexChanged, this, &TfrmRavlen::MarkBendingRule);
+    // another kind of cable marks the reels again at once; nothing is
+    // calculated or stored. A choice kept to the bending rule no longer
+    // holds for another kind, and one made with the check or without it not
+    // once the check is switched.
+    connect(cbLX, &QComboBox::currentIndexChanged, this, [this] {
+        MarkBendingRule();
+        if (chkWQ->isChecked())
+            ClearChoice();
+    });
+    connect(chkWQ, &QCheckBox::toggled, this, &TfrmRavlen::ClearChoice);
+}
+
+// As wide as its longest item needs in the font in use, where the layout's
+// width falls short; kept inside the panel by moving left when it must.
+void TfrmRavlen::FitKindBox() {
+    const int width = std::max(cbLX->width(), cbLX->sizeHint().width());
+    const int right = MainWindowLayout::kRightPanelWidth - 4;
+    cbLX->setGeometry(std::min(cbLX->x(), right - width), cbLX->y(), width, cbLX->height());
 }
 
 CableKind TfrmRavlen::ChosenCableKind() const {

@@ -78,7 +78,9 @@ void TfrmRavlen::ShowRun(const CalculationRun& run) {
 
     // What the figures now shown belong to: the diameter as typed and as
     // wound, and the reels the run wound. A run that stopped part-way leaves
-    // figures of two diameters in the grid, and belongs to none.
+    // figures of two diameters in the grid, and belongs to none. Either way
+    // an earlier choice stood on other figures: its highlight goes (a
+    // selection chooses anew after its own run).
     m_shownRun.reset();
     const std::optional<double> d = run.Diameter();
     if (run.Complete() && d) {
@@ -90,6 +92,7 @@ void TfrmRavlen::ShowRun(const CalculationRun& run) {
             shown.reels[static_cast<size_t>(wound.row)] = wound.reel;
         m_shownRun = std::move(shown);
     }
+    ShowChoice();
     MarkBendingRule();
 }
 

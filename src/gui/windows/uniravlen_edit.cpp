@@ -208,6 +208,7 @@ void Tfrmravlen_edit::Save() {
         Notices::MessageNotice(QStringLiteral("该线盘已不存在！"));
         return;
     }
+    m_savedName = name;
     accept();
 }
 

@@ -20,6 +20,8 @@ public:
     explicit Tfrmravlen_edit(TfrmData& data, QWidget* parent = nullptr);
 
     QString ItemKey;
+    // The name the reel was saved with; empty until it is saved.
+    const QString& SavedName() const { return m_savedName; }
 
     // Fills the fields from the stored reel (not for a new one), once. False
     // when no reel has the key any more (another user deleted it): the user
@@ -47,6 +49,7 @@ private:
 
     TfrmData& m_data;
     bool m_shown = false;
+    QString m_savedName;
     bool m_filled = false;
     QLineEdit* edName = nullptr;
     QLineEdit* edWJ = nullptr;

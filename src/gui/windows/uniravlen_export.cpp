@@ -1,21 +1,25 @@
 // The main window's ways of taking the figures away: the clipboard, a CSV
-// file, the printer.
+// file, the printer; and finding a reel in the grid.
 
 #include "uniravlen.h"
 
 #include "AppIdentity.h"
+#include "CellFindField.h"
 #include "CellGrid.h"
 #include "DesktopDialogs.h"
+#include "GeneralFormat.h"
 #include "Notices.h"
 #include "ReelGridColumns.h"
 #include "ReelGridExport.h"
 #include "RegionalSettings.h"
+#include "StatusPanels.h"
 #include "TableText.h"
 #include "WindingPictureDialog.h"
 #include "WindingTexts.h"
 
 #include <QAction>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
@@ -25,6 +29,11 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+namespace {
+// How long the first status panel names a file just written.
+constexpr int kWrittenMessageMs = 6000;
+} // namespace
+
 void TfrmRavlen::CreateGridMenu() {
     actCopy = new QAction(QStringLiteral("复制"), this);
     actCopy->setObjectName(QStringLiteral("actCopy"));
@@ -33,6 +42,26 @@ void TfrmRavlen::CreateGridMenu() {
     actCopy->setShortcutVisibleInContextMenu(true);
     AdvGrid->addAction(actCopy);
     connect(actCopy, &QAction::triggered, this, &TfrmRavlen::CopySelection);
+
+    actCopyWithHeaders = new QAction(QStringLiteral("复制(含表头)"), this);
+    actCopyWithHeaders->setObjectName(QStringLiteral("actCopyWithHeaders"));
+    connect(actCopyWithHeaders, &QAction::triggered, this, &TfrmRavlen::CopyWithHeaders);
+
+    actSelectAll = new QAction(QStringLiteral("全选"), this);
+    actSelectAll->setObjectName(QStringLiteral("actSelectAll"));
+    actSelectAll->setShortcut(QKeySequence::SelectAll);
+    actSelectAll->setShortcutContext(Qt::WidgetWithChildrenShortcut); // Ctrl+A in the fields selects their text
+    actSelectAll->setShortcutVisibleInContextMenu(true);
+    AdvGrid->addAction(actSelectAll);
+    connect(actSelectAll, &QAction::triggered, this, &TfrmRavlen::SelectAllCells);
+
+    actFind = new QAction(QStringLiteral("查找…"), this);
+    actFind->setObjectName(QStringLiteral("actFind"));
+    actFind->setShortcut(QKeySequence::Find);
+    actFind->setShortcutContext(Qt::WindowShortcut);
+    actFind->setShortcutVisibleInContextMenu(true);
+    addAction(actFind);
+    connect(actFind, &QAction::triggered, this, &TfrmRavlen::OpenFindField);
 
     actExportCsv = new QAction(QStringLiteral("导出CSV…"), this);
     actExportCsv->setObjectName(QStringLiteral("actExportCsv"));
@@ -49,6 +78,9 @@ void TfrmRavlen::CreateGridMenu() {
     m_gridMenu = new QMenu(this);
     m_gridMenu->setObjectName(QStringLiteral("AdvGridMenu"));
     m_gridMenu->addAction(actCopy);
+    m_gridMenu->addAction(actCopyWithHeaders);
+    m_gridMenu->addAction(actSelectAll);
+    m_gridMenu->addAction(actFind);
     m_gridMenu->addSeparator();
     m_gridMenu->addAction(actExportCsv);
     m_gridMenu->addAction(actPrint);
@@ -81,11 +113,32 @@ void TfrmRavlen::ShowWindingPicture(int row) {
 }
 
 void TfrmRavlen::CopySelection() {
+    CopyRange(false);
+}
+
+void TfrmRavlen::CopyWithHeaders() {
+    CopyRange(true);
+}
+
+void TfrmRavlen::CopyRange(bool withHeaders) {
     const QList<QStringList> rows =
-        ReelGridExport::SelectedTexts(AdvGrid->Cells(), AdvGrid->ColWidths(), AdvGrid->Selection());
+        ReelGridExport::SelectedTexts(AdvGrid->Cells(), AdvGrid->ColWidths(), AdvGrid->Selection(),
+                                      RegionalSettings::DecimalSeparator(), withHeaders);
     if (rows.isEmpty())
         return; // only the hidden key column is selected: nothing to copy
     QGuiApplication::clipboard()->setText(TabSeparatedText(rows));
+}
+
+void TfrmRavlen::SelectAllCells() {
+    AdvGrid->SelectAll();
+}
+
+void TfrmRavlen::OpenFindField() {
+    edFind->Open();
+}
+
+void TfrmRavlen::ShowWritten(const QString& path) {
+    SB->ShowMessage(0, QStringLiteral("已保存: ") + QDir::toNativeSeparators(path), kWrittenMessageMs);
 }
 
 QStringList TfrmRavlen::RunDetails() const {
@@ -95,6 +148,7 @@ QStringList TfrmRavlen::RunDetails() const {
     return {QStringLiteral("电缆外径: ") + (m_shownRun ? m_shownRun->diameter + QStringLiteral("mm") : none),
             QStringLiteral("绕法: ") + WindingCaption(winding),
             QStringLiteral("电缆长度: ") + (selected ? m_shownRun->length + QStringLiteral("m") : none),
+            QStringLiteral("电缆类型: ") + cbLX->currentText(),
             QStringLiteral("日期: ") + QDate::currentDate().toString(Qt::ISODate)};
 }
 
@@ -129,25 +183,43 @@ void TfrmRavlen::ExportCsv() {
         Notices::MessageNotice(QStringLiteral("无法保存文件【") + path + QStringLiteral("】！\r") + file.errorString());
         return;
     }
+    ShowWritten(path);
 }
 
 void TfrmRavlen::PrintGrid() {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(QPageLayout::Landscape);
-    printer.setDocName(QStringLiteral("线盘装盘长度"));
-    printer.setOutputFileName(QString());
-    if (!DesktopDialogs::AskPrinter(this, printer))
-        return;
-    const int chosenRow = m_shownRun && !m_shownRun->chosenKey.isEmpty()
-                              ? ReelGridColumns::RowOfKey(AdvGrid->Cells(), m_shownRun->chosenKey)
-                              : 0;
+    // The print dialog offers a PDF file named after the job (with any
+    // suffix taken off); without a printer the preview saves to the file
+    // the printer names.
+    const QString suggested = SuggestedFileName(QStringLiteral(".pdf"));
+    printer.setDocName(QFileInfo(suggested).fileName());
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        printer.setOutputFileName(suggested);
+    const int chosenRow = m_highlightRow;
     ReelReport report = ReelGridExport::ReportTable(AdvGrid->Cells(), AdvGrid->ColWidths(), chosenRow);
     report.title = AppIdentity::kTitle + QStringLiteral(" 线盘装盘长度");
     report.details = RunDetails();
     if (chosenRow > 0)
-        report.details << QStringLiteral("选用线盘: ") + AdvGrid->Cell(ReelGridColumns::Name, chosenRow);
-    if (PrintReelReport(report, printer) == 0 || printer.printerState() == QPrinter::Error) {
-        const QString where = printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
+        report.details << ChosenReelText(chosenRow);
+    if (m_shownRun) {
+        const double minimum = MinimumBarrel(ChosenCableKind(), m_shownRun->d);
+        report.legend = BendingMarkLegend(ReelReport::kMark, ChosenCableKind(),
+                                          FormatGeneral(minimum, RegionalSettings::DecimalSeparator()) +
+                                              ReelGridColumns::Unit(ReelGridColumns::BarrelDiameter));
+    }
+    int pages = 0;
+    if (!DesktopDialogs::PreviewAndPrint(this, printer,
+                                         [&](QPrinter& target) { pages = PrintReelReport(report, target); }))
+        return;
+    const bool toFile = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
+    if (pages == 0 || printer.printerState() == QPrinter::Error) {
+        const QString where = toFile ? printer.outputFileName() : printer.printerName();
         Notices::MessageNotice(QStringLiteral("打印失败【") + where + QStringLiteral("】！"));
+        return;
+    }
+    if (toFile) {
+        m_exportFolder = QFileInfo(printer.outputFileName()).absolutePath();
+        ShowWritten(printer.outputFileName());
     }
 }

@@ -1,14 +1,17 @@
 // The main window's reel selection: the smallest reel that holds a cable of
-// the given length, chosen by the run it makes, and highlighted.
+// the given length, chosen by the run it makes, highlighted, brought into
+// view and named in the status bar, for as long as what it stood on holds.
 
 #include "uniravlen.h"
 
+#include "AppIdentity.h"
 #include "CellGrid.h"
 #include "DecimalNumber.h"
 #include "Notices.h"
 #include "ReelGridColumns.h"
 #include "ReelSelection.h"
 #include "RegionalSettings.h"
+#include "StatusPanels.h"
 #include "TrimmedText.h"
 #include "uniData.h"
 
@@ -63,6 +66,7 @@ void TfrmRavlen::SelectReel() {
         m_shownRun->winding = winding;
         m_shownRun->chosenKey = key;
     }
+    ShowChoice();
     if (key.isEmpty()) {
         Notices::MessageNotice(
             chkWQ->isChecked() ? QStringLiteral("没有满足弯曲半径要求的电缆盘可以装载此电缆！\r"
@@ -70,8 +74,41 @@ void TfrmRavlen::SelectReel() {
                                : QStringLiteral("没有找到合适的电缆盘装载此电缆！\r请更新线盘参数或者增加新的线盘。"));
         return;
     }
-    if (const int row = RowOfKey(grid.Cells(), key)) {
-        grid.SetCellColorTo(Name, row, ChosenReel());
-        grid.SetCellColorTo(LengthColumn(winding), row, ChosenReel());
+    // the chosen row in view, current; the user's column stays
+    if (m_highlightRow > 0)
+        grid.GoToCell(grid.Col(), m_highlightRow);
+}
+
+void TfrmRavlen::ShowChoice() {
+    using namespace ReelGridColumns;
+    CellGrid& grid = *AdvGrid;
+    if (m_highlightRow > 0) {
+        grid.SetCellColorTo(Name, m_highlightRow, PlainNameEnd());
+        grid.SetCellColorTo(LengthConservative, m_highlightRow, FigureFill());
+        grid.SetCellColorTo(LengthNested, m_highlightRow, FigureFill());
+        m_highlightRow = 0;
     }
+    if (m_shownRun && !m_shownRun->chosenKey.isEmpty())
+        m_highlightRow = RowOfKey(grid.Cells(), m_shownRun->chosenKey);
+    if (m_highlightRow > 0) {
+        grid.SetCellColorTo(Name, m_highlightRow, ChosenReel());
+        grid.SetCellColorTo(LengthColumn(m_shownRun->winding), m_highlightRow, ChosenReel());
+    }
+    SB->SetPanelText(0, m_highlightRow > 0 ? ChosenReelText(m_highlightRow) : AppIdentity::kSlogan);
+}
+
+void TfrmRavlen::ClearChoice() {
+    if (m_shownRun) {
+        m_shownRun->selected = false;
+        m_shownRun->length.clear();
+        m_shownRun->chosenKey.clear();
+    }
+    ShowChoice();
+}
+
+QString TfrmRavlen::ChosenReelText(int row) const {
+    using namespace ReelGridColumns;
+    const WindingKind winding = m_shownRun ? m_shownRun->winding : ChosenWinding();
+    return QStringLiteral("选用线盘: ") + AdvGrid->Cell(Name, row) + QStringLiteral(" (") +
+           AdvGrid->Cell(LengthColumn(winding), row) + u')';
 }

@@ -1,0 +1,46 @@
+#include "ReelGridWidths.h"
+
+#include "AppIdentity.h"
+#include "CellGrid.h"
+#include "ReelGridColumns.h"
+
+#include <QSettings>
+
+namespace {
+
+using namespace ReelGridColumns;
+
+// The settings key of a column the user may size: its field's column name.
+QString KeyOf(int col) {
+    if (col <= Key || col >= Count)
+        return {};
+    return QStringLiteral("AdvGrid/") + QString::fromLatin1(ColumnName(FieldOf(col)));
+}
+
+QSettings UserSettings() {
+    return QSettings(QSettings::UserScope, AppIdentity::kSettingsOrganization, AppIdentity::kSettingsApplication);
+}
+
+} // namespace
+
+namespace ReelGridWidths {
+
+void Restore(CellGrid& grid) {
+    const QSettings settings = UserSettings();
+    for (int col = Key + 1; col < Count; ++col) {
+        bool ok = false;
+        const int width = settings.value(KeyOf(col)).toInt(&ok);
+        if (ok && width > 0)
+            grid.SetColWidth(col, width);
+    }
+}
+
+void Remember(int col, int width) {
+    const QString key = KeyOf(col);
+    if (key.isEmpty())
+        return;
+    QSettings settings = UserSettings();
+    settings.setValue(key, width);
+}
+
+} // namespace ReelGridWidths
