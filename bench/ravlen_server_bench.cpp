@@ -5,7 +5,8 @@
 //             every reel, one that writes the four figures of every reel and
 //             commits
 // Both on a throwaway server over its Unix socket, started here (or the one
-// RAVLEN_BENCH_SERVER names). Times are medians over repeated runs; the round
+// RAVLEN_BENCH_SERVER names). Times are medians over repeated runs, with the
+// quickest runs and the median of paired ratios beside them; the round
 // trips are counted per run.
 
 #include "BenchCatalogue.h"
@@ -153,7 +154,7 @@ int main(int argc, char* argv[]) {
         program.frmRavlen.findChild<QLineEdit*>(QStringLiteral("edWJ"))->setText(QStringLiteral("40"));
         BareServer bare(connection);
 
-        const int reps = reels >= 10000 ? 9 : 21;
+        const int reps = reels >= 10000 ? 15 : 41;
         std::vector<double> ours;
         std::vector<double> baseline;
         long long trips = 0;
@@ -168,9 +169,19 @@ int main(int argc, char* argv[]) {
             bare.CalculationRun();
             baseline.push_back(clock.nsecsElapsed() / 1e6);
         }
-        std::printf("server calc %6d reels: %9.2f ms  baseline %9.2f ms  ratio %5.2f  round trips %lld (baseline %d)\n",
+        // on a shared machine the other users' work comes and goes: beside
+        // the medians, the quickest runs (each side's cost with the least
+        // disturbance) and the median of the ratios of runs made one after
+        // the other
+        std::vector<double> paired;
+        for (size_t i = 0; i < ours.size(); ++i)
+            paired.push_back(ours[i] / baseline[i]);
+        const double quickest = *std::min_element(ours.begin(), ours.end());
+        const double quickestBaseline = *std::min_element(baseline.begin(), baseline.end());
+        std::printf("server calc %6d reels: %9.2f ms  baseline %9.2f ms  ratio %5.2f  round trips %lld (baseline %d)"
+                    "  quickest %.2f / %.2f ms, ratio %.2f  paired ratio %.2f\n",
                     reels, Median(ours), Median(baseline), Median(ours) / Median(baseline), trips,
-                    BareServer::kRoundTrips);
+                    BareServer::kRoundTrips, quickest, quickestBaseline, quickest / quickestBaseline, Median(paired));
         std::fflush(stdout);
     }
     if (ownServer)

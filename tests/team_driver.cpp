@@ -4,10 +4,12 @@
 //   team_driver <folder> <seconds> <engineer number> <seed>
 // It adds reels named e<number>-<n> and deletes only those. On standard
 // output, one line each:
-//   added <name> | deleted <name> | chose <name> | chose none
+//   added <name> | deleted <name> | chose <name> @<ms> | chose none
 //   wrong choice <what>      a selection that did not follow the run's figures
 //   notice <text> | error <text>
+//   longest <ms> <what> @<ms> the longest any action took, which it was, when it began
 //   done <actions>
+// (<ms>: milliseconds since the engineer began to act.)
 
 #include "CellGrid.h"
 #include "EditorDialogLayout.h"
@@ -22,11 +24,15 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <random>
 
 namespace {
+
+// The notice of an action another user's lock held up beyond the limit.
+const QString kBusy = QStringLiteral("其他用户正在修改线盘，请稍后再试。");
 
 void Say(const QString& line) {
     std::printf("%s\n", qPrintable(QString(line).replace(u'\r', u' ').replace(u'\n', u' ')));
@@ -36,42 +42,58 @@ void Say(const QString& line) {
 // Every message is said; questions (the delete's) are answered Yes.
 class SayingNotices : public NoticePresenter {
 public:
-    void Notice(const QString&, const QString& text) override { Say(QStringLiteral("notice ") + text); }
+    void Notice(const QString&, const QString& text) override {
+        ++m_count;
+        m_last = text;
+        Say(QStringLiteral("notice ") + text);
+    }
+    int Count() const { return m_count; }
+    const QString& Last() const { return m_last; }
     bool Question(const QString&, const QString&) override { return true; }
     void ErrorReport(const QString&, const QString& text) override { Say(QStringLiteral("error ") + text); }
+
+private:
+    int m_count = 0;
+    QString m_last;
 };
 
 class Engineer {
 public:
-    Engineer(RavlenProgram& program, int number, unsigned seed)
-        : m_program(program), m_window(program.frmRavlen), m_number(number), m_random(seed),
-          m_grid(*m_window.findChild<CellGrid*>(QStringLiteral("AdvGrid"))) {}
+    Engineer(RavlenProgram& program, const SayingNotices& notices, int number, unsigned seed)
+        : m_program(program), m_window(program.frmRavlen), m_notices(notices), m_number(number), m_random(seed),
+          m_grid(*m_window.findChild<CellGrid*>(QStringLiteral("AdvGrid"))) {
+        m_clock.start();
+    }
 
-    void Act() {
+    // One action at random; what it was.
+    const char* Act() {
         switch (Pick(10)) {
         case 0:
         case 1:
             Calculate();
-            break;
+            return "calculation";
         case 2:
         case 3:
         case 4:
             Select();
-            break;
+            return "selection";
         case 5:
         case 6:
             Add();
-            break;
+            return "add";
         case 7:
             Edit();
-            break;
+            return "edit";
         case 8:
             Delete();
-            break;
+            return "delete";
         default:
             Notices::RunAction([this] { m_window.LoadReelGrid(); });
+            return "reload";
         }
     }
+
+    qint64 Elapsed() const { return m_clock.elapsed(); }
 
 private:
     int Pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(m_random); }
@@ -93,7 +115,10 @@ private:
         Child<QLineEdit>("edCD").setText(QString::number(length));
         Child<QRadioButton>(conservative ? "rbbs" : "rbqr").setChecked(true);
         Child<QCheckBox>("chkWQ").setChecked(false);
+        const int noticesBefore = m_notices.Count();
         m_window.btnCDSELECTClick();
+        if (m_notices.Count() > noticesBefore && m_notices.Last().startsWith(kBusy))
+            return; // another user held the reels: no run, nothing chosen, the grid as it was
         const int col = conservative ? LengthConservative : LengthNested;
         std::optional<qint64> least;
         int chosen = 0;
@@ -118,19 +143,23 @@ private:
                     .arg(m_grid.Cell(Name, chosen), m_grid.Cell(col, chosen))
                     .arg(length));
         else
-            Say(QStringLiteral("chose ") + m_grid.Cell(Name, chosen));
+            Say(QStringLiteral("chose %1 @%2").arg(m_grid.Cell(Name, chosen)).arg(m_clock.elapsed()));
     }
 
     void Save(const QString& key, const QStringList& values) {
         Tfrmravlen_edit editor(m_program.frmData, &m_window);
         editor.ItemKey = key;
-        editor.FormShow();
-        for (size_t i = 0; i < std::size(EditorDialogLayout::kFields); ++i) {
-            if (!values[int(i)].isEmpty())
-                editor.findChild<QLineEdit*>(QString::fromLatin1(EditorDialogLayout::kFields[i].name))
-                    ->setText(values[int(i)]);
+        // as the window opens it: a reel deleted elsewhere is said so at once
+        bool open = false;
+        Notices::RunAction([&] { open = editor.FormShow(); });
+        if (open) {
+            for (size_t i = 0; i < std::size(EditorDialogLayout::kFields); ++i) {
+                if (!values[int(i)].isEmpty())
+                    editor.findChild<QLineEdit*>(QString::fromLatin1(EditorDialogLayout::kFields[i].name))
+                        ->setText(values[int(i)]);
+            }
+            editor.Button1Click();
         }
-        editor.Button1Click();
         Notices::RunAction([this] { m_window.LoadReelGrid(); });
     }
 
@@ -179,6 +208,8 @@ private:
 
     RavlenProgram& m_program;
     TfrmRavlen& m_window;
+    const SayingNotices& m_notices;
+    QElapsedTimer m_clock;
     int m_number;
     std::mt19937 m_random;
     CellGrid& m_grid;
@@ -198,16 +229,22 @@ int main(int argc, char* argv[]) {
     if (!program.Start())
         return 1;
     program.frmRavlen.show();
-    Engineer engineer(program, QByteArray(argv[3]).toInt(), QByteArray(argv[4]).toUInt());
-    QElapsedTimer clock;
-    clock.start();
+    Engineer engineer(program, notices, QByteArray(argv[3]).toInt(), QByteArray(argv[4]).toUInt());
     const qint64 until = QByteArray(argv[2]).toLongLong() * 1000;
     int actions = 0;
-    while (clock.elapsed() < until) {
-        engineer.Act();
+    qint64 longest = 0;
+    QString longestWas;
+    while (engineer.Elapsed() < until) {
+        const qint64 began = engineer.Elapsed();
+        const char* what = engineer.Act();
+        if (engineer.Elapsed() - began > longest) {
+            longest = engineer.Elapsed() - began;
+            longestWas = QStringLiteral("%1 @%2").arg(QLatin1String(what)).arg(began);
+        }
         QApplication::processEvents();
         ++actions;
     }
+    Say(QStringLiteral("longest %1 %2").arg(longest).arg(longestWas));
     Say(QStringLiteral("done %1").arg(actions));
     Notices::SetPresenter(nullptr);
     return 0;

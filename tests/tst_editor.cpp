@@ -68,6 +68,7 @@ private slots:
     void saveRefused();
     void editReel();
     void editReelDeletedElsewhere();
+    void editReelDeletedWhileOpen();
     void exitAndCloseBoxStillReload();
     void failingStatementKeepsDialogOpen();
     void deleteAsksAndNoKeepsEverything();
@@ -339,18 +340,40 @@ void TestEditor::editReel() {
     }
 }
 
+// A reel another user deleted since the grid was loaded: the editor says so
+// at once instead of opening, and the grid loses the row.
 void TestEditor::editReelDeletedElsewhere() {
+    CatalogueFixture fixture;
+    const qint64 gone = fixture.AddReel(QStringLiteral("φ1200"), 1200, 600, 700, 50, 0.95);
+    const qint64 kept = fixture.AddReel(QStringLiteral("φ1400"), 1400, 710, 750, 60, 0.95);
+    MainWindowHarness h(fixture);
+    QVERIFY(h.Start());
+    h.show();
+    fixture.Exec(QStringLiteral("delete from t_ravlen where FItemID=%1").arg(gone));
+    {
+        NoDialogExpected noEditor;
+        DoubleClickRow(h, 1);
+    }
+    QCOMPARE(h.notices.Notices(), QStringList{QStringLiteral("该线盘已不存在！")});
+    QCOMPARE(fixture.Keys(), QList<qint64>{kept});
+    QCOMPARE(h.Grid().RowCount(), 2);
+    QCOMPARE(h.Grid().Cell(1, 1), QString::number(kept));
+}
+
+// Deleted elsewhere while the editor is open: saving changes nothing, says
+// so, and leaves the dialog open with what was typed.
+void TestEditor::editReelDeletedWhileOpen() {
     CatalogueFixture fixture;
     const qint64 key = fixture.AddReel(QStringLiteral("φ1200"), 1200, 600, 700, 50, 0.95);
     MainWindowHarness h(fixture);
     QVERIFY(h.Start());
     h.show();
-    fixture.Exec(QStringLiteral("delete from t_ravlen where FItemID=%1").arg(key));
 
     QStringList loaded;
     bool stillOpen = false;
     ModalDriver driver([&](QDialog& dialog) {
         loaded = FieldTexts(dialog);
+        fixture.Exec(QStringLiteral("delete from t_ravlen where FItemID=%1").arg(key));
         Fill(dialog, {"φ1400", "1400", "710", "750", "60", "0.95"});
         QTest::mouseClick(&ButtonOf(dialog, "Button1"), Qt::LeftButton);
         stillOpen = dialog.isVisible();
@@ -358,7 +381,7 @@ void TestEditor::editReelDeletedElsewhere() {
     });
     DoubleClickRow(h, 1);
     QVERIFY(driver.Ran());
-    QCOMPARE(loaded, QStringList(6, QString()));
+    QCOMPARE(loaded, (QStringList{"φ1200", "1200", "600", "700", "50", "0.95"}));
     QCOMPARE(h.notices.Notices(), QStringList{QStringLiteral("该线盘已不存在！")});
     QVERIFY(stillOpen);
     QCOMPARE(fixture.ReelCount(), 0);

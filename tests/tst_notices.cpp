@@ -64,6 +64,7 @@ private slots:
     void questionEnterIsYes();
     void actionsRunAgainAfterAConflict_data();
     void actionsRunAgainAfterAConflict();
+    void actionHeldUpBeyondTheLimitIsANotice();
 
 private:
     MessageBoxPresenter m_boxes;
@@ -180,6 +181,22 @@ void TestNotices::actionsRunAgainAfterAConflict() {
     });
     QCOMPARE(ran, 1);
     QCOMPARE(notices.Errors(), QStringList{QStringLiteral("disk I/O error.")});
+}
+
+// Another user's lock held the action up beyond the limit: no fault and no
+// second try, but a notice asking the user to try again, with the store's
+// words on its second line.
+void TestNotices::actionHeldUpBeyondTheLimitIsANotice() {
+    RecordingNotices notices;
+    int ran = 0;
+    Notices::RunAction([&] {
+        ++ran;
+        throw BusyError(QStringLiteral("canceling statement due to lock timeout"));
+    });
+    QCOMPARE(ran, 1);
+    QCOMPARE(notices.Errors(), QStringList());
+    QCOMPARE(notices.Notices(), QStringList{QStringLiteral(
+                                    "其他用户正在修改线盘，请稍后再试。\rcanceling statement due to lock timeout")});
 }
 
 QTEST_MAIN(TestNotices)

@@ -19,7 +19,7 @@ namespace {
 // The catalogue of a fixture, opened where this run keeps it.
 void Open(TfrmData& data, const CatalogueFixture& fixture) {
     if (CatalogueFixture::OnServer())
-        data.OpenServer(ServerConnection::CompleteConnectionText(fixture.ServerConnectionString()));
+        data.OpenServer(ServerSettings::FromText(fixture.ServerConnectionString()));
     else
         data.OpenCatalogue(TfrmData::ConnectionTextFor(fixture.DbPath()));
 }

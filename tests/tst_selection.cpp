@@ -5,12 +5,14 @@
 #include "BgrColor.h"
 #include "CatalogueFixture.h"
 #include "MainWindowHarness.h"
+#include "SqlScript.h"
 #include "StatusPanels.h"
 #include "TestCleanup.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QScrollBar>
 #include <QTest>
 
@@ -81,7 +83,41 @@ private slots:
     void chosenRowComesIntoViewCurrent();
     void highlightGoesWhenItNoLongerHolds_data();
     void highlightGoesWhenItNoLongerHolds();
+    void tiesChooseTheSmallestKey_data();
+    void tiesChooseTheSmallestKey();
 };
+
+// Reels of equal length: the one with the smallest key is chosen, the same
+// every time and on either store. The sample reels and two more φ1200 (keys
+// 11 and 12) hold the same as φ1200 of the sample, key 4.
+void TestSelection::tiesChooseTheSmallestKey_data() {
+    QTest::addColumn<bool>("conservative");
+    QTest::addColumn<QString>("length");
+    QTest::newRow("nested") << false << "300";
+    QTest::newRow("conservative") << true << "277";
+}
+
+void TestSelection::tiesChooseTheSmallestKey() {
+    QFETCH(bool, conservative);
+    QFETCH(QString, length);
+    CatalogueFixture fixture;
+    QFile sample(CatalogueFixture::SampleReelsPath());
+    QVERIFY(sample.open(QIODevice::ReadOnly));
+    for (const QString& statement : SplitSqlScript(QString::fromUtf8(sample.readAll())))
+        fixture.Exec(statement);
+    for (int copy = 0; copy < 2; ++copy)
+        fixture.AddReel(QStringLiteral("φ1200"), 1200, 600, 700, 50, 0.95);
+    MainWindowHarness h(fixture);
+    QVERIFY(h.Start());
+    for (int round = 0; round < 3; ++round) {
+        Run{h}.Select(QStringLiteral("40"), length, conservative);
+        QVERIFY(h.notices.All().isEmpty());
+        QCOMPARE(HighlightedRows(h.Grid()), QList<int>{4});
+        QCOMPARE(h.Grid().Cell(1, 4), QStringLiteral("4"));
+        for (int row : {4, 11, 12})
+            QCOMPARE(h.Grid().Cell(11, row), QStringLiteral("307m"));
+    }
+}
 
 void TestSelection::smallestReelThatHolds_data() {
     QTest::addColumn<bool>("conservative");

@@ -40,6 +40,7 @@ private slots:
     void boundValuesRoundTrip();
     void updateAndDelete();
     void storeFigureAndSelectByLength();
+    void tiesGoToTheSmallestKey();
     void failingStatementRaisesStoreText();
     void statementsRunInOrderThroughOneObject();
     void builtStatementsKeepTheCacheBounded();
@@ -53,7 +54,7 @@ private:
     // The catalogue through the data container, where this run keeps it.
     void Open(TfrmData& data, const CatalogueFixture& fixture) {
         if (CatalogueFixture::OnServer())
-            data.OpenServer(ServerConnection::CompleteConnectionText(fixture.ServerConnectionString()));
+            data.OpenServer(ServerSettings::FromText(fixture.ServerConnectionString()));
         else
             data.OpenCatalogue(TfrmData::ConnectionTextFor(fixture.DbPath()));
     }
@@ -104,6 +105,15 @@ void TestStore::statementTexts_data() {
         {"server by conservative", QString::fromUtf8(ServerSql::kSelectByLengthConservative),
          Pinned::kServerSelectByConservative},
         {"server by nested", QString::fromUtf8(ServerSql::kSelectByLengthNested), Pinned::kServerSelectByNested},
+        {"server time limits", QString::fromUtf8(ServerSql::kApplyTimeLimits), Pinned::kServerApplyTimeLimits},
+        {"server catalogue state", QString::fromUtf8(ServerSql::kReadCatalogueState),
+         Pinned::kServerReadCatalogueState},
+        {"server schema version", QString::fromUtf8(ServerSql::kReadSchemaVersion), Pinned::kServerReadSchemaVersion},
+        {"server count", QString::fromUtf8(ServerSql::kCountReels), Pinned::kServerCountReels},
+        {"server taken keys", QString::fromUtf8(ServerSql::kTakenKeys), Pinned::kServerTakenKeys},
+        {"server copy", QString::fromUtf8(ServerSql::kCopyReels), Pinned::kServerCopyReels},
+        {"server follow the largest key", QString::fromUtf8(ServerSql::kFollowLargestKey),
+         Pinned::kServerFollowLargestKey},
     };
     for (const auto& row : rows)
         QTest::newRow(row.tag) << row.sent << row.pinned;
@@ -354,11 +364,36 @@ void TestStore::storeFigureAndSelectByLength() {
     QCOMPARE(keys, (QList<qint64>{a, b, c}));
 }
 
-void TestStore::failingStatementRaisesStoreText() {
+// Reels of equal stored length are walked smallest key first, whatever
+// order the store keeps them in (here: 7, 3, 5, as added).
+void TestStore::tiesGoToTheSmallestKey() {
     CatalogueFixture fixture;
-    fixture.Exec(QStringLiteral("drop table t_ravlen"));
+    fixture.Exec(QStringLiteral("insert into t_ravlen(FItemID,FName,FQtyBS,FQtyQR) values(1,'φ1000',156,172)"));
+    for (int key : {7, 3, 5})
+        fixture.Exec(
+            QStringLiteral("insert into t_ravlen(FItemID,FName,FQtyBS,FQtyQR) values(%1,'φ1200',277,307)").arg(key));
     TfrmData data;
     Open(data, fixture);
+    for (WindingKind winding : {WindingKind::Conservative, WindingKind::Nested}) {
+        QList<qint64> walked;
+        const qint64 chosen =
+            data.Store().SelectByLength(winding, [&](const FieldValue& key, const FieldValue& length) {
+                walked << key.integer();
+                return length.number() >= 200 && walked.size() > 2;
+            });
+        QCOMPARE(chosen, 5);
+        QCOMPARE(walked, (QList<qint64>{1, 3, 5}));
+        QCOMPARE(data.Store().SelectByLength(
+                     winding, [](const FieldValue&, const FieldValue& length) { return length.number() >= 200; }),
+                 3);
+    }
+}
+
+void TestStore::failingStatementRaisesStoreText() {
+    CatalogueFixture fixture;
+    TfrmData data;
+    Open(data, fixture);
+    fixture.Exec(QStringLiteral("drop table t_ravlen"));
     try {
         data.Store().ListReels([](const ReelRecord&) {});
         QFAIL("the table is gone");
@@ -415,45 +450,47 @@ void TestStore::builtStatementsKeepTheCacheBounded() {
     QCOMPARE(data.Store().ReadReel(QString::number(key))[ReelField::Name], FieldValue(QStringLiteral("a")));
 }
 
-// What coil.server may say: a libpq connection string, completed with a
-// timeout and the program's name where it gives none; never a password.
+// What coil.server may say: a libpq connection string in either of libpq's
+// forms, never a password, in whatever form.
 void TestStore::serverConnectionText_data() {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("completed"); // empty: refused
-    QTest::newRow("host and database") << "host=db.plant dbname=ravlen user=ravlen"
-                                       << "host=db.plant dbname=ravlen user=ravlen connect_timeout=10 "
-                                          "application_name=ravlen";
-    QTest::newRow("service") << "service=ravlen"
-                             << "service=ravlen connect_timeout=10 application_name=ravlen";
-    QTest::newRow("its own timeout and name kept") << "host=h connect_timeout=3 application_name=x"
-                                                   << "host=h connect_timeout=3 application_name=x";
-    QTest::newRow("blanks around") << "  host=h  \n"
-                                   << "host=h connect_timeout=10 application_name=ravlen";
-    QTest::newRow("a password") << "host=h password=secret"
-                                << "";
-    QTest::newRow("a password as a URI") << "postgresql://ravlen:secret@db.plant/ravlen"
-                                         << "";
-    QTest::newRow("not a connection string") << "host=h nonsense"
-                                             << "";
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("host and database") << "host=db.plant dbname=ravlen user=ravlen" << true;
+    QTest::newRow("service") << "service=ravlen" << true;
+    QTest::newRow("blanks around") << "  host=h  \n" << true;
+    QTest::newRow("URI") << "postgresql:///ravlen?host=/var/run/postgresql&port=5455&user=ravlen" << true;
+    QTest::newRow("URI with the socket as host") << "postgresql://ravlen@%2Fvar%2Frun%2Fpostgresql:5455/ravlen" << true;
+    QTest::newRow("TLS") << "host=db.plant sslmode=verify-full sslrootcert=/etc/ravlen/root.crt" << true;
+    QTest::newRow("a password") << "host=h password=secret" << false;
+    QTest::newRow("an empty password") << "host=h password=" << false;
+    QTest::newRow("the TLS key's password") << "host=h sslkey=k.key sslpassword=secret" << false;
+    QTest::newRow("a password in a URI") << "postgresql://ravlen:secret@db.plant/ravlen" << false;
+    QTest::newRow("a password as a URI's parameter") << "postgresql://db.plant/ravlen?password=secret" << false;
+    QTest::newRow("the TLS key's password in a URI") << "postgresql://db.plant/ravlen?sslpassword=secret" << false;
+    QTest::newRow("not a connection string") << "host=h nonsense" << false;
+    QTest::newRow("a bare word") << "ravlen" << false;
 }
 
 void TestStore::serverConnectionText() {
     QFETCH(QString, text);
-    QFETCH(QString, completed);
-    QString got;
+    QFETCH(bool, accepted);
     try {
-        got = ServerConnection::CompleteConnectionText(text);
+        const ServerSettings settings = ServerSettings::FromText(text);
+        QVERIFY2(accepted, "refused");
+        // the plant's text goes whole to libpq, which reads it
+        QCOMPARE(settings.Value("dbname"), text.trimmed().toUtf8());
     } catch (const ActionError& error) {
+        QVERIFY2(!accepted, qPrintable(error.text()));
         QVERIFY(!error.text().isEmpty());
+        QVERIFY2(!error.text().contains(QStringLiteral("secret")), qPrintable(error.text()));
     }
-    QCOMPARE(got, completed);
 }
 
 // The server's own reason, for the start-up's notice.
 void TestStore::serverThatCannotBeReached() {
     TfrmData data;
     try {
-        data.OpenServer(ServerConnection::CompleteConnectionText(QStringLiteral("host=/nonexistent/ravlen port=5999")));
+        data.OpenServer(ServerSettings::FromText(QStringLiteral("host=/nonexistent/ravlen port=5999")));
         QFAIL("there is no server");
     } catch (const ActionError& error) {
         QVERIFY2(error.text().contains(QStringLiteral("/nonexistent/ravlen")), qPrintable(error.text()));

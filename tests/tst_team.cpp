@@ -1,73 +1,32 @@
-// A team catalogue on a database server: a catalogue file moved onto it, its
-// engineers at work on it at once, and the server going away in the middle
-// of a run.
+// A team catalogue on a database server: its engineers at work on it at
+// once while another session holds its reels, a lock held elsewhere seen
+// through the window, the server going away in the middle of a run or
+// restarted between two actions.
 
 #include "CatalogueFixture.h"
-#include "FileSnapshot.h"
 #include "MainWindowHarness.h"
+#include "OwnServer.h"
 #include "ServerSchema.h"
 #include "ServerStatements.h"
 #include "TestCleanup.h"
 
-#include <QLineEdit>
-
 #include <libpq-fe.h>
 
-#include <QMap>
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <chrono>
-#include <thread>
-
-#include <QDir>
+#include <QCursor>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMap>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
+#include <thread>
+
 namespace {
-
-QString Run(const QString& program, const QStringList& arguments, int* exitCode = nullptr) {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    if (!process.waitForFinished(120000))
-        qFatal("%s did not end", qPrintable(program));
-    if (exitCode)
-        *exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    return QString::fromUtf8(process.readAll());
-}
-
-// A server of the test's own, which it may stop and start: the shared test
-// server is in use by other tests at the same time.
-class OwnServer {
-public:
-    OwnServer() : m_dir(QStringLiteral("/tmp/ravlen-own-XXXXXX")) {
-        // the server's own user must get through to its folder
-        QFile::setPermissions(m_dir.path(), QFile::permissions(m_dir.path()) | QFile::ExeOther | QFile::ExeGroup);
-        m_folder = m_dir.path() + QStringLiteral("/pg");
-        int code = 0;
-        m_log = Run(QStringLiteral("sh"), {Script(), QStringLiteral("start"), m_folder, QStringLiteral("5441")}, &code);
-        m_running = code == 0;
-    }
-    ~OwnServer() { Run(QStringLiteral("sh"), {Script(), QStringLiteral("stop"), m_folder}); }
-    bool Running() const { return m_running; }
-    const QString& Log() const { return m_log; }
-    QString ConnectionString() const {
-        return QStringLiteral("host=%1 port=5441 user=ravlen dbname=ravlen").arg(m_folder);
-    }
-    void Halt() { Run(QStringLiteral("sh"), {Script(), QStringLiteral("halt"), m_folder}); }
-    void Resume() { Run(QStringLiteral("sh"), {Script(), QStringLiteral("resume"), m_folder}); }
-
-private:
-    static QString Script() { return QStringLiteral(RAVLEN_TEST_DIR "/server/pg-server.sh"); }
-    QTemporaryDir m_dir;
-    QString m_folder;
-    QString m_log;
-    bool m_running = false;
-};
 
 QString ReadText(const QString& path) {
     QFile file(path);
@@ -76,21 +35,53 @@ QString ReadText(const QString& path) {
     return QString::fromUtf8(file.readAll());
 }
 
-// Null as null, whichever way a connection hands it over.
-QList<QVariantList> Plain(QList<QVariantList> rows) {
-    for (QVariantList& row : rows) {
-        for (QVariant& value : row) {
-            if (value.isNull())
-                value = QVariant();
-        }
+// Another engineer's session, with a connection of its own.
+class OtherSession {
+public:
+    explicit OtherSession(const QString& connection) : m_conn(PQconnectdb(connection.toUtf8().constData())) {
+        if (PQstatus(m_conn) != CONNECTION_OK)
+            qFatal("other session: %s", PQerrorMessage(m_conn));
     }
-    return rows;
-}
+    ~OtherSession() { PQfinish(m_conn); }
+    OtherSession(const OtherSession&) = delete;
+    OtherSession& operator=(const OtherSession&) = delete;
 
-QList<QVariantList> ServerReels(ServerSchema& schema) {
-    return schema.Query(QStringLiteral("select FItemID,FName,FWJ,FNJ,FKD,FYL,FXS from t_ravlen order by FItemID"))
-        .values;
-}
+    bool Exec(const QString& sql) {
+        PGresult* result = PQexec(m_conn, sql.toUtf8().constData());
+        const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK || PQresultStatus(result) == PGRES_TUPLES_OK;
+        PQclear(result);
+        return ok;
+    }
+
+private:
+    PGconn* m_conn;
+};
+
+// A catalogue of 40 reels on a server of the test's own, and coil.server
+// naming it in a folder of its own.
+struct OwnCatalogue {
+    explicit OwnCatalogue(const OwnServer& server) : schema(server.ConnectionString()) {
+        schema.Exec(ReadText(CatalogueFixture::ServerSchemaPath()));
+        for (int i = 0; i < 40; ++i)
+            keys << schema
+                        .Query(QStringLiteral("insert into t_ravlen(FName,FWJ,FNJ,FKD,FYL,FXS,FModelID) "
+                                              "values($1,$2,600,700,50,0.95,'0') returning FItemID"),
+                               {QStringLiteral("r%1").arg(i), 1200 + 10 * i})
+                        .values.first()
+                        .first()
+                        .toLongLong();
+        QFile coil(folder.filePath(QStringLiteral("coil.server")));
+        if (!coil.open(QIODevice::WriteOnly) || coil.write(schema.ConnectionString().toUtf8()) < 0)
+            qFatal("cannot write coil.server");
+    }
+    QList<QVariantList> Figures() {
+        return schema.Query(QStringLiteral("select FCS,FQS,FQtyBS,FQtyQR from t_ravlen order by FItemID")).values;
+    }
+
+    ServerSchema schema;
+    QTemporaryDir folder;
+    QList<qint64> keys;
+};
 
 } // namespace
 
@@ -100,9 +91,11 @@ class TestTeam : public QObject {
 private slots:
     void cleanup() { NOTHING_LEFT_OVER(); }
     void initTestCase();
-    void fileMovedOntoTheServer();
     void severalEngineersAtOnce();
+    void lockHeldElsewhere();
     void serverStoppedDuringARun();
+    void firstActionAfterARestart_data();
+    void firstActionAfterARestart();
     void deadlockIsRunAgainUnseen();
 };
 
@@ -113,56 +106,12 @@ void TestTeam::initTestCase() {
         QSKIP(qPrintable(why));
 }
 
-// The catalogue tool copies a file onto the server: every reel with its key
-// and figures, and the server's new keys follow on.
-void TestTeam::fileMovedOntoTheServer() {
-    QTemporaryDir folder;
-    const QString file = folder.filePath(QStringLiteral("coil.mdb"));
-    const QString tool = QStringLiteral(RAVLEN_MKCATALOGUE);
-    int code = -1;
-    QString said = Run(tool, {file, CatalogueFixture::SchemaPath(), CatalogueFixture::SampleReelsPath()}, &code);
-    QVERIFY2(code == 0, qPrintable(said));
-    // a gap in the keys, figures of a run, and an awkward name
-    QVERIFY(QFile::exists(file));
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("move"));
-        db.setDatabaseName(file);
-        QVERIFY(db.open());
-        QSqlQuery query(db);
-        QVERIFY(query.exec(QStringLiteral("delete from t_ravlen where FItemID=3")));
-        QVERIFY(
-            query.exec(QStringLiteral("update t_ravlen set FCS=6, FQS=16, FQtyBS=277, FQtyQR=307 where FItemID=4")));
-        QVERIFY(query.exec(QStringLiteral("update t_ravlen set FName='O''Brien, \"钢\"' where FItemID=5")));
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("move"));
-    const FileSnapshot before = FileSnapshot::Read(file);
-
-    ServerSchema schema(qEnvironmentVariable("RAVLEN_TEST_SERVER"));
-    said = Run(tool,
-               {QStringLiteral("--server"), schema.ConnectionString(), CatalogueFixture::ServerSchemaPath(),
-                QStringLiteral("--copy"), file},
-               &code);
-    QVERIFY2(code == 0, qPrintable(said));
-    QVERIFY2(said.contains(QStringLiteral("9 reels copied")), qPrintable(said));
-    QCOMPARE(Plain(ServerReels(schema)), Plain(before.reels));
-    const QList<QVariantList> figures =
-        schema.Query(QStringLiteral("select FCS,FQS,FQtyBS,FQtyQR from t_ravlen order by FItemID")).values;
-    QCOMPARE(Plain(figures), Plain(before.figures));
-    const qint64 next = schema.Query(QStringLiteral("insert into t_ravlen(FName) values('new') returning FItemID"))
-                            .values.first()
-                            .first()
-                            .toLongLong();
-    QCOMPARE(next, 11);
-    // a second copy would collide with the keys there: nothing of it lands
-    said = Run(tool, {QStringLiteral("--server"), schema.ConnectionString(), QStringLiteral("--copy"), file}, &code);
-    QVERIFY(code != 0);
-    QCOMPARE(ServerReels(schema).size(), before.reels.size() + 1);
-}
-
 // Eight engineers work the one catalogue at once: calculations, selections,
-// adds, edits and deletes. Nothing is lost, every selection follows its own
-// run's figures, and no error report appears.
+// adds, edits and deletes; in the middle, a ninth session holds every reel
+// for ten seconds. Nothing is lost, every selection follows its own run's
+// figures, no action waits out the hold (the lock limit is 3 s here), the
+// engineers are told to try again while the reels are held, their runs work
+// again after, and no error report appears.
 void TestTeam::severalEngineersAtOnce() {
     CatalogueFixture fixture;
     fixture.Exec(QStringLiteral("BEGIN"));
@@ -174,12 +123,16 @@ void TestTeam::severalEngineersAtOnce() {
         fixture.AddReel(name, flange, flange / 2, flange / 2 + 100, 50, 0.95);
     }
     fixture.Exec(QStringLiteral("COMMIT"));
+    constexpr int kLockLimitMs = 3000;
+    fixture.WriteServerFile(fixture.ServerConnectionString(QStringLiteral("-c lock_timeout=%1").arg(kLockLimitMs)));
 
     const int seconds = qEnvironmentVariableIntValue("RAVLEN_TEAM_SECONDS") > 0
                             ? qEnvironmentVariableIntValue("RAVLEN_TEAM_SECONDS")
                             : 30;
     const QString driver = QStringLiteral(RAVLEN_TEAM_DRIVER);
     std::vector<std::unique_ptr<QProcess>> engineers;
+    QElapsedTimer clock;
+    clock.start();
     for (int number = 1; number <= 8; ++number) {
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -190,39 +143,81 @@ void TestTeam::severalEngineersAtOnce() {
         QVERIFY(process->waitForStarted());
         engineers.push_back(std::move(process));
     }
+    // the ninth: from a third of the time on, every reel there is held for 10 s
+    const qint64 holdFrom = seconds * 1000 / 3;
+    qint64 holdUntil = 0;
+    bool held = false;
+    std::thread ninth([&] {
+        OtherSession session(fixture.ServerConnectionString());
+        std::this_thread::sleep_for(std::chrono::milliseconds(holdFrom));
+        // in key order, as the engineers' runs lock them: no deadlock with them
+        held = session.Exec(QStringLiteral("begin")) &&
+               session.Exec(QStringLiteral("select FItemID from t_ravlen order by FItemID for update"));
+        std::this_thread::sleep_for(std::chrono::seconds(10));
+        held = session.Exec(QStringLiteral("commit")) && held;
+        holdUntil = clock.elapsed();
+    });
     QSet<QString> added;
     QSet<QString> deleted;
     int actions = 0;
     int chosen = 0;
+    int busy = 0;
+    qint64 lastChoice = 0;
+    qint64 longest = 0;
+    QString longestWas;
     const QStringList allowedNotices{
         QStringLiteral("该线盘已不存在！"), // an edit of a reel another engineer deleted
-        QStringLiteral("请录入线盘规格！"), // the editor opened on such a reel shows empty fields
         QStringLiteral("没有找到合适的电缆盘装载此电缆！ 请更新线盘参数或者增加新的线盘。"),
     };
+    const QString busyNotice = QStringLiteral("notice 其他用户正在修改线盘，请稍后再试。 ");
     for (auto& process : engineers) {
         QVERIFY(process->waitForFinished((seconds + 90) * 1000));
         QCOMPARE(process->exitStatus(), QProcess::NormalExit);
         QCOMPARE(process->exitCode(), 0);
         const QString output = QString::fromUtf8(process->readAllStandardOutput());
         for (const QString& line : output.split(u'\n', Qt::SkipEmptyParts)) {
-            if (line.startsWith(QLatin1String("added ")))
+            if (line.startsWith(QLatin1String("added "))) {
                 added << line.mid(6);
-            else if (line.startsWith(QLatin1String("deleted ")))
+            } else if (line.startsWith(QLatin1String("deleted "))) {
                 deleted << line.mid(8);
-            else if (line.startsWith(QLatin1String("chose ")))
-                chosen += line != QLatin1String("chose none");
-            else if (line.startsWith(QLatin1String("done ")))
+            } else if (line == QLatin1String("chose none")) {
+            } else if (line.startsWith(QLatin1String("chose "))) {
+                ++chosen;
+                lastChoice = std::max(lastChoice, line.section(u'@', -1).toLongLong());
+            } else if (line.startsWith(QLatin1String("longest "))) {
+                const qint64 took = line.section(u' ', 1, 1).toLongLong();
+                if (took > longest) {
+                    longest = took;
+                    longestWas = line.section(u' ', 2);
+                }
+            } else if (line.startsWith(QLatin1String("done "))) {
                 actions += line.mid(5).toInt();
-            else if (line.startsWith(QLatin1String("notice ")))
+            } else if (line.startsWith(busyNotice)) {
+                QCOMPARE(line.mid(busyNotice.size()), QStringLiteral("canceling statement due to lock timeout"));
+                ++busy;
+            } else if (line.startsWith(QLatin1String("notice "))) {
                 QVERIFY2(allowedNotices.contains(line.mid(7)), qPrintable(line));
-            else
+            } else {
                 QFAIL(qPrintable(line)); // an error report, or a wrong choice
+            }
         }
     }
-    qInfo("%d actions, %d reels chosen, %lld added, %lld deleted", actions, chosen, added.size(), deleted.size());
+    ninth.join();
+    qInfo("%d actions, %d reels chosen, %lld added, %lld deleted, %d held up; the longest %lld ms, a %s; the reels "
+          "held from %lld to %lld ms",
+          actions, chosen, added.size(), deleted.size(), busy, longest, qPrintable(longestWas), holdFrom, holdUntil);
+    QVERIFY(held);
     QVERIFY(chosen > 0);
     QVERIFY(!added.isEmpty());
     QVERIFY(!deleted.isEmpty());
+    QVERIFY(busy > 0);
+    // The server's lock limit holds for each lock a statement waits for: a
+    // run that waited for another engineer's run and then, for the same
+    // reel, for the ninth session waits twice. Nobody waits out the hold.
+    QVERIFY2(longest < 2 * kLockLimitMs + 1500, qPrintable(QString::number(longest)));
+    // a selection got through after the reels were free again (an engineer's
+    // clock starts after the test's)
+    QVERIFY2(lastChoice > holdUntil, qPrintable(QStringLiteral("%1 %2").arg(lastChoice).arg(holdUntil)));
 
     // nothing lost: every seeded reel, and every added one not deleted again;
     // an edit lands whole: a seeded reel keeps its values but for a width
@@ -249,6 +244,59 @@ void TestTeam::severalEngineersAtOnce() {
     QCOMPARE(engineersReels, added - deleted);
 }
 
+// Another user holds a reel of the grid: the calculation gives up at the
+// lock limit with the notice, the busy cursor on while it waited, and
+// nothing of it shown or stored; the same works once the other is through.
+// A selection held up the same way chooses nothing.
+void TestTeam::lockHeldElsewhere() {
+    CatalogueFixture fixture;
+    const qint64 a = fixture.AddReel(QStringLiteral("φ1000"), 1000, 500, 600, 50, 0.95);
+    const qint64 b = fixture.AddReel(QStringLiteral("φ1200"), 1200, 600, 700, 50, 0.95);
+    fixture.WriteServerFile(fixture.ServerConnectionString(QStringLiteral("-c lock_timeout=1s")));
+    MainWindowHarness h(fixture);
+    QVERIFY(h.Start());
+    ServerConnection& server = h.data.Server();
+    const ServerConnection::WaitSignal busyCursor = server.GetWaitSignal();
+    QVERIFY(busyCursor);
+    QList<int> cursors; // the override cursor's shape after each signal; -1: none
+    server.SetWaitSignal([&](bool waiting) {
+        busyCursor(waiting);
+        cursors << (QGuiApplication::overrideCursor() ? int(QGuiApplication::overrideCursor()->shape()) : -1);
+    });
+    const QString notice =
+        QStringLiteral("其他用户正在修改线盘，请稍后再试。\rcanceling statement due to lock timeout");
+
+    OtherSession other(fixture.ServerConnectionString());
+    QVERIFY(other.Exec(QStringLiteral("begin")));
+    QVERIFY(other.Exec(QStringLiteral("select FItemID from t_ravlen where FItemID=%1 for update").arg(b)));
+    h.Field("edWJ").setText(QStringLiteral("40"));
+    QElapsedTimer clock;
+    clock.start();
+    h.window->btnCALCClick();
+    QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(h.notices.Notices(), QStringList{notice});
+    QCOMPARE(cursors, (QList<int>{int(Qt::WaitCursor), -1}));
+    for (int row : {1, 2})
+        QCOMPARE(h.RowTexts(row).mid(8), QStringList(4, QString()));
+    QVERIFY(fixture.ReadReel(a).value("FCS").isNull());
+
+    h.notices.Clear();
+    h.Field("edCD").setText(QStringLiteral("150"));
+    h.window->btnCDSELECTClick();
+    QCOMPARE(h.notices.Notices(), QStringList{notice});
+    QVERIFY(!h.Grid().CellColorTo(2, 1).isValid() || h.Grid().CellColorTo(2, 1) != h.Grid().CellColorTo(11, 1));
+
+    QVERIFY(other.Exec(QStringLiteral("commit")));
+    h.notices.Clear();
+    cursors.clear();
+    h.window->btnCALCClick();
+    QVERIFY2(h.notices.All().isEmpty(), qPrintable(h.notices.All().value(0).text));
+    QCOMPARE(cursors, QList<int>());
+    QCOMPARE(h.RowTexts(1).mid(8), (QStringList{"5", "14", "156m", "172m"}));
+    QCOMPARE(h.RowTexts(2).mid(8), (QStringList{"6", "16", "277m", "307m"}));
+    QCOMPARE(fixture.ReadReel(b).value("FQtyQR"), QVariant(307.0));
+}
+
 // The server stops while a run writes its figures: the report gives the
 // server's words, nothing of the run is written, and once the server is
 // back the next action connects again and works.
@@ -256,28 +304,12 @@ void TestTeam::serverStoppedDuringARun() {
     OwnServer server;
     if (!server.Running())
         QSKIP(qPrintable(QStringLiteral("a server of the test's own could not be started: ") + server.Log()));
-    QTemporaryDir folder;
-    QString catalogue;
-    QList<qint64> keys;
     {
-        ServerSchema schema(server.ConnectionString());
-        schema.Exec(ReadText(CatalogueFixture::ServerSchemaPath()));
-        for (int i = 0; i < 40; ++i)
-            keys << schema
-                        .Query(QStringLiteral("insert into t_ravlen(FName,FWJ,FNJ,FKD,FYL,FXS,FModelID) "
-                                              "values($1,$2,600,700,50,0.95,'0') returning FItemID"),
-                               {QStringLiteral("r%1").arg(i), 1200 + 10 * i})
-                        .values.first()
-                        .first()
-                        .toLongLong();
-        catalogue = schema.ConnectionString();
-        QFile coil(folder.filePath(QStringLiteral("coil.server")));
-        QVERIFY(coil.open(QIODevice::WriteOnly));
-        coil.write(catalogue.toUtf8());
-        coil.close();
-
+        OwnCatalogue catalogue(server);
+        ServerSchema& schema = catalogue.schema;
+        const QList<qint64>& keys = catalogue.keys;
         RecordingNotices notices;
-        RavlenProgram program(folder.path());
+        RavlenProgram program(catalogue.folder.path());
         QVERIFY(program.Start());
         TfrmRavlen& window = program.frmRavlen;
         window.findChild<QLineEdit*>(QStringLiteral("edWJ"))->setText(QStringLiteral("40"));
@@ -325,6 +357,44 @@ void TestTeam::serverStoppedDuringARun() {
     }
 }
 
+// After the server was restarted (fast, or stopped at once and started
+// again), the first action connects again, unseen, and works.
+void TestTeam::firstActionAfterARestart_data() {
+    QTest::addColumn<bool>("fast");
+    QTest::newRow("a fast restart") << true;
+    QTest::newRow("stopped at once, started again") << false;
+}
+
+void TestTeam::firstActionAfterARestart() {
+    QFETCH(bool, fast);
+    OwnServer server;
+    if (!server.Running())
+        QSKIP(qPrintable(QStringLiteral("a server of the test's own could not be started: ") + server.Log()));
+    OwnCatalogue catalogue(server);
+    RecordingNotices notices;
+    RavlenProgram program(catalogue.folder.path());
+    QVERIFY(program.Start());
+    TfrmRavlen& window = program.frmRavlen;
+    auto* grid = window.findChild<CellGrid*>(QStringLiteral("AdvGrid"));
+    window.findChild<QLineEdit*>(QStringLiteral("edWJ"))->setText(QStringLiteral("30"));
+    window.btnCALCClick();
+    QVERIFY(notices.All().isEmpty());
+    QCOMPARE(grid->Cell(8, 1), QStringLiteral("8"));
+
+    if (fast) {
+        server.Restart();
+    } else {
+        server.Halt();
+        server.Resume();
+    }
+    window.findChild<QLineEdit*>(QStringLiteral("edWJ"))->setText(QStringLiteral("40"));
+    window.btnCALCClick();
+    QVERIFY2(notices.All().isEmpty(), qPrintable(notices.All().value(0).text));
+    QCOMPARE(program.frmData.Server().Reconnects(), 1);
+    QCOMPARE(grid->Cell(8, 1), QStringLiteral("6"));
+    QCOMPARE(catalogue.Figures().first(), (QVariantList{6.0, 16.0, 277.0, 307.0}));
+}
+
 // Another engineer's transaction holds one reel of the run and then wants
 // another the run holds: the server finds the deadlock and undoes the run,
 // which starts again, unseen by the user, once the other one is through.
@@ -350,7 +420,7 @@ void TestTeam::deadlockIsRunAgainUnseen() {
         PGconn* watch = PQconnectdb(fixture.ServerConnectionString().toUtf8().constData());
         for (int wait = 0; wait < 600; ++wait) {
             PGresult* waiting = PQexec(watch, "select count(*) from pg_stat_activity where wait_event_type='Lock' "
-                                              "and application_name='ravlen' and query ilike '%for update%'");
+                                              "and application_name like 'ravlen:%' and query ilike '%for update%'");
             const bool runWaits = PQntuples(waiting) == 1 && QByteArray(PQgetvalue(waiting, 0, 0)).toInt() > 0;
             PQclear(waiting);
             if (runWaits)

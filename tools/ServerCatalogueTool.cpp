@@ -1,5 +1,13 @@
 #include "ServerCatalogueTool.h"
 
+#include "ActionError.h"
+#include "CheckedFloat.h"
+#include "DecimalNumber.h"
+#include "ReelFields.h"
+#include "ServerCatalogueCheck.h"
+#include "ServerConnection.h"
+#include "ServerStatements.h"
+
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -7,50 +15,74 @@
 #include <QTextStream>
 #include <QVariant>
 
-#include <libpq-fe.h>
-
-#include <memory>
+#include <charconv>
+#include <cmath>
+#include <optional>
 #include <vector>
 
 namespace {
 
-// The columns a copy takes over, as both catalogues name them.
-const char* const kColumns = "FItemID,FName,FWJ,FNJ,FKD,FYL,FXS,FModelID,FCS,FQS,FQtyBS,FQtyQR";
-constexpr int kColumnCount = 12;
-
-class Server {
-public:
-    explicit Server(const QString& connectionString)
-        : m_conn(PQconnectdb(connectionString.toUtf8().constData()), PQfinish) {
-        if (PQstatus(m_conn.get()) != CONNECTION_OK)
-            m_error = QString::fromUtf8(PQerrorMessage(m_conn.get())).trimmed();
-        else
-            PQsetClientEncoding(m_conn.get(), "UTF8");
-    }
-
-    const QString& Error() const { return m_error; }
-
-    // A statement or a whole script; false with the server's words in Error().
-    bool Run(const QByteArray& sql, const std::vector<const char*>& values = {}) {
-        PGresult* result = values.empty() ? PQexec(m_conn.get(), sql.constData())
-                                          : PQexecParams(m_conn.get(), sql.constData(), int(values.size()), nullptr,
-                                                         values.data(), nullptr, nullptr, 0);
-        const ExecStatusType status = PQresultStatus(result);
-        const bool ok = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
-        if (!ok)
-            m_error = QString::fromUtf8(PQresultErrorMessage(result)).trimmed();
-        PQclear(result);
-        return ok;
-    }
-
-private:
-    std::unique_ptr<PGconn, decltype(&PQfinish)> m_conn;
-    QString m_error;
+// A reel of the catalogue file: its values in the order of kReelColumns,
+// each as COPY's text format writes it (\N for null).
+struct FileReel {
+    qint64 key = 0;
+    std::vector<QByteArray> values;
+    bool figures = false; // whether a calculation run left figures on it
 };
 
-// Every reel of the catalogue file, its values as text for the server (an
-// empty optional for null). False with the reason when the file cannot be read.
-bool ReadFile(const QString& path, std::vector<std::vector<std::optional<QByteArray>>>& reels, QString& error) {
+QByteArray CopyNumber(double value) {
+    if (std::isnan(value))
+        return "NaN";
+    if (std::isinf(value))
+        return value > 0 ? "Infinity" : "-Infinity";
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return QByteArray(buffer, static_cast<int>(result.ptr - buffer));
+}
+
+QByteArray CopyText(const QString& text) {
+    QByteArray escaped;
+    for (const char c : text.toUtf8()) {
+        switch (c) {
+        case '\\':
+            escaped += "\\\\";
+            break;
+        case '\t':
+            escaped += "\\t";
+            break;
+        case '\n':
+            escaped += "\\n";
+            break;
+        case '\r':
+            escaped += "\\r";
+            break;
+        default:
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+// A number the catalogue file keeps as text, such as "1200,5", is stored as
+// the number the program reads in it: by its decimal-number rule with a
+// point or with a comma as the separator. The rule takes no other separator
+// than the one it is given, so no text reads as two different numbers.
+std::optional<double> TextNumber(const QString& text) {
+    for (const QChar separator : {u'.', u','}) {
+        if (const auto value = ParseDecimal(text, separator)) {
+            try {
+                return CheckedFloat::ToDouble(*value);
+            } catch (const ActionError&) {
+                return std::nullopt; // beyond what the server's column holds
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// Every reel of the catalogue file. False with the reason when the file
+// cannot be read, or holds a value the server's columns cannot take.
+bool ReadFile(const QString& path, std::vector<FileReel>& reels, QString& error) {
     if (!QFile::exists(path)) {
         error = path + QStringLiteral(": no such file");
         return false;
@@ -62,22 +94,43 @@ bool ReadFile(const QString& path, std::vector<std::vector<std::optional<QByteAr
         db.setDatabaseName(path);
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         QSqlQuery query(db);
-        if (!db.open() || !query.exec(QStringLiteral("select %1 from t_ravlen order by FItemID").arg(kColumns))) {
+        const QString columns = QString::fromLatin1(JoinColumns(ReelFieldSet::All()));
+        if (!db.open() || !query.exec(QStringLiteral("select %1 from t_ravlen order by FItemID").arg(columns))) {
             error = path + QStringLiteral(": ") + (db.isOpen() ? query.lastError() : db.lastError()).text();
             ok = false;
         }
         while (ok && query.next()) {
-            std::vector<std::optional<QByteArray>> reel;
-            for (int i = 0; i < kColumnCount; ++i) {
-                const QVariant value = query.value(i);
-                if (value.isNull())
-                    reel.emplace_back();
-                else if (value.typeId() == QMetaType::Double)
-                    reel.emplace_back(QByteArray::number(value.toDouble(), 'g', 17));
-                else
-                    reel.emplace_back(value.toString().toUtf8());
+            FileReel reel;
+            for (const ReelColumn& column : kReelColumns) {
+                const QVariant value = query.value(static_cast<int>(column.field));
+                QByteArray copied = "\\N";
+                if (value.isNull()) {
+                    // stays null
+                } else if (column.kind == ColumnKind::Key) {
+                    reel.key = value.toLongLong();
+                    copied = QByteArray::number(reel.key);
+                } else if (column.kind == ColumnKind::Text) {
+                    copied = CopyText(value.toString());
+                } else if (value.typeId() == QMetaType::QString) {
+                    const std::optional<double> number = TextNumber(value.toString());
+                    if (!number) {
+                        error = QStringLiteral("%1: the reel with the key %2 holds '%3' in %4, which is no number; "
+                                               "correct it in the file first")
+                                    .arg(path, QString::number(reel.key), value.toString(),
+                                         QString::fromLatin1(column.name));
+                        ok = false;
+                        break;
+                    }
+                    copied = CopyNumber(*number);
+                } else {
+                    copied = CopyNumber(value.toDouble());
+                }
+                if (column.writer == WrittenBy::Calculation && !value.isNull())
+                    reel.figures = true;
+                reel.values.push_back(copied);
             }
-            reels.push_back(std::move(reel));
+            if (ok)
+                reels.push_back(std::move(reel));
         }
         db.close();
     }
@@ -85,68 +138,124 @@ bool ReadFile(const QString& path, std::vector<std::vector<std::optional<QByteAr
     return ok;
 }
 
+QByteArray CopyRows(const std::vector<FileReel>& reels) {
+    QByteArray rows;
+    for (const FileReel& reel : reels) {
+        for (size_t i = 0; i < reel.values.size(); ++i) {
+            if (i > 0)
+                rows += '\t';
+            rows += reel.values[i];
+        }
+        rows += '\n';
+    }
+    return rows;
+}
+
+QByteArray KeyArray(const std::vector<FileReel>& reels) {
+    QByteArray array = "{";
+    for (const FileReel& reel : reels) {
+        if (array.size() > 1)
+            array += ',';
+        array += QByteArray::number(reel.key);
+    }
+    return array + '}';
+}
+
 } // namespace
 
 int MakeServerCatalogue(const QStringList& arguments) {
     QTextStream err(stderr);
+    QTextStream out(stdout);
     const QString connection = arguments.value(0);
     QString copyFrom;
+    bool merge = false;
     QStringList scripts;
     for (int i = 1; i < arguments.size(); ++i) {
         if (arguments[i] == QLatin1String("--copy") && i + 1 < arguments.size())
             copyFrom = arguments[++i];
+        else if (arguments[i] == QLatin1String("--merge"))
+            merge = true;
         else
             scripts << arguments[i];
     }
+    if (merge && copyFrom.isEmpty()) {
+        err << "--merge goes with --copy\n";
+        return 2;
+    }
 
-    std::vector<std::vector<std::optional<QByteArray>>> reels;
+    ServerSettings settings;
+    try {
+        // a password on the command line is there for everyone who runs ps
+        settings = ServerSettings::FromText(connection, "mkcatalogue");
+    } catch (const ActionError& error) {
+        err << error.text() << "\n";
+        return 2;
+    }
+    std::vector<FileReel> reels;
     QString error;
     if (!copyFrom.isEmpty() && !ReadFile(copyFrom, reels, error)) {
         err << error << "\n";
         return 1;
     }
-    Server server(connection);
-    if (!server.Error().isEmpty()) {
-        err << "cannot connect: " << server.Error() << "\n";
+
+    ServerConnection server;
+    try {
+        server.Open(settings);
+    } catch (const ActionError& failure) {
+        err << "cannot connect: " << failure.text() << "\n";
         return 1;
     }
-    if (!server.Run("begin")) {
-        err << server.Error() << "\n";
-        return 1;
-    }
-    for (const QString& script : scripts) {
-        QFile file(script);
-        if (!file.open(QIODevice::ReadOnly)) {
-            err << script << ": " << file.errorString() << "\n";
-            return 1;
+    QString doing;
+    try {
+        // the scripts and the copy are one transaction: if anything fails,
+        // the connection goes and the server undoes all of it
+        server.Exec(ServerSql::kBegin);
+        for (const QString& script : scripts) {
+            doing = script;
+            QFile file(script);
+            if (!file.open(QIODevice::ReadOnly))
+                throw ActionError(file.errorString());
+            server.ExecScript(file.readAll());
         }
-        if (!server.Run(file.readAll())) {
-            err << script << ": " << server.Error() << "\n";
-            return 1; // the connection goes, and the server undoes the transaction
+        doing = QStringLiteral("the catalogue on the server");
+        CheckServerCatalogue(server);
+        if (!copyFrom.isEmpty()) {
+            doing = copyFrom;
+            const qint64 there = server.Exec(ServerSql::kCountReels).Field(0, 0).integer();
+            if (there > 0 && !merge)
+                throw ActionError(QStringLiteral("the catalogue on the server holds %1 reels already; give --merge "
+                                                 "to add the file's reels to them")
+                                      .arg(there));
+            const ServerResult taken = server.Exec(ServerSql::kTakenKeys, {KeyArray(reels)});
+            if (taken.Rows() > 0) {
+                QStringList keys;
+                for (int row = 0; row < taken.Rows() && row < 20; ++row)
+                    keys << QString::number(taken.Field(row, 0).integer());
+                throw ActionError(QStringLiteral("%1 of the file's keys are taken on the server already: %2%3")
+                                      .arg(taken.Rows())
+                                      .arg(keys.join(QStringLiteral(", ")),
+                                           taken.Rows() > keys.size() ? QStringLiteral(" ...") : QString()));
+            }
+            server.CopyIn(ServerSql::kCopyReels.constData(), CopyRows(reels));
+            // new reels made on the server get keys after the copied ones
+            if (!reels.empty())
+                server.Exec(ServerSql::kFollowLargestKey);
         }
-    }
-    const QByteArray insert = QByteArray("insert into t_ravlen(") + kColumns +
-                              ") values($1,$2,$3,$4,$5,$6,$7,$8,$9,$10,$11,$12)";
-    for (const auto& reel : reels) {
-        std::vector<const char*> values;
-        for (const auto& value : reel)
-            values.push_back(value ? value->constData() : nullptr);
-        if (!server.Run(insert, values)) {
-            err << copyFrom << ": the reel with the key " << reel[0].value_or("?") << ": " << server.Error() << "\n";
-            return 1;
-        }
-    }
-    // new reels made on the server get keys after the copied ones
-    if (!reels.empty() &&
-        !server.Run("select setval(pg_get_serial_sequence('t_ravlen','fitemid'), max(FItemID)) from t_ravlen")) {
-        err << server.Error() << "\n";
+        doing.clear();
+        server.Exec(ServerSql::kCommit);
+    } catch (const ActionError& failure) {
+        err << (doing.isEmpty() ? QString() : doing + QStringLiteral(": ")) << failure.text() << "\n";
         return 1;
     }
-    if (!server.Run("commit")) {
-        err << server.Error() << "\n";
-        return 1;
+    if (!copyFrom.isEmpty()) {
+        qint64 largest = 0;
+        int withFigures = 0;
+        for (const FileReel& reel : reels) {
+            largest = std::max(largest, reel.key);
+            withFigures += reel.figures;
+        }
+        out << reels.size() << " reels copied from " << copyFrom << "; largest key " << largest << "; " << withFigures
+            << " of them with figures of a calculation run\n";
     }
-    if (!copyFrom.isEmpty())
-        err << reels.size() << " reels copied from " << copyFrom << "\n";
     return 0;
 }

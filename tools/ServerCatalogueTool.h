@@ -3,7 +3,8 @@
 #include <QStringList>
 
 // mkcatalogue's work on a catalogue server: `arguments` are the connection
-// string, then --copy <catalogue file> and script files in any order. Runs
-// the scripts, then copies the file's reels with their keys, in one
-// transaction. Returns the process's exit code, having said what went wrong.
+// string, then --copy <catalogue file>, --merge and script files in any
+// order. Runs the scripts, then copies the file's reels with their keys, in
+// one transaction, and says what it copied. Returns the process's exit code,
+// having said what went wrong.
 int MakeServerCatalogue(const QStringList& arguments);

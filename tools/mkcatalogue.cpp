@@ -1,13 +1,18 @@
 // Makes a catalogue from SQL scripts, in a file or on a catalogue server,
 // and moves a catalogue file onto a server:
 //   mkcatalogue <catalogue file> <script.sql>...
-//   mkcatalogue --server <connection string> [--copy <catalogue file>] [<script.sql>...]
+//   mkcatalogue --server <connection string> [--copy <catalogue file> [--merge]] [<script.sql>...]
 // A catalogue file is written beside the target and moved into place only
 // when every script ran, so a failed run never leaves half a catalogue; a
 // catalogue that is replaced is kept as <catalogue file>.bak.
 // On a server the scripts (first) and the copy run in one transaction: all
-// of it lands, or nothing. The copy keeps every reel with its key and its
-// figures, and the server's next key follows the largest copied.
+// of it lands, or nothing; the catalogue must then be one the program can
+// open. The connection string holds no password (libpq's ~/.pgpass does).
+// The copy keeps every reel with its key and its figures, and the server's
+// next key follows the largest copied. It goes only into a catalogue without
+// reels, or with --merge into one whose keys are not the file's. A number
+// the file keeps as text ("1200,5") is stored as the number the program
+// reads in it; a text that is no number stops the copy.
 
 #include "ServerCatalogueTool.h"
 #include "SqlScript.h"
@@ -67,7 +72,7 @@ int main(int argc, char* argv[]) {
         return MakeServerCatalogue(args.mid(2));
     if (args.size() < 3 || args[1].startsWith(QLatin1String("--"))) {
         QTextStream(stderr) << "usage: mkcatalogue <catalogue file> <script.sql>...\n"
-                               "       mkcatalogue --server <connection string> [--copy <catalogue file>] "
+                               "       mkcatalogue --server <connection string> [--copy <catalogue file> [--merge]] "
                                "[<script.sql>...]\n";
         return 2;
     }

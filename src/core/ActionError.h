@@ -26,6 +26,15 @@ public:
     using ActionError::ActionError;
 };
 
+// An action that waited longer than the catalogue's time limit for what
+// another user's transaction holds: the store undid this action's part as a
+// whole, and the user may simply try again later. text() is the store's own
+// words.
+class BusyError : public ActionError {
+public:
+    using ActionError::ActionError;
+};
+
 // An action that failed, and then failed again while keeping what it had done
 // before: both are reported, the first failure first. text() is the second.
 class TwofoldError : public ActionError {

@@ -89,6 +89,14 @@ public:
         return set;
     }
 
+    // Every field.
+    static constexpr ReelFieldSet All() {
+        ReelFieldSet set;
+        for (const ReelColumn& column : kReelColumns)
+            set.m_bits |= Bit(column.field);
+        return set;
+    }
+
     // Every field whose column the given writer writes.
     static constexpr ReelFieldSet Written(WrittenBy writer) {
         ReelFieldSet set;

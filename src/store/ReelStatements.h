@@ -26,9 +26,10 @@ inline const QString S7 = QStringLiteral("update t_ravlen set FQS=:value where F
 inline const QString S8 = QStringLiteral("update t_ravlen set FQtyBS=:value where FItemID=:key");
 inline const QString S9 = QStringLiteral("update t_ravlen set FQtyQR=:value where FItemID=:key");
 
-// S10, S11: every reel with its stored lengths, shortest first.
-inline const QString S10 = QStringLiteral("select FItemID,FQtyBS,FQtyQR from t_ravlen order by FQtyBS ASC");
-inline const QString S11 = QStringLiteral("select FItemID,FQtyBS,FQtyQR from t_ravlen order by FQtyQR ASC");
+// S10, S11: every reel with its stored lengths, shortest first; of reels of
+// equal length the one with the smallest key first, as on a server.
+inline const QString S10 = QStringLiteral("select FItemID,FQtyBS,FQtyQR from t_ravlen order by FQtyBS ASC,FItemID");
+inline const QString S11 = QStringLiteral("select FItemID,FQtyBS,FQtyQR from t_ravlen order by FQtyQR ASC,FItemID");
 
 // The statement that stores a figure (S6 to S9), and the one that walks the
 // reels by a winding's length (S10, S11).

@@ -10,14 +10,18 @@
 
 namespace {
 
-QByteArray Number(double value) {
+// A number as the server reads it, appended to `text` (the shortest text
+// that reads back as the same double).
+template <typename T> void AppendNumber(QByteArray& text, T value) {
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return QByteArray(buffer, static_cast<int>(result.ptr - buffer));
+    text.append(buffer, static_cast<qsizetype>(result.ptr - buffer));
 }
 
-QByteArray Number(qint64 value) {
-    return QByteArray::number(value);
+template <typename T> QByteArray Number(T value) {
+    QByteArray text;
+    AppendNumber(text, value);
+    return text;
 }
 
 double AsDouble(const FieldValue& value) {
@@ -71,15 +75,18 @@ private:
     std::array<int, kReelFieldCount> m_columns{};
 };
 
-// An array literal for the server: {1,2,NULL}.
+// An array literal for the server: {1,2,NULL}; `write` appends an item's
+// text to the literal.
 template <typename T, typename Write> QByteArray Array(const T& items, Write write) {
-    QByteArray text = "{";
+    QByteArray text;
+    text.reserve(static_cast<qsizetype>(items.size()) * 8 + 2);
+    text += '{';
     bool first = true;
     for (const auto& item : items) {
         if (!first)
             text += ',';
         first = false;
-        text += write(item);
+        write(text, item);
     }
     return text + '}';
 }
@@ -110,6 +117,7 @@ void ServerCatalogue::Abandon() {
     m_inRun = false;
     m_runReels.clear();
     m_runFigures.clear();
+    m_lastFigures = nullptr;
     if (m_server.IsOpen() && m_server.InTransaction()) {
         try {
             m_server.Exec(ServerSql::kRollback);
@@ -136,31 +144,48 @@ void ServerCatalogue::ListReels(const std::function<void(const ReelRecord& reel)
         each(records.At(row));
 }
 
+std::optional<qint64> ServerCatalogue::KeyOf(const QString& key) {
+    // A run reads and stores a reel nine times in a row with one key text:
+    // the same text (the same shared data) is read as a number once.
+    if (key.constData() != m_lastKeyText.constData() || key.size() != m_lastKeyText.size()) {
+        m_lastKeyText = key;
+        m_lastKey = PlainInteger(key);
+    }
+    return m_lastKey;
+}
+
 ReelRecord ServerCatalogue::ReadReel(const QString& key, ReelFieldSet fields) {
-    const auto id = PlainInteger(key);
+    const auto id = KeyOf(key);
     if (!id)
         return {}; // no reel has a key that is no number
-    ReelRecord reel;
+    // A run reads each of its reels five times: the fields asked for are
+    // copied straight from the reel the run holds, without a copy of it all.
+    ReelRecord read;
+    const ReelRecord* reel = nullptr;
     if (m_inRun) {
         const auto found = m_runReels.find(*id);
         if (found != m_runReels.end())
-            reel = found->second;
+            reel = &found->second;
     } else {
         const ServerResult rows = Exec(ServerSql::kReadReel.constData(), {Number(*id)});
-        if (rows.Rows() > 0)
-            reel = Records(rows).At(0);
+        if (rows.Rows() > 0) {
+            read = Records(rows).At(0);
+            reel = &read;
+        }
     }
     // only the fields asked for, as from a catalogue file
     ReelRecord asked;
+    if (!reel)
+        return asked;
     for (const ReelColumn& column : kReelColumns) {
         if (fields.Contains(column.field))
-            asked[column.field] = reel[column.field];
+            asked[column.field] = (*reel)[column.field];
     }
     return asked;
 }
 
 void ServerCatalogue::StoreFigure(ReelField figure, const FieldValue& value, const QString& key) {
-    const auto id = PlainInteger(key);
+    const auto id = KeyOf(key);
     if (!id)
         return;
     if (!m_inRun) {
@@ -170,25 +195,35 @@ void ServerCatalogue::StoreFigure(ReelField figure, const FieldValue& value, con
         CommitRun();
         return;
     }
-    m_runFigures[*id][static_cast<std::size_t>(figure)] = AsDouble(value);
+    // the figures of one reel come one after the other
+    if (!m_lastFigures || m_lastFiguresKey != *id) {
+        m_lastFigures = &m_runFigures[*id];
+        m_lastFiguresKey = *id;
+    }
+    (*m_lastFigures)[static_cast<std::size_t>(figure)] = AsDouble(value);
 }
 
 void ServerCatalogue::WriteFigures() {
     if (m_runFigures.empty())
         return;
     ServerParameters parameters;
-    parameters.push_back(Array(m_runFigures, [](const auto& entry) { return Number(entry.first); }));
+    parameters.push_back(
+        Array(m_runFigures, [](QByteArray& text, const auto& entry) { AppendNumber(text, entry.first); }));
     for (const ReelColumn& column : kReelColumns) {
         if (!kFigureFields.Contains(column.field))
             continue;
         const auto field = static_cast<std::size_t>(column.field);
-        parameters.push_back(Array(m_runFigures, [field](const auto& entry) {
+        parameters.push_back(Array(m_runFigures, [field](QByteArray& text, const auto& entry) {
             const std::optional<double>& value = entry.second[field];
-            return value ? Number(*value) : QByteArray("NULL");
+            if (value)
+                AppendNumber(text, *value);
+            else
+                text += "NULL";
         }));
     }
     ExecInRun(ServerSql::kStoreRunFigures.constData(), parameters);
     m_runFigures.clear();
+    m_lastFigures = nullptr;
 }
 
 qint64 ServerCatalogue::SelectByLength(WindingKind winding, const ReelTaker& takes) {
@@ -234,7 +269,7 @@ void ServerCatalogue::BeginRun(const QStringList& keys) {
         if (const auto id = PlainInteger(key))
             ids.push_back(*id);
     }
-    const QByteArray idArray = Array(ids, [](qint64 id) { return Number(id); });
+    const QByteArray idArray = Array(ids, [](QByteArray& text, qint64 id) { AppendNumber(text, id); });
     for (int attempt = 1;; ++attempt) {
         try {
             m_server.Exec(ServerSql::kBegin);

@@ -47,9 +47,16 @@ private:
     ServerResult ExecInRun(const char* sql, const ServerParameters& parameters = {});
     void WriteFigures();
     void Abandon();
+    // A reel's key text as a number; none for a text that is no key.
+    std::optional<qint64> KeyOf(const QString& key);
 
     ServerConnection& m_server;
     bool m_inRun = false;
     std::unordered_map<qint64, ReelRecord> m_runReels;
     std::map<qint64, Figures> m_runFigures;
+    // the key text read last, and the reel whose figures were stored last
+    QString m_lastKeyText;
+    std::optional<qint64> m_lastKey;
+    Figures* m_lastFigures = nullptr;
+    qint64 m_lastFiguresKey = 0;
 };

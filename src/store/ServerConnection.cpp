@@ -1,11 +1,16 @@
 #include "ServerConnection.h"
 
 #include "ActionError.h"
+#include "ServerStatements.h"
 
 #include <libpq-fe.h>
 
+#include <poll.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -88,39 +93,17 @@ ServerConnection::~ServerConnection() {
     Close();
 }
 
-QString ServerConnection::CompleteConnectionText(const QString& text) {
-    const QByteArray utf8 = text.trimmed().toUtf8();
-    char* error = nullptr;
-    PQconninfoOption* options = PQconninfoParse(utf8.constData(), &error);
-    if (!options) {
-        const QString reason = error ? ServerText(error) : QStringLiteral("out of memory");
-        PQfreemem(error);
-        throw ActionError(reason);
-    }
-    bool password = false;
-    bool timeout = false;
-    bool name = false;
-    for (PQconninfoOption* option = options; option->keyword; ++option) {
-        if (!option->val)
-            continue;
-        password = password || std::strcmp(option->keyword, "password") == 0;
-        timeout = timeout || std::strcmp(option->keyword, "connect_timeout") == 0;
-        name = name || std::strcmp(option->keyword, "application_name") == 0;
-    }
-    PQconninfoFree(options);
-    if (password)
-        throw ActionError(QStringLiteral("coil.server 中不得写入密码：请把密码放在 ~/.pgpass 或服务文件中。"));
-    QString completed = QString::fromUtf8(utf8);
-    if (!timeout)
-        completed += QStringLiteral(" connect_timeout=10");
-    if (!name)
-        completed += QStringLiteral(" application_name=ravlen");
-    return completed;
-}
-
-void ServerConnection::Open(const QString& connectionText) {
+void ServerConnection::Open(const ServerSettings& settings) {
     Close();
-    m_conn = PQconnectdb(connectionText.toUtf8().constData());
+    std::vector<const char*> keywords;
+    std::vector<const char*> values;
+    for (const auto& [keyword, value] : settings.Keywords()) {
+        keywords.push_back(keyword.constData());
+        values.push_back(value.constData());
+    }
+    keywords.push_back(nullptr);
+    values.push_back(nullptr);
+    m_conn = PQconnectdbParams(keywords.data(), values.data(), 1);
     if (!m_conn)
         throw ActionError(QStringLiteral("out of memory"));
     if (PQstatus(m_conn) != CONNECTION_OK) {
@@ -128,7 +111,16 @@ void ServerConnection::Open(const QString& connectionText) {
         Close();
         throw ActionError(reason);
     }
-    PQsetClientEncoding(m_conn, "UTF8");
+    // the server's warnings and its last words before it closes a connection
+    // are no concern of the user's: libpq would print them on the terminal
+    PQsetNoticeProcessor(
+        m_conn, [](void*, const char*) {}, nullptr);
+    try {
+        ApplyTimeLimits();
+    } catch (const ActionError&) {
+        Close();
+        throw;
+    }
 }
 
 void ServerConnection::Close() {
@@ -148,6 +140,35 @@ bool ServerConnection::InTransaction() const {
     return status == PQTRANS_INTRANS || status == PQTRANS_INERROR || status == PQTRANS_ACTIVE;
 }
 
+QString ServerConnection::Encryption() const {
+    if (!IsOpen())
+        return {};
+    if (PQsslInUse(m_conn))
+        return QString::fromUtf8(PQsslAttribute(m_conn, "protocol")) + u' ' +
+               QString::fromUtf8(PQsslAttribute(m_conn, "cipher"));
+    if (PQgssEncInUse(m_conn))
+        return QStringLiteral("GSSAPI");
+    return {};
+}
+
+void ServerConnection::ApplyTimeLimits() {
+    Exec(ServerSql::kApplyTimeLimits);
+}
+
+bool ServerConnection::ClosedWhileIdle() {
+    // A server that stops (a restart) says so to its idle connections and
+    // closes them: its last words and the end of the connection are waiting
+    // here unread, to be read one after the other.
+    for (int read = 0; read < 16; ++read) {
+        pollfd socket{PQsocket(m_conn), POLLIN, 0};
+        if (socket.fd < 0 || poll(&socket, 1, 0) <= 0)
+            return false;
+        if (!PQconsumeInput(m_conn) || PQstatus(m_conn) != CONNECTION_OK)
+            return true;
+    }
+    return false;
+}
+
 void ServerConnection::Reconnect() {
     if (!m_conn)
         throw ActionError(QStringLiteral("The catalogue is not open"));
@@ -155,36 +176,123 @@ void ServerConnection::Reconnect() {
     PQreset(m_conn);
     if (PQstatus(m_conn) != CONNECTION_OK)
         throw ActionError(ServerText(PQerrorMessage(m_conn)));
-    PQsetClientEncoding(m_conn, "UTF8");
+    ++m_reconnects;
+    ApplyTimeLimits();
 }
 
 void ServerConnection::Fail(pg_result* result) {
     const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
     const char* primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
     const QString text = primary ? ServerText(primary) : ServerText(PQerrorMessage(m_conn));
-    const bool retry = state && (std::strcmp(state, "40001") == 0 || std::strcmp(state, "40P01") == 0);
+    auto is = [state](const char* code) { return state && std::strcmp(state, code) == 0; };
+    // a deadlock or a serialization failure: the transaction may simply run again
+    const bool retry = is("40001") || is("40P01");
+    // a lock not granted within lock_timeout, a statement cut off by statement_timeout
+    const bool busy = is("55P03") || is("57014");
     // no state at all: the connection failed, not the statement
     m_lost = m_lost || !state;
     PQclear(result);
     if (retry)
         throw RetryableError(text);
+    if (busy)
+        throw BusyError(text);
     throw ActionError(text);
 }
 
-ServerResult ServerConnection::Exec(const char* sql, const ServerParameters& parameters) {
-    if (m_trace)
-        m_trace(QString::fromUtf8(sql));
-    if ((m_lost || !IsOpen()) && !InTransaction())
-        Reconnect(); // the connection was lost after the last action
+ServerResult ServerConnection::Checked(pg_result* result) {
+    const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+        Fail(result);
+    return ServerResult(result);
+}
+
+bool ServerConnection::Send(const char* sql, const ServerParameters& parameters) {
     std::vector<const char*> values;
     values.reserve(parameters.size());
     for (const auto& parameter : parameters)
         values.push_back(parameter ? parameter->constData() : nullptr);
     ++m_roundTrips;
-    PGresult* result =
-        PQexecParams(m_conn, sql, static_cast<int>(values.size()), nullptr, values.data(), nullptr, nullptr, 0);
-    const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
-        Fail(result);
-    return ServerResult(result);
+    return PQsendQueryParams(m_conn, sql, static_cast<int>(values.size()), nullptr, values.data(), nullptr, nullptr,
+                             0) == 1;
+}
+
+pg_result* ServerConnection::Await() {
+    bool signalled = false;
+    while (PQisBusy(m_conn)) {
+        pollfd socket{PQsocket(m_conn), POLLIN, 0};
+        if (socket.fd < 0)
+            break;
+        const int timeout = signalled || !m_waitSignal ? -1 : kWaitSignalMs;
+        const int ready = poll(&socket, 1, timeout);
+        if (ready == 0) {
+            signalled = true;
+            m_waitSignal(true);
+            continue;
+        }
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (!PQconsumeInput(m_conn))
+            break; // the connection went: PQgetResult says so
+    }
+    if (signalled)
+        m_waitSignal(false);
+    // one statement, one result; of a script's, the failure or the last
+    PGresult* kept = nullptr;
+    while (PGresult* result = PQgetResult(m_conn)) {
+        const ExecStatusType status = PQresultStatus(result);
+        if (kept && PQresultStatus(kept) == PGRES_FATAL_ERROR) {
+            PQclear(result);
+            continue;
+        }
+        PQclear(kept);
+        kept = result;
+        if (status == PGRES_COPY_IN || status == PGRES_COPY_OUT || status == PGRES_COPY_BOTH)
+            break; // not for this way of sending
+    }
+    return kept;
+}
+
+ServerResult ServerConnection::Exec(const char* sql, const ServerParameters& parameters) {
+    if (m_trace)
+        m_trace(QString::fromUtf8(sql));
+    bool fresh = false;
+    if (!InTransaction() && (m_lost || !IsOpen() || ClosedWhileIdle())) {
+        Reconnect(); // the server closed the connection, or lost it after the last action
+        fresh = true;
+    }
+    if (!Send(sql, parameters)) {
+        // nothing reached the server: outside a transaction, the statement
+        // may go on a new connection once
+        if (fresh || InTransaction())
+            Fail(nullptr);
+        Reconnect();
+        if (!Send(sql, parameters))
+            Fail(nullptr);
+    }
+    return Checked(Await());
+}
+
+void ServerConnection::ExecScript(const QByteArray& sql) {
+    if (m_trace)
+        m_trace(QString::fromUtf8(sql));
+    if (!IsOpen())
+        Reconnect();
+    ++m_roundTrips;
+    if (!PQsendQuery(m_conn, sql.constData()))
+        Fail(nullptr);
+    Checked(Await());
+}
+
+void ServerConnection::CopyIn(const char* sql, const QByteArray& rows) {
+    if (m_trace)
+        m_trace(QString::fromUtf8(sql));
+    ++m_roundTrips;
+    PGresult* started = PQexec(m_conn, sql);
+    if (PQresultStatus(started) != PGRES_COPY_IN)
+        Fail(started);
+    PQclear(started);
+    if (PQputCopyData(m_conn, rows.constData(), static_cast<int>(rows.size())) != 1 ||
+        PQputCopyEnd(m_conn, nullptr) != 1)
+        Fail(nullptr);
+    Checked(Await());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FieldValue.h"
+#include "ServerSettings.h"
 
 #include <QByteArray>
 #include <QString>
@@ -36,9 +37,15 @@ using ServerParameters = std::vector<std::optional<QByteArray>>;
 
 // The connection to a catalogue on a PostgreSQL server, through libpq. A
 // statement that fails raises ActionError with the server's own words; a
-// serialization failure or a deadlock raises RetryableError. After the
-// connection was lost, the next statement outside a transaction connects
-// again first.
+// serialization failure or a deadlock raises RetryableError; a statement
+// that waited longer than a time limit for another user's lock (or ran
+// longer than the statement limit) raises BusyError.
+//
+// A connection the server closed while it stood idle (a restart) is found
+// before the next statement is sent, and made again at once, unseen; so is
+// one whose statement could not be sent at all. A connection lost while a
+// statement ran is reported, and the next statement outside a transaction
+// connects again first.
 class ServerConnection {
 public:
     ServerConnection();
@@ -46,35 +53,64 @@ public:
     ServerConnection(const ServerConnection&) = delete;
     ServerConnection& operator=(const ServerConnection&) = delete;
 
-    // The libpq connection string for a catalogue server as the user wrote
-    // it, with a connection timeout and the program's name added where it
-    // says none. Raises ActionError for a string libpq cannot read, and for
-    // one that holds a password: passwords belong in libpq's password file.
-    static QString CompleteConnectionText(const QString& text);
-
-    // Connects; raises ActionError with the server's reason.
-    void Open(const QString& connectionText);
+    // Connects and sets the time limits; raises ActionError with the
+    // server's reason.
+    void Open(const ServerSettings& settings);
     void Close();
     bool IsOpen() const;
 
     ServerResult Exec(const char* sql, const ServerParameters& parameters = {});
+    // A script of several statements, without parameters.
+    void ExecScript(const QByteArray& sql);
+    // COPY ... FROM STDIN with the rows in its text format.
+    void CopyIn(const char* sql, const QByteArray& rows);
 
     // Transactions: whether one is open on the server.
     bool InTransaction() const;
 
     // Statements sent so far; each is one round trip to the server.
     long long RoundTrips() const { return m_roundTrips; }
+    // How often the connection was made again.
+    int Reconnects() const { return m_reconnects; }
 
     // Called with every statement before it is sent; for tests and diagnostics.
     using Trace = std::function<void(const QString& statement)>;
     void SetTrace(Trace trace) { m_trace = std::move(trace); }
 
+    // Called with true once a statement has waited kWaitSignalMs for the
+    // server's answer, and with false when the answer came; the window shows
+    // a busy cursor meanwhile.
+    using WaitSignal = std::function<void(bool waiting)>;
+    void SetWaitSignal(WaitSignal signal) { m_waitSignal = std::move(signal); }
+    const WaitSignal& GetWaitSignal() const { return m_waitSignal; }
+    static constexpr int kWaitSignalMs = 250;
+
+    // How the connection is encrypted ("TLSv1.3 TLS_AES_256_GCM_SHA384",
+    // "GSSAPI"); empty when it is not.
+    QString Encryption() const;
+
+    // The time limits the program sets on its sessions, unless the plant set
+    // them itself (in coil.server's options, for the role or the database,
+    // or in the server's configuration). They are in the statement
+    // ServerSql::kApplyTimeLimits.
+
 private:
+    // Sends the statement; false when nothing could be sent.
+    bool Send(const char* sql, const ServerParameters& parameters);
+    // Waits for the answer, telling the wait signal when it is slow.
+    pg_result* Await();
+    // Whether the server closed the connection while it stood idle.
+    bool ClosedWhileIdle();
     void Reconnect();
+    void ApplyTimeLimits();
     [[noreturn]] void Fail(pg_result* result);
+    // Raises the failure of a statement that returned `result`, if it failed.
+    ServerResult Checked(pg_result* result);
 
     pg_conn* m_conn = nullptr;
     bool m_lost = false; // a statement failed for the connection's sake
     long long m_roundTrips = 0;
+    int m_reconnects = 0;
     Trace m_trace;
+    WaitSignal m_waitSignal;
 };

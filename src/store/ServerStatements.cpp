@@ -59,5 +59,6 @@ const QByteArray kUpdateReel =
     "update t_ravlen set " +
     EditorColumns([](const ReelColumn& column, const QByteArray& value) { return column.name + ('=' + value); }) +
     " where FItemID=$" + QByteArray::number(EditorValueCount() + 1);
+const QByteArray kCopyReels = "copy t_ravlen(" + JoinColumns(ReelFieldSet::All()) + ")from stdin";
 
 } // namespace ServerSql

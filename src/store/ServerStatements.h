@@ -22,11 +22,12 @@ extern const QByteArray kLockRunReels;
 extern const QByteArray kStoreRunFigures;
 
 // Every reel with its stored lengths, shortest first; a reel without one
-// first, as a catalogue file puts it.
+// first, as a catalogue file puts it. Of reels of equal length the one with
+// the smallest key comes first, so the same reel is chosen every time.
 inline constexpr const char* kSelectByLengthConservative =
-    "select FItemID,FQtyBS,FQtyQR from t_ravlen order by FQtyBS asc nulls first";
+    "select FItemID,FQtyBS,FQtyQR from t_ravlen order by FQtyBS asc nulls first,FItemID";
 inline constexpr const char* kSelectByLengthNested =
-    "select FItemID,FQtyBS,FQtyQR from t_ravlen order by FQtyQR asc nulls first";
+    "select FItemID,FQtyBS,FQtyQR from t_ravlen order by FQtyQR asc nulls first,FItemID";
 
 // A new reel (the values the user keeps as $1, $2 ...); the server gives it
 // its key.
@@ -38,5 +39,32 @@ inline constexpr const char* kDeleteReel = "delete from t_ravlen where FItemID=$
 inline constexpr const char* kBegin = "begin";
 inline constexpr const char* kCommit = "commit";
 inline constexpr const char* kRollback = "rollback";
+
+// The time limits of a session, each set only where nothing else set it
+// (coil.server's options, the role or the database, the server's
+// configuration): how long a statement waits for a lock another user holds,
+// how long a statement may run, and how long a transaction may stand idle
+// before the server ends the session (a program stopped in the middle of a
+// run then no longer holds its reels).
+inline constexpr const char* kApplyTimeLimits =
+    "select set_config(d.name,d.setting,false) from (values('lock_timeout','5s'),('statement_timeout','60s'),"
+    "('idle_in_transaction_session_timeout','60s')) as d(name,setting) join pg_settings as s on s.name=d.name "
+    "where s.source='default'";
+
+// What start-up checks: the database's encoding, and whether the catalogue's
+// table and its schema's version are there; then that version.
+inline constexpr const char* kReadCatalogueState = "select current_setting('server_encoding'),to_regclass('t_ravlen') "
+                                                   "is not null,to_regclass('t_ravlen_version') is not null";
+inline constexpr const char* kReadSchemaVersion = "select max(FVersion) from t_ravlen_version";
+
+// Moving a catalogue file onto a server: how many reels are there already,
+// which of the keys given ($1, an array) are taken, every column of the
+// reels loaded at once, and the key a new reel gets set after the largest.
+inline constexpr const char* kCountReels = "select count(*) from t_ravlen";
+inline constexpr const char* kTakenKeys =
+    "select FItemID from t_ravlen where FItemID=any($1::bigint[]) order by FItemID";
+extern const QByteArray kCopyReels;
+inline constexpr const char* kFollowLargestKey =
+    "select setval(pg_get_serial_sequence('t_ravlen','fitemid'),max(FItemID)) from t_ravlen";
 
 } // namespace ServerSql

@@ -3,6 +3,7 @@
 #include "ActionError.h"
 #include "CatalogueFiles.h"
 #include "ServerCatalogue.h"
+#include "ServerCatalogueCheck.h"
 
 #include <QAtomicInt>
 #include <QDir>
@@ -61,7 +62,7 @@ void TfrmData::OpenCatalogue(const QString& connectionText) {
     CONN.Open();
 }
 
-QString TfrmData::ReadServerFile(const QString& path) {
+ServerSettings TfrmData::ReadServerFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         throw ActionError(path + QStringLiteral(": ") + file.errorString());
@@ -71,11 +72,17 @@ QString TfrmData::ReadServerFile(const QString& path) {
         if (!line.trimmed().startsWith('#'))
             text += QString::fromUtf8(line) + u' ';
     }
-    return ServerConnection::CompleteConnectionText(text);
+    return ServerSettings::FromText(text);
 }
 
-void TfrmData::OpenServer(const QString& connectionString) {
-    m_serverConnection.Open(connectionString);
+void TfrmData::OpenServer(const ServerSettings& settings) {
+    m_serverConnection.Open(settings);
+    try {
+        CheckServerCatalogue(m_serverConnection);
+    } catch (const ActionError&) {
+        m_serverConnection.Close();
+        throw;
+    }
     m_server = std::make_unique<ServerCatalogue>(m_serverConnection);
     m_store = m_server.get();
 }

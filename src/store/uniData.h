@@ -51,14 +51,17 @@ public:
     static QString ConnectionTextFor(const QString& path);
     void OpenCatalogue(const QString& connectionText);
 
-    // A catalogue server: the libpq connection string kept in the text file
-    // at `path` (raises ActionError when it cannot be read or holds a
-    // password), and connecting to the server (raises ActionError with the
-    // server's reason). From then on the catalogue is on the server.
-    static QString ReadServerFile(const QString& path);
-    void OpenServer(const QString& connectionString);
+    // A catalogue server: the settings of the libpq connection string kept
+    // in the text file at `path` (raises ActionError when it cannot be read
+    // or holds a password), and connecting to the server, whose catalogue
+    // must be one this program works with (raises ActionError with the
+    // server's reason, or with what is wrong with the catalogue). From then
+    // on the catalogue is on the server.
+    static ServerSettings ReadServerFile(const QString& path);
+    void OpenServer(const ServerSettings& settings);
     bool OnServer() const { return m_server != nullptr; }
-    // The connection to the server, for tests and measurements.
+    // The connection to the server: for the window (its busy cursor, its
+    // encryption), tests and measurements.
     ServerConnection& Server() { return m_serverConnection; }
 
     // The catalogue file looked for by OpenIn, and its connection text.

@@ -77,9 +77,11 @@ lrwxrwxrwx root/root ./opt/ravlen/coil.mdb -> /var/opt/ravlen/coil.mdb
 lrwxrwxrwx root/root ./opt/ravlen/coil.server -> /etc/opt/ravlen/coil.server
 lrwxrwxrwx root/root ./usr/bin/ravlen -> /opt/ravlen/ravlen
 -rw-r--r-- root/root ./opt/ravlen/share/coil.mdb.sample
+-rw-r--r-- root/root ./opt/ravlen/sql/roles-postgresql.sql
 -rw-r--r-- root/root ./opt/ravlen/sql/sample_reels.sql
 -rw-r--r-- root/root ./opt/ravlen/sql/schema-postgresql.sql
 -rw-r--r-- root/root ./opt/ravlen/sql/schema.sql
+-rw-r--r-- root/root ./opt/ravlen/sql/upgrade-postgresql-2.sql
 -rw-r--r-- root/root ./usr/share/applications/$app.desktop
 -rw-r--r-- root/root ./usr/share/doc/ravlen/changelog.Debian.gz
 -rw-r--r-- root/root ./usr/share/doc/ravlen/changelog.gz
@@ -124,9 +126,10 @@ grep -q '^E: ravlen: dir-or-file-in-opt \[opt/ravlen/ravlen\]' "$work/lintian.lo
 # protector, fortified functions, read-only relocations bound at start.
 # (Control flow protection is no flag of Debian 12's dpkg-buildflags, and its
 # own programs fail that check too.) mkcatalogue calls no libc function whose
-# buffer size the compiler knows, so hardening-check finds no fortified
-# function in it; that its sources were compiled with _FORTIFY_SOURCE, as
-# every source of the build was, the compile commands tell.
+# buffer size the compiler cannot check itself (poll() with one pollfd), so
+# hardening-check finds no fortified function in it; that its sources were
+# compiled with _FORTIFY_SOURCE, as every source of the build was, the
+# compile commands tell.
 hardening-check --nocfprotection "$work/root/opt/ravlen/ravlen" >"$work/hardening.log" 2>&1 ||
     fail "hardening-check ravlen: $(cat "$work/hardening.log")"
 hardening-check --nocfprotection --nofortify "$work/root/opt/ravlen/mkcatalogue" >"$work/hardening.log" 2>&1 ||

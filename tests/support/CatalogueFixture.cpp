@@ -44,9 +44,7 @@ CatalogueFixture::CatalogueFixture(bool withSchema) : m_connection(NextConnectio
     if (OnServer()) {
         m_server = std::make_unique<ServerSchema>(TestServer());
         m_server->Exec(ReadFile(ServerSchemaPath()));
-        QFile server(QDir(m_dir.path()).filePath(QStringLiteral("coil.server")));
-        if (!server.open(QIODevice::WriteOnly) || server.write(ServerConnectionString().toUtf8() + '\n') < 0)
-            qFatal("fixture: cannot write coil.server");
+        WriteServerFile(ServerConnectionString());
         return;
     }
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
@@ -85,8 +83,18 @@ QString CatalogueFixture::UserSettingsDir() const {
     return QDir(m_dir.path()).filePath(QStringLiteral("user-settings"));
 }
 
-QString CatalogueFixture::ServerConnectionString() const {
-    return m_server ? m_server->ConnectionString() : QString();
+QString CatalogueFixture::ServerConnectionString(const QString& settings) const {
+    return m_server ? m_server->ConnectionString(settings) : QString();
+}
+
+QString CatalogueFixture::ServerSchemaName() const {
+    return m_server ? m_server->Schema() : QString();
+}
+
+void CatalogueFixture::WriteServerFile(const QString& text) {
+    QFile server(QDir(m_dir.path()).filePath(QStringLiteral("coil.server")));
+    if (!server.open(QIODevice::WriteOnly | QIODevice::Truncate) || server.write(text.toUtf8() + '\n') < 0)
+        qFatal("fixture: cannot write coil.server");
 }
 
 QString CatalogueFixture::MissingTableText() const {

@@ -61,8 +61,12 @@ public:
 
     // The store's words for a statement on a table that is not there.
     QString MissingTableText() const;
-    // On the server: the connection string of the fixture's catalogue.
-    QString ServerConnectionString() const;
+    // On the server: the connection string of the fixture's catalogue, with
+    // more of the server's settings as "-c name=value" options; its schema.
+    QString ServerConnectionString(const QString& settings = {}) const;
+    QString ServerSchemaName() const;
+    // On the server: writes coil.server anew, saying `text`.
+    void WriteServerFile(const QString& text);
 
     static QString SchemaPath();
     static QString ServerSchemaPath();

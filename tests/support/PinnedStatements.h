@@ -20,9 +20,11 @@ inline const QString kStoreLayers = QStringLiteral("update t_ravlen set FCS=:val
 inline const QString kStoreTurns = QStringLiteral("update t_ravlen set FQS=:value where FItemID=:key");
 inline const QString kStoreConservative = QStringLiteral("update t_ravlen set FQtyBS=:value where FItemID=:key");
 inline const QString kStoreNested = QStringLiteral("update t_ravlen set FQtyQR=:value where FItemID=:key");
+// Of reels of equal length, the smallest key first (on the server too).
 inline const QString kSelectByConservative =
-    QStringLiteral("select FItemID,FQtyBS,FQtyQR from t_ravlen order by FQtyBS ASC");
-inline const QString kSelectByNested = QStringLiteral("select FItemID,FQtyBS,FQtyQR from t_ravlen order by FQtyQR ASC");
+    QStringLiteral("select FItemID,FQtyBS,FQtyQR from t_ravlen order by FQtyBS ASC,FItemID");
+inline const QString kSelectByNested =
+    QStringLiteral("select FItemID,FQtyBS,FQtyQR from t_ravlen order by FQtyQR ASC,FItemID");
 // A run's transaction on the file.
 inline const QString kFileBegin = QStringLiteral("begin");
 inline const QString kFileCommit = QStringLiteral("commit");
@@ -51,13 +53,31 @@ inline const QString kServerStoreRunFigures = QStringLiteral(
     "FQtyQR=coalesce(v.FQtyQR,t.FQtyQR) from unnest($1::bigint[],$2::float8[],$3::float8[],$4::float8[],$5::float8[]) "
     "as v(id,FCS,FQS,FQtyBS,FQtyQR) where t.FItemID=v.id");
 inline const QString kServerSelectByConservative =
-    QStringLiteral("select FItemID,FQtyBS,FQtyQR from t_ravlen order by FQtyBS asc nulls first");
+    QStringLiteral("select FItemID,FQtyBS,FQtyQR from t_ravlen order by FQtyBS asc nulls first,FItemID");
 inline const QString kServerSelectByNested =
-    QStringLiteral("select FItemID,FQtyBS,FQtyQR from t_ravlen order by FQtyQR asc nulls first");
+    QStringLiteral("select FItemID,FQtyBS,FQtyQR from t_ravlen order by FQtyQR asc nulls first,FItemID");
 inline const QString kServerInsertReel =
     QStringLiteral("insert into t_ravlen(FName,FWJ,FNJ,FKD,FYL,FXS,FModelID)values($1,$2,$3,$4,$5,$6,'0')");
 inline const QString kServerUpdateReel =
     QStringLiteral("update t_ravlen set FName=$1,FWJ=$2,FNJ=$3,FKD=$4,FYL=$5,FXS=$6,FModelID='0' where FItemID=$7");
 inline const QString kServerDeleteReel = QStringLiteral("delete from t_ravlen where FItemID=$1");
+// A new session's time limits, where nothing else set them.
+inline const QString kServerApplyTimeLimits = QStringLiteral(
+    "select set_config(d.name,d.setting,false) from (values('lock_timeout','5s'),('statement_timeout','60s'),"
+    "('idle_in_transaction_session_timeout','60s')) as d(name,setting) join pg_settings as s on s.name=d.name "
+    "where s.source='default'");
+// Start-up's check of the catalogue.
+inline const QString kServerReadCatalogueState =
+    QStringLiteral("select current_setting('server_encoding'),to_regclass('t_ravlen') is not "
+                   "null,to_regclass('t_ravlen_version') is not null");
+inline const QString kServerReadSchemaVersion = QStringLiteral("select max(FVersion) from t_ravlen_version");
+// A catalogue file moved onto a server.
+inline const QString kServerCountReels = QStringLiteral("select count(*) from t_ravlen");
+inline const QString kServerTakenKeys =
+    QStringLiteral("select FItemID from t_ravlen where FItemID=any($1::bigint[]) order by FItemID");
+inline const QString kServerCopyReels =
+    QStringLiteral("copy t_ravlen(FItemID,FName,FWJ,FNJ,FKD,FYL,FXS,FModelID,FCS,FQS,FQtyBS,FQtyQR)from stdin");
+inline const QString kServerFollowLargestKey =
+    QStringLiteral("select setval(pg_get_serial_sequence('t_ravlen','fitemid'),max(FItemID)) from t_ravlen");
 
 } // namespace Pinned

@@ -79,12 +79,25 @@ void ServerSchema::Reconnect() {
     PQsetClientEncoding(m_conn, "UTF8");
 }
 
-QString ServerSchema::ConnectionString() const {
-    return m_server + QStringLiteral(" options='-c search_path=%1'").arg(m_schema);
+QString ServerSchema::ConnectionString(const QString& settings) const {
+    QString options = QStringLiteral("-c search_path=%1").arg(m_schema);
+    if (!settings.isEmpty())
+        options += u' ' + settings;
+    return m_server + QStringLiteral(" options='%1'").arg(options);
 }
 
 void ServerSchema::Exec(const QString& sql) {
     Query(sql);
+}
+
+QString ServerSchema::TryExec(const QString& sql) {
+    PGresult* result = PQexec(m_conn, sql.toUtf8().constData());
+    const ExecStatusType status = PQresultStatus(result);
+    const QString error = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK
+                              ? QString()
+                              : QString::fromUtf8(PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY));
+    PQclear(result);
+    return error;
 }
 
 ServerSchema::Rows ServerSchema::Query(const QString& sql, const QVariantList& parameters) {

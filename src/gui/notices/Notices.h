@@ -39,8 +39,12 @@ void ReportError(const QString& text);
 // general error report; the program carries on. After a RetryableError (the
 // action's part was undone because another user's work got in the way) the
 // action runs again, up to kActionAttempts times in all, and is reported
-// only when it never gets through.
+// only when it never gets through. A BusyError (another user held what the
+// action needed longer than the catalogue's time limit, and the action's
+// part was undone) is no fault: a notice asks the user to try again later,
+// with the store's words on its second line.
 constexpr int kActionAttempts = 5;
+inline const QString kBusyNotice = QStringLiteral("其他用户正在修改线盘，请稍后再试。");
 void RunAction(const std::function<void()>& action);
 
 } // namespace Notices

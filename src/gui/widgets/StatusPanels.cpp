@@ -1,8 +1,10 @@
 #include "StatusPanels.h"
 
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionFrame>
+#include <QToolTip>
 
 StatusPanels::StatusPanels(QWidget* parent) : QWidget(parent) {
     setCursor(Qt::PointingHandCursor);
@@ -16,6 +18,7 @@ StatusPanels::StatusPanels(QWidget* parent) : QWidget(parent) {
 
 void StatusPanels::SetPanels(std::vector<Panel> panels) {
     m_panels = std::move(panels);
+    m_toolTips.assign(m_panels.size(), QString());
     update();
 }
 
@@ -40,6 +43,36 @@ QString StatusPanels::ShownText(int index) const {
         return m_message;
     return index >= 0 && index < static_cast<int>(m_panels.size()) ? m_panels[static_cast<size_t>(index)].text
                                                                    : QString();
+}
+
+void StatusPanels::SetPanelToolTip(int index, const QString& text) {
+    m_toolTips.at(static_cast<size_t>(index)) = text;
+}
+
+QString StatusPanels::PanelToolTip(int index) const {
+    return m_toolTips.at(static_cast<size_t>(index));
+}
+
+int StatusPanels::PanelAt(const QPoint& point) const {
+    for (int i = 0; i < static_cast<int>(m_panels.size()); ++i) {
+        if (PanelRect(i).contains(point))
+            return i;
+    }
+    return -1;
+}
+
+bool StatusPanels::event(QEvent* event) {
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const int panel = PanelAt(help->pos());
+    if (panel < 0 || PanelToolTip(panel).isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+    } else {
+        QToolTip::showText(help->globalPos(), PanelToolTip(panel), this, PanelRect(panel));
+    }
+    return true;
 }
 
 QRect StatusPanels::PanelRect(int index) const {

@@ -30,6 +30,11 @@ public:
     void ShowMessage(int index, const QString& message, int msecs);
     // What a panel shows now: a passing message, or else its own text.
     QString ShownText(int index) const;
+    // What a panel says when the pointer rests on it; empty: nothing.
+    void SetPanelToolTip(int index, const QString& text);
+    QString PanelToolTip(int index) const;
+    // The panel at a point of the bar; -1 for none.
+    int PanelAt(const QPoint& point) const;
     // Where a panel lies, in the bar's coordinates.
     QRect PanelRect(int index) const;
 
@@ -37,6 +42,7 @@ signals:
     void Clicked();
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
@@ -45,4 +51,5 @@ private:
     int m_messagePanel = -1; // -1: no message shown
     QString m_message;
     QTimer m_messageTimer;
+    std::vector<QString> m_toolTips; // by panel
 };

@@ -248,8 +248,26 @@ bool TfrmRavlen::FormShow() {
     }
     for (int col : {RowNumber, Key})
         AdvGrid->SetColWidth(col, kColumns[col].width);
+    if (m_data.OnServer())
+        ShowServerConnection();
     Notices::RunAction([this] { LoadReelGrid(); });
     return true;
+}
+
+void TfrmRavlen::ShowServerConnection() {
+    // while a statement waits on the server (for another user's lock, say),
+    // the pointer says so
+    m_data.Server().SetWaitSignal([](bool waiting) {
+        if (waiting)
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QGuiApplication::restoreOverrideCursor();
+    });
+    const QString encryption = m_data.Server().Encryption();
+    SB->SetPanelText(2, encryption.isEmpty() ? QStringLiteral("服务器·未加密") : QStringLiteral("服务器·已加密"));
+    SB->SetPanelToolTip(2, encryption.isEmpty()
+                               ? QStringLiteral("线盘目录在数据库服务器上，连接未加密。")
+                               : QStringLiteral("线盘目录在数据库服务器上，连接已加密（%1）。").arg(encryption));
 }
 
 void TfrmRavlen::LoadReelGrid() {
@@ -341,7 +359,11 @@ void TfrmRavlen::EditReel(const QString& key, const QString& caption) {
     Tfrmravlen_edit frmravlen_edit(m_data, this);
     frmravlen_edit.ItemKey = key;
     frmravlen_edit.setWindowTitle(caption);
-    const bool saved = frmravlen_edit.exec() == QDialog::Accepted;
+    // the reel is read before the dialog opens: one deleted elsewhere is
+    // said so at once, and the grid loses its row
+    bool open = false;
+    Notices::RunAction([&] { open = frmravlen_edit.FormShow(); });
+    const bool saved = open && frmravlen_edit.exec() == QDialog::Accepted;
     Notices::RunAction([this] { LoadReelGrid(); });
 
     int row = view.row;

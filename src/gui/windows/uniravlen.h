@@ -101,6 +101,9 @@ private:
     void CreateGridMenu();
     void CreateBendingControls();
     void FitKindBox();
+    // On a catalogue server: the busy cursor while a statement waits, and
+    // whether the connection is encrypted, in the status bar's last panel.
+    void ShowServerConnection();
     // Marks the barrel diameter of every reel of the last calculation that
     // fails the bending-radius rule of the chosen kind of cable, and shows
     // the least barrel the rule allows; clears both when there is no

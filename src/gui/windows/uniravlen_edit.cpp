@@ -109,17 +109,25 @@ void Tfrmravlen_edit::showEvent(QShowEvent* event) {
     if (m_shown)
         return;
     m_shown = true;
-    Notices::RunAction([this] { FormShow(); });
+    if (!m_filled)
+        Notices::RunAction([this] { FormShow(); });
     edName->setFocus();
 }
 
-void Tfrmravlen_edit::FormShow() {
-    if (ItemKey == QLatin1String("0"))
-        return;
-    const ReelRecord reel = m_data.Store().ReadReel(ItemKey, kEditorFields);
+bool Tfrmravlen_edit::FormShow() {
+    if (ItemKey == QLatin1String("0") || m_filled)
+        return true;
+    const ReelRecord reel = m_data.Store().ReadReel(ItemKey, kEditorFields.With(ReelField::Key));
+    if (reel[ReelField::Key].isNull()) {
+        // deleted by another user since the grid was loaded: nothing to edit
+        Notices::MessageNotice(QStringLiteral("该线盘已不存在！"));
+        return false;
+    }
+    m_filled = true;
     const QChar separator = RegionalSettings::DecimalSeparator();
     for (const EditorDialogLayout::Field& field : EditorDialogLayout::kFields)
         findChild<QLineEdit*>(QString::fromLatin1(field.name))->setText(FieldText(reel[field.field], separator));
+    return true;
 }
 
 // Enter in a field moves on to the next control; Enter on a button presses

@@ -23,8 +23,10 @@ public:
     // The name the reel was saved with; empty until it is saved.
     const QString& SavedName() const { return m_savedName; }
 
-    // Fills the fields from the stored reel (not for a new one).
-    void FormShow();
+    // Fills the fields from the stored reel (not for a new one), once. False
+    // when no reel has the key any more (another user deleted it): the user
+    // is told, and the dialog is not to be shown.
+    bool FormShow();
     // Save: checks every value, then inserts or updates the reel and closes.
     void Button1Click();
     // Exit without saving.
@@ -48,6 +50,7 @@ private:
     TfrmData& m_data;
     bool m_shown = false;
     QString m_savedName;
+    bool m_filled = false;
     QLineEdit* edName = nullptr;
     QLineEdit* edWJ = nullptr;
     QLineEdit* edNJ = nullptr;

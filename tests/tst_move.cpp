@@ -1,0 +1,267 @@
+// A catalogue file moved onto a server by the catalogue tool: every reel with
+// its key and figures, numbers the file keeps as text and keys beyond 32
+// bits; into an empty catalogue only, unless told to merge where no key
+// clashes; never with a password on the command line.
+
+#include "CatalogueFixture.h"
+#include "FileSnapshot.h"
+#include "ServerSchema.h"
+#include "uniData.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Said {
+    int code = -1;
+    QString text;
+};
+
+// mkcatalogue with the arguments: its exit code and all it said.
+Said Tool(const QStringList& arguments) {
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QStringLiteral(RAVLEN_MKCATALOGUE), arguments);
+    if (!process.waitForFinished(120000))
+        qFatal("mkcatalogue did not end");
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAll()).trimmed()};
+}
+
+// A catalogue file made by the tool from the schema, then changed by the
+// statements given.
+QString MakeFile(const QTemporaryDir& folder, const QString& name, const QStringList& statements, bool sample = false) {
+    const QString file = folder.filePath(name);
+    QStringList scripts{CatalogueFixture::SchemaPath()};
+    if (sample)
+        scripts << CatalogueFixture::SampleReelsPath();
+    const Said made = Tool(QStringList{file} + scripts);
+    if (made.code != 0)
+        qFatal("cannot make %s: %s", qPrintable(file), qPrintable(made.text));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("move"));
+        db.setDatabaseName(file);
+        if (!db.open())
+            qFatal("cannot open %s", qPrintable(file));
+        QSqlQuery query(db);
+        for (const QString& statement : statements) {
+            if (!query.exec(statement))
+                qFatal("%s: %s", qPrintable(statement), qPrintable(query.lastError().text()));
+        }
+        query.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("move"));
+    return file;
+}
+
+// Null as null, whichever way a connection hands it over.
+QList<QVariantList> Plain(QList<QVariantList> rows) {
+    for (QVariantList& row : rows) {
+        for (QVariant& value : row) {
+            if (value.isNull())
+                value = QVariant();
+        }
+    }
+    return rows;
+}
+
+QList<QVariantList> ServerReels(ServerSchema& schema) {
+    return schema.Query(QStringLiteral("select FItemID,FName,FWJ,FNJ,FKD,FYL,FXS from t_ravlen order by FItemID"))
+        .values;
+}
+
+QString TestServer() {
+    return qEnvironmentVariable("RAVLEN_TEST_SERVER");
+}
+
+} // namespace
+
+class TestMove : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void fileMovedOntoTheServer();
+    void numbersKeptAsTextAndLargeKeys();
+    void aTextThatIsNoNumberStopsTheCopy();
+    void intoACatalogueWithReels();
+    void passwordRefused_data();
+    void passwordRefused();
+};
+
+void TestMove::initTestCase() {
+    if (!CatalogueFixture::OnServer())
+        QSKIP("a run against a catalogue server (RAVLEN_TEST_BACKEND=server)");
+    if (const QString why = CatalogueFixture::ServerUnavailable(); !why.isEmpty())
+        QSKIP(qPrintable(why));
+}
+
+// Every reel with its key and figures, and the server's new keys follow on;
+// the tool says what it copied.
+void TestMove::fileMovedOntoTheServer() {
+    QTemporaryDir folder;
+    // a gap in the keys, figures of a run, and an awkward name
+    const QString file =
+        MakeFile(folder, QStringLiteral("coil.mdb"),
+                 {QStringLiteral("delete from t_ravlen where FItemID=3"),
+                  QStringLiteral("update t_ravlen set FCS=6, FQS=16, FQtyBS=277, FQtyQR=307 where FItemID=4"),
+                  QStringLiteral("update t_ravlen set FName='O''Brien, \"钢\"'||char(9)||'C:\\reels'||char(10)||'x' "
+                                 "where FItemID=5")},
+                 true);
+    const FileSnapshot before = FileSnapshot::Read(file);
+
+    ServerSchema schema(TestServer());
+    const Said said = Tool({QStringLiteral("--server"), schema.ConnectionString(), CatalogueFixture::ServerSchemaPath(),
+                            QStringLiteral("--copy"), file});
+    QVERIFY2(said.code == 0, qPrintable(said.text));
+    QCOMPARE(said.text, QStringLiteral("9 reels copied from %1; largest key 10; 1 of them with figures of a "
+                                       "calculation run")
+                            .arg(file));
+    QCOMPARE(Plain(ServerReels(schema)), Plain(before.reels));
+    const QList<QVariantList> figures =
+        schema.Query(QStringLiteral("select FCS,FQS,FQtyBS,FQtyQR from t_ravlen order by FItemID")).values;
+    QCOMPARE(Plain(figures), Plain(before.figures));
+    const qint64 next = schema.Query(QStringLiteral("insert into t_ravlen(FName) values('new') returning FItemID"))
+                            .values.first()
+                            .first()
+                            .toLongLong();
+    QCOMPARE(next, 11);
+}
+
+// A number the file keeps as text is stored as the number the program reads
+// in it (with a comma for the decimal separator, as it was typed); a key
+// beyond 32 bits is kept, and the next new key follows it.
+void TestMove::numbersKeptAsTextAndLargeKeys() {
+    QTemporaryDir folder;
+    const QString file =
+        MakeFile(folder, QStringLiteral("coil.mdb"),
+                 {QStringLiteral("insert into t_ravlen(FItemID,FName,FWJ,FNJ,FKD,FYL,FXS,FModelID) "
+                                 "values(3000000000,'φ1200','1200,5',600,' 700 ',50,'0,95','0')"),
+                  QStringLiteral("insert into t_ravlen(FItemID,FName,FWJ,FNJ,FKD,FYL,FXS,FModelID,FQtyQR) "
+                                 "values(7,'φ1500','1,5e3','750,',800,'+60',0.9,'0','-3,0E+2')")});
+    {
+        // the file keeps them as text indeed
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("look"));
+        db.setDatabaseName(file);
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY(query.exec(QStringLiteral("select typeof(FWJ),typeof(FXS) from t_ravlen where FItemID=3000000000")));
+        QVERIFY(query.next());
+        QCOMPARE(query.value(0).toString() + u'/' + query.value(1).toString(), QStringLiteral("text/text"));
+        query.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("look"));
+
+    ServerSchema schema(TestServer());
+    const Said said = Tool({QStringLiteral("--server"), schema.ConnectionString(), CatalogueFixture::ServerSchemaPath(),
+                            QStringLiteral("--copy"), file});
+    QVERIFY2(said.code == 0, qPrintable(said.text));
+    QCOMPARE(said.text, QStringLiteral("2 reels copied from %1; largest key 3000000000; 1 of them with figures of a "
+                                       "calculation run")
+                            .arg(file));
+    QCOMPARE(
+        schema.Query(QStringLiteral("select FItemID,FWJ,FNJ,FKD,FYL,FXS,FQtyQR from t_ravlen order by FItemID")).values,
+        (QList<QVariantList>{{7LL, 1500.0, 750.0, 800.0, 60.0, 0.9, -300.0},
+                             {3000000000LL, 1200.5, 600.0, 700.0, 50.0, 0.95, QVariant()}}));
+    // the program reads the reel by its large key
+    TfrmData data;
+    data.OpenServer(ServerSettings::FromText(schema.ConnectionString()));
+    QCOMPARE(data.Store().ReadReel(QStringLiteral("3000000000"))[ReelField::Flange], FieldValue(1200.5));
+    QCOMPARE(schema.Query(QStringLiteral("insert into t_ravlen(FName) values('new') returning FItemID")).values,
+             QList<QVariantList>{{3000000001LL}});
+}
+
+// A value no reading makes a number of: nothing is copied, and the tool
+// names the reel, the column and the text.
+void TestMove::aTextThatIsNoNumberStopsTheCopy() {
+    QTemporaryDir folder;
+    const QString file = MakeFile(folder, QStringLiteral("coil.mdb"),
+                                  {QStringLiteral("update t_ravlen set FKD='700 mm' where FItemID=6")}, true);
+    ServerSchema schema(TestServer());
+    const Said said = Tool({QStringLiteral("--server"), schema.ConnectionString(), CatalogueFixture::ServerSchemaPath(),
+                            QStringLiteral("--copy"), file});
+    QVERIFY(said.code != 0);
+    QCOMPARE(said.text, QStringLiteral("%1: the reel with the key 6 holds '700 mm' in FKD, which is no number; "
+                                       "correct it in the file first")
+                            .arg(file));
+    // not even the schema was made
+    QCOMPARE(schema.Query(QStringLiteral("select to_regclass('t_ravlen') is null")).values, QList<QVariantList>{{"t"}});
+}
+
+// A catalogue with reels takes a copy only when told to merge, and then only
+// where no key is taken already; a refused copy changes nothing.
+void TestMove::intoACatalogueWithReels() {
+    QTemporaryDir folder;
+    const QString sample = MakeFile(folder, QStringLiteral("sample.mdb"), {}, true);
+    const QString more = MakeFile(folder, QStringLiteral("more.mdb"),
+                                  {QStringLiteral("insert into t_ravlen(FItemID,FName,FWJ) values(20,'φ3000',3000)"),
+                                   QStringLiteral("insert into t_ravlen(FItemID,FName,FWJ) values(22,'φ3200',3200)")});
+    ServerSchema schema(TestServer());
+    Said said = Tool({QStringLiteral("--server"), schema.ConnectionString(), CatalogueFixture::ServerSchemaPath(),
+                      CatalogueFixture::SampleReelsPath()});
+    QVERIFY2(said.code == 0, qPrintable(said.text));
+    const QList<QVariantList> there = ServerReels(schema);
+    QCOMPARE(there.size(), 10);
+
+    said = Tool({QStringLiteral("--server"), schema.ConnectionString(), QStringLiteral("--copy"), more});
+    QVERIFY(said.code != 0);
+    QCOMPARE(said.text, QStringLiteral("%1: the catalogue on the server holds 10 reels already; give --merge to add "
+                                       "the file's reels to them")
+                            .arg(more));
+    QCOMPARE(ServerReels(schema), there);
+
+    said = Tool({QStringLiteral("--server"), schema.ConnectionString(), QStringLiteral("--copy"), sample,
+                 QStringLiteral("--merge")});
+    QVERIFY(said.code != 0);
+    QCOMPARE(said.text, QStringLiteral("%1: 10 of the file's keys are taken on the server already: 1, 2, 3, 4, 5, 6, "
+                                       "7, 8, 9, 10")
+                            .arg(sample));
+    QCOMPARE(ServerReels(schema), there);
+
+    said = Tool({QStringLiteral("--server"), schema.ConnectionString(), QStringLiteral("--merge"),
+                 QStringLiteral("--copy"), more});
+    QVERIFY2(said.code == 0, qPrintable(said.text));
+    QCOMPARE(said.text, QStringLiteral("2 reels copied from %1; largest key 22; 0 of them with figures of a "
+                                       "calculation run")
+                            .arg(more));
+    const QList<QVariantList> merged = ServerReels(schema);
+    QCOMPARE(merged.mid(0, 10), there);
+    QCOMPARE(merged.mid(10),
+             (QList<QVariantList>{{20LL, "φ3000", 3000.0, QVariant(), QVariant(), QVariant(), QVariant()},
+                                  {22LL, "φ3200", 3200.0, QVariant(), QVariant(), QVariant(), QVariant()}}));
+    QCOMPARE(schema.Query(QStringLiteral("insert into t_ravlen(FName) values('new') returning FItemID")).values,
+             QList<QVariantList>{{23LL}});
+}
+
+// A password on the command line is there for anyone who lists the
+// processes: the tool refuses it before it does anything.
+void TestMove::passwordRefused_data() {
+    QTest::addColumn<QString>("connection"); // {server}: the test catalogue's string
+    QTest::newRow("password") << "{server} password=secret";
+    QTest::newRow("the TLS key's password") << "{server} sslpassword=secret";
+    QTest::newRow("in a URI") << "postgresql://ravlen:secret@localhost/ravlen";
+    QTest::newRow("as a URI's parameter") << "postgresql://localhost/ravlen?password=secret";
+}
+
+void TestMove::passwordRefused() {
+    QFETCH(QString, connection);
+    ServerSchema schema(TestServer());
+    connection.replace(QStringLiteral("{server}"), schema.ConnectionString());
+    const Said said = Tool({QStringLiteral("--server"), connection, CatalogueFixture::ServerSchemaPath()});
+    QCOMPARE(said.code, 2);
+    QCOMPARE(said.text,
+             QStringLiteral("连接字符串中不得写入密码（password、sslpassword）：数据库密码请放在 ~/.pgpass 中。"));
+    QCOMPARE(schema.Query(QStringLiteral("select to_regclass('t_ravlen') is null")).values, QList<QVariantList>{{"t"}});
+}
+
+QTEST_MAIN(TestMove)
+#include "tst_move.moc"

@@ -1,0 +1,476 @@
+// A catalogue on a server as a plant's DBA sets it up: how the program
+// connects and what it sets for its sessions, how long it waits for another
+// user's lock, what it refuses at start-up, the upgrade of a catalogue of the
+// first version, and the history of changes.
+
+#include "ActionError.h"
+#include "CatalogueFixture.h"
+#include "KeptValues.h"
+#include "ServerSchema.h"
+#include "uniData.h"
+
+#include <libpq-fe.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+#include <QThread>
+
+#include <functional>
+
+namespace {
+
+QString TheTestServer() {
+    return qEnvironmentVariable("RAVLEN_TEST_SERVER");
+}
+
+// The user's login name, as the system says it.
+QString Login() {
+    QProcess id;
+    id.start(QStringLiteral("id"), {QStringLiteral("-un")});
+    if (!id.waitForFinished())
+        qFatal("id -un did not end");
+    return QString::fromUtf8(id.readAllStandardOutput()).trimmed();
+}
+
+QString ReadText(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(path));
+    return QString::fromUtf8(file.readAll());
+}
+
+// A keyword's value in the test server's connection string.
+QString ServerPart(const QString& keyword) {
+    return QRegularExpression(QStringLiteral("(?:^|\\s)%1=(\\S+)").arg(keyword)).match(TheTestServer()).captured(1);
+}
+
+// Another engineer's session, with a connection of its own.
+class OtherSession {
+public:
+    explicit OtherSession(const QString& connection) : m_conn(PQconnectdb(connection.toUtf8().constData())) {
+        if (PQstatus(m_conn) != CONNECTION_OK)
+            qFatal("other session: %s", PQerrorMessage(m_conn));
+    }
+    ~OtherSession() { PQfinish(m_conn); }
+    OtherSession(const OtherSession&) = delete;
+    OtherSession& operator=(const OtherSession&) = delete;
+
+    // The server's words, empty when the statement ran.
+    QString Exec(const QString& sql) {
+        PGresult* result = PQexec(m_conn, sql.toUtf8().constData());
+        const ExecStatusType status = PQresultStatus(result);
+        const QString error = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK
+                                  ? QString()
+                                  : QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
+        PQclear(result);
+        return error;
+    }
+
+private:
+    PGconn* m_conn;
+};
+
+// The settings of the program's own session that a DBA sees.
+QStringList SessionSettings(TfrmData& data) {
+    const ServerResult row = data.Server().Exec(
+        "select current_setting('application_name'),current_setting('lock_timeout'),"
+        "current_setting('statement_timeout'),current_setting('idle_in_transaction_session_timeout')");
+    QStringList values;
+    for (int col = 0; col < 4; ++col)
+        values << row.Field(0, col).text();
+    return values;
+}
+
+QList<qint64> ListedKeys(TfrmData& data) {
+    QList<qint64> keys;
+    data.Store().ListReels([&](const ReelRecord& reel) { keys << reel[ReelField::Key].integer(); });
+    return keys;
+}
+
+// A database of its own on the test server, dropped again when it goes.
+class OwnDatabase {
+public:
+    OwnDatabase(ServerSchema& admin, const QString& name, const QString& encoding) : m_admin(admin), m_name(name) {
+        m_admin.Exec(QStringLiteral("create database %1 encoding '%2' lc_collate 'C' lc_ctype 'C' template template0")
+                         .arg(name, encoding));
+    }
+    ~OwnDatabase() { m_admin.Exec(QStringLiteral("drop database %1 with (force)").arg(m_name)); }
+
+private:
+    ServerSchema& m_admin;
+    QString m_name;
+};
+
+// How a catalogue's schema looks to the server: its tables' columns, the
+// key's sequence, its constraints, triggers and functions.
+QList<QVariantList> SchemaOf(ServerSchema& schema) {
+    const QString name = schema.Schema();
+    QList<QVariantList> rows;
+    const char* const queries[] = {
+        "select table_name,column_name,ordinal_position,data_type,is_nullable,column_default,is_identity "
+        "from information_schema.columns where table_schema=$1 order by table_name,ordinal_position",
+        "select sequence_name,data_type,maximum_value from information_schema.sequences where sequence_schema=$1",
+        "select conrelid::regclass::text,pg_get_constraintdef(oid) from pg_constraint where "
+        "connamespace=$1::regnamespace order by 1,2",
+        "select tgname,pg_get_triggerdef(oid) from pg_trigger where tgrelid=($1||'.t_ravlen')::regclass "
+        "and not tgisinternal",
+        "select proname,prosrc,prosecdef,proconfig::text from pg_proc where pronamespace=$1::regnamespace",
+        "select FOne,FVersion from t_ravlen_version where $1<>''",
+    };
+    for (const char* query : queries) {
+        const ServerSchema::Rows found = schema.Query(QString::fromLatin1(query), {name});
+        rows << QVariantList{QString::fromLatin1(query)};
+        for (QVariantList row : found.values) {
+            for (QVariant& value : row) {
+                if (value.typeId() == QMetaType::QString)
+                    value = value.toString().replace(name, QStringLiteral("<schema>"));
+            }
+            rows << row;
+        }
+    }
+    return rows;
+}
+
+} // namespace
+
+class TestServer : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void connectionStringForms_data();
+    void connectionStringForms();
+    void lockHeldElsewhere_data();
+    void lockHeldElsewhere();
+    void runLeftIdleIsEndedByTheServer();
+    void startUpRefusesTheCatalogue_data();
+    void startUpRefusesTheCatalogue();
+    void upgradeFromTheFirstVersion();
+    void historyOfChanges_data();
+    void historyOfChanges();
+};
+
+void TestServer::initTestCase() {
+    if (!CatalogueFixture::OnServer())
+        QSKIP("a run against a catalogue server (RAVLEN_TEST_BACKEND=server)");
+    if (const QString why = CatalogueFixture::ServerUnavailable(); !why.isEmpty())
+        QSKIP(qPrintable(why));
+}
+
+// coil.server in either of libpq's forms; the program's name with the
+// user's login and its time limits, unless the plant's text sets its own.
+void TestServer::connectionStringForms_data() {
+    QTest::addColumn<QString>("text"); // {host}, {socket}, {port}, {schema} filled in
+    QTest::addColumn<QStringList>("settings");
+    const QString program = QStringLiteral("ravlen:") + Login();
+    QTest::newRow("keywords") << "host={host} port={port} user=ravlen dbname=ravlen options='-c search_path={schema}'"
+                              << QStringList{program, "5s", "1min", "1min"};
+    QTest::newRow("URI, the host as a parameter")
+        << "postgresql:///ravlen?host={host}&port={port}&user=ravlen&options=-c%20search_path%3D{schema}"
+        << QStringList{program, "5s", "1min", "1min"};
+    QTest::newRow("URI, the socket folder as the host")
+        << "postgresql://ravlen@{socket}:{port}/ravlen?options=-c%20search_path%3D{schema}"
+        << QStringList{program, "5s", "1min", "1min"};
+    QTest::newRow("the plant's own name and limits")
+        << "host={host} port={port} user=ravlen dbname=ravlen application_name=engineer7 "
+           "options='-c search_path={schema} -c lock_timeout=2s -c statement_timeout=30s'"
+        << QStringList{"engineer7", "2s", "30s", "1min"};
+    QTest::newRow("the plant's own in a URI")
+        << "postgresql:///ravlen?host={host}&port={port}&user=ravlen&application_name=engineer8&options=-c%20search_"
+           "path%3D{schema}%20-c%20idle_in_transaction_session_timeout%3D10s"
+        << QStringList{"engineer8", "5s", "1min", "10s"};
+}
+
+void TestServer::connectionStringForms() {
+    QFETCH(QString, text);
+    QFETCH(QStringList, settings);
+    CatalogueFixture fixture;
+    const qint64 key = fixture.AddReel(QStringLiteral("φ1200"), 1200, 600, 700, 50, 0.95);
+    const QString host = ServerPart(QStringLiteral("host"));
+    text.replace(QStringLiteral("{host}"), host)
+        .replace(QStringLiteral("{socket}"), QString::fromLatin1(QUrl::toPercentEncoding(host)))
+        .replace(QStringLiteral("{port}"), ServerPart(QStringLiteral("port")))
+        .replace(QStringLiteral("{schema}"), fixture.ServerSchemaName());
+    fixture.WriteServerFile(text);
+    TfrmData data;
+    const CatalogueOpening opening = data.OpenIn(fixture.Dir());
+    QVERIFY2(opening.outcome == CatalogueOpening::Outcome::Opened, qPrintable(opening.reason));
+    QCOMPARE(ListedKeys(data), QList<qint64>{key});
+    QCOMPARE(SessionSettings(data), settings);
+}
+
+// Another user holds a reel the action needs: the action waits no longer
+// than the lock limit, is undone whole, and says so; the wait signal (the
+// window's busy cursor) goes on and off again. Once the other user is
+// through, the same action works.
+void TestServer::lockHeldElsewhere_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("limits");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<int>("limitMs");
+    QTest::newRow("a run") << "run"
+                           << "-c lock_timeout=1s"
+                           << "canceling statement due to lock timeout" << 1000;
+    QTest::newRow("a figure on its own") << "figure"
+                                         << "-c lock_timeout=1s"
+                                         << "canceling statement due to lock timeout" << 1000;
+    QTest::newRow("an edit") << "edit"
+                             << "-c lock_timeout=1s"
+                             << "canceling statement due to lock timeout" << 1000;
+    QTest::newRow("a delete") << "delete"
+                              << "-c lock_timeout=1s"
+                              << "canceling statement due to lock timeout" << 1000;
+    QTest::newRow("a run beyond the statement limit") << "run"
+                                                      << "-c lock_timeout=0 -c statement_timeout=1500"
+                                                      << "canceling statement due to statement timeout" << 1500;
+}
+
+void TestServer::lockHeldElsewhere() {
+    QFETCH(QString, action);
+    QFETCH(QString, limits);
+    QFETCH(QString, said);
+    QFETCH(int, limitMs);
+    CatalogueFixture fixture;
+    const qint64 a = fixture.AddReel(QStringLiteral("a"), 1000, 500, 600, 50, 0.95);
+    const qint64 b = fixture.AddReel(QStringLiteral("b"), 1200, 600, 700, 50, 0.95);
+    OtherSession other(fixture.ServerConnectionString());
+    QCOMPARE(other.Exec(QStringLiteral("begin")), QString());
+    QCOMPARE(other.Exec(QStringLiteral("select FItemID from t_ravlen where FItemID=%1 for update").arg(b)), QString());
+
+    TfrmData data;
+    data.OpenServer(ServerSettings::FromText(fixture.ServerConnectionString(limits)));
+    CatalogueStore& store = data.Store();
+    QList<bool> waits;
+    data.Server().SetWaitSignal([&](bool waiting) { waits << waiting; });
+    const QString ka = QString::number(a);
+    const QString kb = QString::number(b);
+    const std::function<void()> act = [&] {
+        if (action == QLatin1String("run")) {
+            store.BeginRun({ka, kb});
+            store.StoreFigure(ReelField::Layers, qint64(6), ka);
+            store.StoreFigure(ReelField::Layers, qint64(6), kb);
+            store.CommitRun();
+        } else if (action == QLatin1String("figure")) {
+            store.StoreFigure(ReelField::Layers, qint64(6), kb);
+        } else if (action == QLatin1String("edit")) {
+            QVERIFY(store.UpdateReel(kb, KeptValues(QStringLiteral("b2"), 1250, 650, 750, 55, 0.9)));
+        } else {
+            store.DeleteReel(kb);
+        }
+    };
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        act();
+        QFAIL("the lock held elsewhere was granted");
+    } catch (const BusyError& error) {
+        QCOMPARE(error.text(), said);
+    }
+    const qint64 waited = clock.elapsed();
+    QVERIFY2(waited >= limitMs - 100 && waited < limitMs + 2000, qPrintable(QString::number(waited)));
+    QCOMPARE(waits, (QList<bool>{true, false}));
+    QVERIFY(!store.InRun());
+    // nothing of it was written
+    QVERIFY(fixture.ReadReel(a).value("FCS").isNull());
+    QCOMPARE(fixture.ReadReel(b).value("FName").toString(), QStringLiteral("b"));
+
+    QCOMPARE(other.Exec(QStringLiteral("commit")), QString());
+    waits.clear();
+    act();
+    QCOMPARE(waits, QList<bool>());
+    if (action == QLatin1String("run")) {
+        QCOMPARE(fixture.ReadReel(a).value("FCS"), QVariant(6.0));
+        QCOMPARE(fixture.ReadReel(b).value("FCS"), QVariant(6.0));
+    } else if (action == QLatin1String("figure")) {
+        QCOMPARE(fixture.ReadReel(b).value("FCS"), QVariant(6.0));
+    } else if (action == QLatin1String("edit")) {
+        QCOMPARE(fixture.ReadReel(b).value("FName").toString(), QStringLiteral("b2"));
+    } else {
+        QCOMPARE(fixture.Keys(), QList<qint64>{a});
+    }
+}
+
+// A program stopped in the middle of a run (SIGSTOP, a debugger) holds its
+// reels only until the idle limit: then the server ends its session, another
+// user gets the reels, and the stopped program, going on, is told that its
+// run failed and connects again for its next action.
+void TestServer::runLeftIdleIsEndedByTheServer() {
+    CatalogueFixture fixture;
+    const qint64 a = fixture.AddReel(QStringLiteral("a"), 1000, 500, 600, 50, 0.95);
+    TfrmData stalled;
+    stalled.OpenServer(
+        ServerSettings::FromText(fixture.ServerConnectionString("-c idle_in_transaction_session_timeout=1s")));
+    stalled.Store().BeginRun({QString::number(a)});
+    stalled.Store().StoreFigure(ReelField::Layers, qint64(6), QString::number(a));
+
+    OtherSession other(fixture.ServerConnectionString("-c lock_timeout=5s"));
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(other.Exec(QStringLiteral("update t_ravlen set FCS=9 where FItemID=%1").arg(a)), QString());
+    QVERIFY2(clock.elapsed() < 4000, qPrintable(QString::number(clock.elapsed())));
+
+    QVERIFY_THROWS_EXCEPTION(ActionError, stalled.Store().CommitRun());
+    QVERIFY(!stalled.Store().InRun());
+    QCOMPARE(fixture.ReadReel(a).value("FCS"), QVariant(9.0));
+    QCOMPARE(ListedKeys(stalled), QList<qint64>{a});
+}
+
+// A catalogue the program cannot work with is refused at start-up, with
+// what is wrong on the notice's second line.
+void TestServer::startUpRefusesTheCatalogue_data() {
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("the first version, without its version")
+        << "drop table t_ravlen_version"
+        << "线盘目录的结构版本为 1，本程序需要版本 2：请先依次运行 upgrade-postgresql-2.sql。";
+    QTest::newRow("a later version") << "update t_ravlen_version set FVersion=3"
+                                     << "线盘目录的结构版本为 3，本程序只能使用版本 2：请使用与之相应的程序。";
+    QTest::newRow("no catalogue") << "drop table t_ravlen_version; drop table t_ravlen"
+                                  << "数据库中没有线盘目录（表 t_ravlen）。";
+    QTest::newRow("a database in LATIN1") << "LATIN1"
+                                          << "数据库的编码为 LATIN1，本程序只能使用 UTF8 编码的数据库。";
+    QTest::newRow("a database in SQL_ASCII") << "SQL_ASCII"
+                                             << "数据库的编码为 SQL_ASCII，本程序只能使用 UTF8 编码的数据库。";
+}
+
+void TestServer::startUpRefusesTheCatalogue() {
+    QFETCH(QString, setup);
+    QFETCH(QString, reason);
+    CatalogueFixture fixture;
+    fixture.AddReel(QStringLiteral("a"), 1000, 500, 600, 50, 0.95);
+    ServerSchema admin(TheTestServer());
+    std::unique_ptr<OwnDatabase> database;
+    if (setup.startsWith(QLatin1String("drop")) || setup.startsWith(QLatin1String("update"))) {
+        fixture.Exec(setup);
+    } else {
+        const QString name =
+            QStringLiteral("ravlen_%1_%2").arg(setup.toLower()).arg(QCoreApplication::applicationPid());
+        database = std::make_unique<OwnDatabase>(admin, name, setup);
+        fixture.WriteServerFile(QStringLiteral("host=%1 port=%2 user=ravlen dbname=%3")
+                                    .arg(ServerPart(QStringLiteral("host")), ServerPart(QStringLiteral("port")), name));
+    }
+    {
+        TfrmData data;
+        const CatalogueOpening opening = data.OpenIn(fixture.Dir());
+        QCOMPARE(int(opening.outcome), int(CatalogueOpening::Outcome::ServerFailed));
+        QCOMPARE(opening.reason, reason);
+        QVERIFY(!data.OnServer());
+        QVERIFY(!data.Server().IsOpen());
+    }
+}
+
+// A catalogue made with the first version of the schema, with reels and
+// figures: refused until upgraded, then it opens with every reel, takes keys
+// beyond 32 bits, keeps its history, and looks to the server like one made
+// new. The script does not run twice.
+void TestServer::upgradeFromTheFirstVersion() {
+    ServerSchema old(TheTestServer());
+    old.Exec(ReadText(QStringLiteral(RAVLEN_TEST_DIR "/server/schema-postgresql-1.sql")));
+    old.Exec(QStringLiteral("insert into t_ravlen(FName,FWJ,FNJ,FKD,FYL,FXS,FModelID) values "
+                            "('φ1000',1000,500,600,50,0.95,'0'),('φ1200',1200,600,700,50,0.95,'0');"
+                            "update t_ravlen set FCS=6,FQS=16,FQtyBS=277,FQtyQR=307 where FName='φ1200'"));
+    const QList<QVariantList> before = old.Query(QStringLiteral("select * from t_ravlen order by FItemID")).values;
+    TfrmData data;
+    try {
+        data.OpenServer(ServerSettings::FromText(old.ConnectionString()));
+        QFAIL("a catalogue of the first version was opened");
+    } catch (const ActionError& error) {
+        QCOMPARE(error.text(),
+                 QStringLiteral("线盘目录的结构版本为 1，本程序需要版本 2：请先依次运行 upgrade-postgresql-2.sql。"));
+    }
+
+    const QString upgrade = ReadText(QStringLiteral(RAVLEN_DATA_DIR "/upgrade-postgresql-2.sql"));
+    QCOMPARE(old.TryExec(upgrade), QString());
+    data.OpenServer(ServerSettings::FromText(old.ConnectionString()));
+    QCOMPARE(old.Query(QStringLiteral("select * from t_ravlen order by FItemID")).values, before);
+    QCOMPARE(ListedKeys(data), (QList<qint64>{1, 2}));
+
+    ServerSchema fresh(TheTestServer());
+    fresh.Exec(ReadText(CatalogueFixture::ServerSchemaPath()));
+    QCOMPARE(SchemaOf(old), SchemaOf(fresh));
+
+    // once more: refused, nothing changes
+    QVERIFY(!old.TryExec(upgrade).isEmpty());
+    QCOMPARE(SchemaOf(old), SchemaOf(fresh));
+
+    const qint64 large = 3000000000LL;
+    old.Exec(QStringLiteral("insert into t_ravlen(FItemID,FName) values(%1,'large')").arg(large));
+    QVERIFY(data.Store().UpdateReel(QString::number(large),
+                                    KeptValues(QStringLiteral("φ2500"), 2500, 1400, 1400, 100, 0.9)));
+    QCOMPARE(data.Store().ReadReel(QString::number(large))[ReelField::Name], FieldValue(QStringLiteral("φ2500")));
+    QCOMPARE(old.Query(QStringLiteral("select FAction from t_ravlen_history order by FWhen")).values,
+             (QList<QVariantList>{{"insert"}, {"update"}}));
+}
+
+// What the history keeps: a reel added, changed in any value the user keeps,
+// or deleted, with when, the login and the row before and after; never the
+// figures a calculation writes.
+void TestServer::historyOfChanges_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("action"); // empty: nothing kept
+    QTest::addColumn<QString>("before"); // the row before and after, as FName/FWJ/FCS
+    QTest::addColumn<QString>("after");
+    QTest::newRow("added") << "insert into t_ravlen(FItemID,FName,FWJ) values(9,'new',800)"
+                           << "insert"
+                           << ""
+                           << "new/800";
+    QTest::newRow("name") << "update t_ravlen set FName='φ1200 宽' where FItemID=1"
+                          << "update"
+                          << "φ1200/1200/6"
+                          << "φ1200 宽/1200/6";
+    QTest::newRow("flange") << "update t_ravlen set FWJ=1250 where FItemID=1"
+                            << "update"
+                            << "φ1200/1200/6"
+                            << "φ1200/1250/6";
+    for (const char* column : {"FNJ", "FKD", "FYL", "FXS"})
+        QTest::newRow(column) << QStringLiteral("update t_ravlen set %1=%1+1 where FItemID=1").arg(column) << "update"
+                              << "φ1200/1200/6"
+                              << "φ1200/1200/6";
+    QTest::newRow("material") << "update t_ravlen set FModelID='1' where FItemID=1"
+                              << "update"
+                              << "φ1200/1200/6"
+                              << "φ1200/1200/6";
+    QTest::newRow("deleted") << "delete from t_ravlen where FItemID=1"
+                             << "delete"
+                             << "φ1200/1200/6"
+                             << "";
+    for (const char* column : {"FCS", "FQS", "FQtyBS", "FQtyQR"})
+        QTest::newRow(column) << QStringLiteral("update t_ravlen set %1=7 where FItemID=1").arg(column) << ""
+                              << ""
+                              << "";
+    QTest::newRow("all four figures at once")
+        << "update t_ravlen set FCS=5,FQS=15,FQtyBS=250,FQtyQR=280 where FItemID=1"
+        << ""
+        << ""
+        << "";
+}
+
+void TestServer::historyOfChanges() {
+    QFETCH(QString, change);
+    QFETCH(QString, action);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    ServerSchema schema(TheTestServer());
+    schema.Exec(ReadText(CatalogueFixture::ServerSchemaPath()));
+    schema.Exec(QStringLiteral("insert into t_ravlen(FItemID,FName,FWJ,FCS) values(1,'φ1200',1200,6);"
+                               "delete from t_ravlen_history"));
+    schema.Exec(change);
+    const QList<QVariantList> kept =
+        schema
+            .Query(
+                QStringLiteral("select FAction,FLogin,FWhen<=clock_timestamp() and FWhen>clock_timestamp()-interval "
+                               "'1 minute',concat_ws('/',FBefore->>'fname',FBefore->>'fwj',FBefore->>'fcs'),"
+                               "concat_ws('/',FAfter->>'fname',FAfter->>'fwj',FAfter->>'fcs') from t_ravlen_history"))
+            .values;
+    if (action.isEmpty()) {
+        QCOMPARE(kept, QList<QVariantList>());
+        return;
+    }
+    QCOMPARE(kept, (QList<QVariantList>{{action, "ravlen", "t", before, after}}));
+}
+
+QTEST_GUILESS_MAIN(TestServer)
+#include "tst_server.moc"
