@@ -2,6 +2,8 @@
 -- Dimensions in mm; FXS is the share of the barrel width usable for turns.
 -- FCS, FQS, FQtyBS and FQtyQR hold the figures of the last calculation run
 -- (layers, turns per layer, conservative and nested length in m).
+-- FPZ is the reel's own weight (tare) and FZZ the load it is rated to carry,
+-- both in kg; either may be unknown (null).
 CREATE TABLE t_ravlen (
     FItemID  INTEGER PRIMARY KEY AUTOINCREMENT CHECK (FItemID <> 0),
     FName    TEXT,
@@ -14,5 +16,7 @@ CREATE TABLE t_ravlen (
     FCS      REAL,
     FQS      REAL,
     FQtyBS   REAL,
-    FQtyQR   REAL
+    FQtyQR   REAL,
+    FPZ      REAL,
+    FZZ      REAL
 );

@@ -92,6 +92,8 @@ private slots:
     void fileMovedOntoTheServer();
     void numbersKeptAsTextAndLargeKeys();
     void aTextThatIsNoNumberStopsTheCopy();
+    void weightsGoAlong_data();
+    void weightsGoAlong();
     void intoACatalogueWithReels();
     void passwordRefused_data();
     void passwordRefused();
@@ -178,6 +180,36 @@ void TestMove::numbersKeptAsTextAndLargeKeys() {
     QCOMPARE(data.Store().ReadReel(QStringLiteral("3000000000"))[ReelField::Flange], FieldValue(1200.5));
     QCOMPARE(schema.Query(QStringLiteral("insert into t_ravlen(FName) values('new') returning FItemID")).values,
              QList<QVariantList>{{3000000001LL}});
+}
+
+// The reels' weights go along; a file made before they came has none, and
+// its reels arrive with their weights unknown.
+void TestMove::weightsGoAlong_data() {
+    QTest::addColumn<QStringList>("changes");
+    QTest::addColumn<QList<QVariantList>>("weights"); // FPZ, FZZ of the first three reels
+    QTest::newRow("the sample's weights")
+        << QStringList() << QList<QVariantList>{{15.0, 200.0}, {30.0, 450.0}, {55.0, 800.0}};
+    QTest::newRow("a weight unknown") << QStringList{QStringLiteral("update t_ravlen set FPZ=null where FItemID=2")}
+                                      << QList<QVariantList>{{15.0, 200.0}, {QVariant(), 450.0}, {55.0, 800.0}};
+    QTest::newRow("a file made before the weights")
+        << QStringList{QStringLiteral("create table t_old as select FItemID,FName,FWJ,FNJ,FKD,FYL,FXS,FModelID,FCS,FQS,"
+                                      "FQtyBS,FQtyQR from t_ravlen"),
+                       QStringLiteral("drop table t_ravlen"), QStringLiteral("alter table t_old rename to t_ravlen")}
+        << QList<QVariantList>{{QVariant(), QVariant()}, {QVariant(), QVariant()}, {QVariant(), QVariant()}};
+}
+
+void TestMove::weightsGoAlong() {
+    QFETCH(QStringList, changes);
+    QFETCH(QList<QVariantList>, weights);
+    QTemporaryDir folder;
+    const QString file = MakeFile(folder, QStringLiteral("coil.mdb"), changes, true);
+    ServerSchema schema(TestServer());
+    const Said said = Tool({QStringLiteral("--server"), schema.ConnectionString(), CatalogueFixture::ServerSchemaPath(),
+                            QStringLiteral("--copy"), file});
+    QVERIFY2(said.code == 0, qPrintable(said.text));
+    QCOMPARE(Plain(schema.Query(QStringLiteral("select FPZ,FZZ from t_ravlen order by FItemID limit 3")).values),
+             Plain(weights));
+    QCOMPARE(schema.Query(QStringLiteral("select count(*) from t_ravlen")).values, QList<QVariantList>{{10LL}});
 }
 
 // A value no reading makes a number of: nothing is copied, and the tool

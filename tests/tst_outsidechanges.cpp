@@ -65,11 +65,13 @@ private:
 
 void TestOutsideChanges::everyStatementAfterAChange_data() {
     QTest::addColumn<QStringList>("change");
-    const QString columnsInOrder = QStringLiteral("FItemID,FName,FWJ,FNJ,FKD,FYL,FXS,FModelID,FCS,FQS,FQtyBS,FQtyQR");
+    const QString columnsInOrder =
+        QStringLiteral("FItemID,FName,FWJ,FNJ,FKD,FYL,FXS,FModelID,FCS,FQS,FQtyBS,FQtyQR,FPZ,FZZ");
     QTest::newRow("index made") << QStringList{"create index t_ravlen_by_name on t_ravlen(FName)"};
     QTest::newRow("column added") << QStringList{"alter table t_ravlen add column FNote TEXT default 'note'"};
     QTest::newRow("table rebuilt, columns reordered")
-        << QStringList{"create table t_new (FQtyQR REAL, FQtyBS REAL, FQS REAL, FCS REAL, FModelID TEXT, FXS REAL, "
+        << QStringList{"create table t_new (FZZ REAL, FPZ REAL, FQtyQR REAL, FQtyBS REAL, FQS REAL, FCS REAL, "
+                       "FModelID TEXT, FXS REAL, "
                        "FYL REAL, FKD REAL, FNJ REAL, FWJ REAL, FName TEXT, "
                        "FItemID INTEGER PRIMARY KEY AUTOINCREMENT CHECK (FItemID <> 0))",
                        "insert into t_new(" + columnsInOrder + ") select " + columnsInOrder + " from t_ravlen",
@@ -120,7 +122,7 @@ void TestOutsideChanges::UseEveryStatement(MainWindowHarness& h, CatalogueFixtur
     QVERIFY2(h.notices.All().isEmpty(), qPrintable(h.notices.All().value(0).text));
     for (int i = 0; i < reels.size(); ++i) {
         const QStringList& expected = reels[i].figures;
-        QCOMPARE(h.RowTexts(i + 1).mid(8),
+        QCOMPARE(h.RowTexts(i + 1).mid(8, 4),
                  (QStringList{expected[0], expected[1], expected[2] + "m", expected[3] + "m"}));
         const QVariantMap row = fixture.ReadReel(keys[i]);
         QCOMPARE((QStringList{row.value("FCS").toString(), row.value("FQS").toString(), row.value("FQtyBS").toString(),

@@ -263,8 +263,8 @@ void TestPlant::startUpRefusesAnotherVersion() {
     MainWindowHarness h(fixture);
     QVERIFY(!h.Start());
     QCOMPARE(h.notices.Notices(),
-             QStringList{QStringLiteral("数据库打开失败！\r线盘目录的结构版本为 1，本程序需要版本 2：请先依次运行 "
-                                        "upgrade-postgresql-2.sql。")});
+             QStringList{QStringLiteral("数据库打开失败！\r线盘目录的结构版本为 1，本程序需要版本 3：请先依次运行 "
+                                        "upgrade-postgresql-2.sql、upgrade-postgresql-3.sql。")});
 }
 
 QTEST_MAIN(TestPlant)

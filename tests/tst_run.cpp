@@ -8,6 +8,7 @@
 #include "KeptValues.h"
 #include "PinnedStatements.h"
 #include "ReelSelection.h"
+#include "ReelWeighing.h"
 #include "uniData.h"
 
 #include <QTest>
@@ -96,6 +97,7 @@ public:
     }
     bool InRun() const override { return inRun; }
     void SetTrace(Trace) override {}
+    ReelFieldSet Fields() const override { return ReelFieldSet::All(); }
 
     bool inRun = false;
 
@@ -125,6 +127,10 @@ private slots:
     void choice_data();
     void choice();
     void choiceThatFailsFinishesTheRun();
+    void choiceByRatedLoad_data();
+    void choiceByRatedLoad();
+    void weighing_data();
+    void weighing();
 };
 
 // The file gets the same statements per reel as ever, in one transaction;
@@ -315,6 +321,115 @@ void TestRun::choiceThatFailsFinishesTheRun() {
     QVERIFY(run.Complete());
     QVERIFY(!data.Store().InRun());
     QCOMPARE(StoredFigures(fixture, key), (QVariantList{6.0, 16.0, 277.0, 307.0}));
+}
+
+// With the rated-load check, a reel competes when it is rated to carry the
+// cable's weight for the length asked for, or its rated load is unknown;
+// with none chosen, the choice says which check turned the last reels away.
+void TestRun::choiceByRatedLoad_data() {
+    QTest::addColumn<QString>("length");
+    QTest::addColumn<double>("kgPerKm");
+    QTest::addColumn<int>("bending"); // the kind of cable whose bending rule is checked; -1: none
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<int>("refusal"); // when none is chosen
+    // nested for 40 mm: φ1400 441 m, φ1200 307 m, φ1600 726 m, φ1000 172 m;
+    // rated loads 1900, 600, 2800 kg and unknown; barrels 710, 600, 800, 500 mm
+    const int none = -1;
+    const int nothing = int(ReelSelection::Refusal::NothingHolds);
+    const int load = int(ReelSelection::Refusal::RatedLoad);
+    const int bend = int(ReelSelection::Refusal::BendingRule);
+    const int above600 = int(CableKind::SingleCoreUnarmoured);
+    const int above800 = int(CableKind::SingleCoreArmoured);
+    // 300 m × 2000 kg/km = 600 kg
+    QTest::newRow("a load equal to the rating is carried") << "300" << 2000.0 << none << "φ1200" << nothing;
+    // 300 m × 2001 kg/km = 600.3 kg
+    QTest::newRow("just over the rating: the next reel") << "300" << 2001.0 << none << "φ1400" << nothing;
+    // 150 m × 100000 kg/km = 15000 kg
+    QTest::newRow("an unknown rating never turns a reel away") << "150" << 100000.0 << none << "φ1000" << nothing;
+    // 400 m × 10000 kg/km = 4000 kg
+    QTest::newRow("no reel carries it") << "400" << 10000.0 << none << "" << load;
+    QTest::newRow("both checks: each reel must pass both") << "300" << 2000.0 << above600 << "φ1400" << nothing;
+    // 300 m × 10000 kg/km = 3000 kg
+    QTest::newRow("the bending rule leaves only reels too weak") << "300" << 10000.0 << above600 << "" << load;
+    QTest::newRow("the bending rule turns every reel away") << "300" << 1.0 << above800 << "" << bend;
+    QTest::newRow("no reel holds the length") << "1000" << 1.0 << none << "" << nothing;
+}
+
+void TestRun::choiceByRatedLoad() {
+    QFETCH(QString, length);
+    QFETCH(double, kgPerKm);
+    QFETCH(int, bending);
+    QFETCH(QString, chosen);
+    QFETCH(int, refusal);
+    CatalogueFixture fixture;
+    const QStringList names{"φ1400", "φ1200", "φ1600", "φ1000"};
+    QList<qint64> keys;
+    keys << fixture.AddReel(QStringLiteral("φ1400"), 1400, 710, 750, 60, 0.95);
+    keys << fixture.AddReel(QStringLiteral("φ1200"), 1200, 600, 700, 50, 0.95);
+    keys << fixture.AddReel(QStringLiteral("φ1600"), 1600, 800, 900, 60, 0.95);
+    keys << fixture.AddReel(QStringLiteral("φ1000"), 1000, 500, 600, 50, 0.95);
+    const double rated[] = {1900, 600, 2800};
+    for (int i = 0; i < 3; ++i)
+        fixture.Exec(QStringLiteral("update t_ravlen set FZZ=%1 where FItemID=%2").arg(rated[i]).arg(keys[i]));
+    TfrmData data;
+    Open(data, fixture);
+    CalculationRun run(data.Store(), QStringLiteral("40"), u'.');
+    run.Wind(Listed(keys));
+    QCOMPARE(run.Wound()[1].ratedLoad, std::optional<double>(600));
+    QCOMPARE(run.Wound()[3].ratedLoad, std::optional<double>());
+    ReelSelection selection(data.Store(), run, WindingKind::Nested);
+    selection.KeepToRatedLoad(kgPerKm);
+    if (bending >= 0)
+        selection.KeepToBendingRule(CableKind(bending));
+    const std::optional<qint64> key = selection.ChooseAndFinish(length);
+    QVERIFY(key.has_value());
+    QCOMPARE(*key == 0 ? QString() : names.value(int(keys.indexOf(*key)), QStringLiteral("?")), chosen);
+    if (*key == 0)
+        QCOMPARE(int(selection.WhyNone()), refusal);
+}
+
+// A full reel's weight for the winding checked: the cable's weight for the
+// length the run stored, with the reel's own where it is known; overloaded
+// when the cable alone weighs more than the reel's rating. Worked by hand.
+void TestRun::weighing_data() {
+    QTest::addColumn<double>("tare");  // -1: unknown
+    QTest::addColumn<double>("rated"); // -1: unknown
+    QTest::addColumn<int>("winding");
+    QTest::addColumn<double>("kgPerKm");
+    QTest::addColumn<double>("cable");
+    QTest::addColumn<double>("gross");
+    QTest::addColumn<bool>("overloaded");
+    const int nested = int(WindingKind::Nested);
+    const int conservative = int(WindingKind::Conservative);
+    // φ1200 for 40 mm: 277 m conservative, 307 m nested
+    QTest::newRow("nested") << 85.0 << 1300.0 << nested << 2000.0 << 614.0 << 699.0 << false;
+    QTest::newRow("conservative") << 85.0 << 1300.0 << conservative << 2000.0 << 554.0 << 639.0 << false;
+    QTest::newRow("tare unknown: the cable alone") << -1.0 << 1300.0 << nested << 2000.0 << 614.0 << 614.0 << false;
+    QTest::newRow("over its rating") << 85.0 << 600.0 << nested << 2000.0 << 614.0 << 699.0 << true;
+    QTest::newRow("the same reel wound plainly is not")
+        << 85.0 << 600.0 << conservative << 2000.0 << 554.0 << 639.0 << false;
+    QTest::newRow("exactly its rating is not over") << 85.0 << 614.0 << nested << 2000.0 << 614.0 << 699.0 << false;
+    QTest::newRow("rating unknown: never over") << 85.0 << -1.0 << nested << 1e6 << 307000.0 << 307085.0 << false;
+}
+
+void TestRun::weighing() {
+    QFETCH(double, tare);
+    QFETCH(double, rated);
+    QFETCH(int, winding);
+    QFETCH(double, kgPerKm);
+    QFETCH(double, cable);
+    QFETCH(double, gross);
+    QFETCH(bool, overloaded);
+    WoundReel reel{1, 7, {1200, 600, 700, 50, 0.95}, std::nullopt, std::nullopt, 277, 307};
+    if (tare >= 0)
+        reel.tare = tare;
+    if (rated >= 0)
+        reel.ratedLoad = rated;
+    const ReelWeighing weighing = WeighReel(reel, WindingKind(winding), kgPerKm);
+    QCOMPARE(double(weighing.cable), cable);
+    QCOMPARE(double(weighing.gross), gross);
+    QCOMPARE(weighing.tareKnown, tare >= 0);
+    QCOMPARE(weighing.overloaded, overloaded);
 }
 
 QTEST_GUILESS_MAIN(TestRun)

@@ -323,11 +323,14 @@ void TestServer::runLeftIdleIsEndedByTheServer() {
 void TestServer::startUpRefusesTheCatalogue_data() {
     QTest::addColumn<QString>("setup");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("the first version, without its version")
-        << "drop table t_ravlen_version"
-        << "线盘目录的结构版本为 1，本程序需要版本 2：请先依次运行 upgrade-postgresql-2.sql。";
-    QTest::newRow("a later version") << "update t_ravlen_version set FVersion=3"
-                                     << "线盘目录的结构版本为 3，本程序只能使用版本 2：请使用与之相应的程序。";
+    QTest::newRow("the first version, without its version") << "drop table t_ravlen_version"
+                                                            << "线盘目录的结构版本为 1，本程序需要版本 3：请先依次运行 "
+                                                               "upgrade-postgresql-2.sql、upgrade-postgresql-3.sql。";
+    QTest::newRow("the version before the reels' weights")
+        << "update t_ravlen_version set FVersion=2"
+        << "线盘目录的结构版本为 2，本程序需要版本 3：请先依次运行 upgrade-postgresql-3.sql。";
+    QTest::newRow("a later version") << "update t_ravlen_version set FVersion=4"
+                                     << "线盘目录的结构版本为 4，本程序只能使用版本 3：请使用与之相应的程序。";
     QTest::newRow("no catalogue") << "drop table t_ravlen_version; drop table t_ravlen"
                                   << "数据库中没有线盘目录（表 t_ravlen）。";
     QTest::newRow("a database in LATIN1") << "LATIN1"
@@ -378,14 +381,26 @@ void TestServer::upgradeFromTheFirstVersion() {
         data.OpenServer(ServerSettings::FromText(old.ConnectionString()));
         QFAIL("a catalogue of the first version was opened");
     } catch (const ActionError& error) {
-        QCOMPARE(error.text(),
-                 QStringLiteral("线盘目录的结构版本为 1，本程序需要版本 2：请先依次运行 upgrade-postgresql-2.sql。"));
+        QCOMPARE(error.text(), QStringLiteral("线盘目录的结构版本为 1，本程序需要版本 3：请先依次运行 "
+                                              "upgrade-postgresql-2.sql、upgrade-postgresql-3.sql。"));
     }
 
     const QString upgrade = ReadText(QStringLiteral(RAVLEN_DATA_DIR "/upgrade-postgresql-2.sql"));
+    const QString weights = ReadText(QStringLiteral(RAVLEN_DATA_DIR "/upgrade-postgresql-3.sql"));
+    QVERIFY(!old.TryExec(weights).isEmpty()); // not before the version it upgrades
     QCOMPARE(old.TryExec(upgrade), QString());
+    QCOMPARE(old.TryExec(weights), QString());
     data.OpenServer(ServerSettings::FromText(old.ConnectionString()));
-    QCOMPARE(old.Query(QStringLiteral("select * from t_ravlen order by FItemID")).values, before);
+    // every reel and figure as it was, the weights unknown
+    QList<QVariantList> weighed = before;
+    for (QVariantList& row : weighed)
+        row << QVariant() << QVariant();
+    const QList<QVariantList> after = old.Query(QStringLiteral("select * from t_ravlen order by FItemID")).values;
+    QCOMPARE(after.size(), weighed.size());
+    for (qsizetype i = 0; i < after.size(); ++i) {
+        QCOMPARE(after[i].mid(0, before[i].size()), before[i]);
+        QVERIFY(after[i].value(before[i].size()).isNull() && after[i].value(before[i].size() + 1).isNull());
+    }
     QCOMPARE(ListedKeys(data), (QList<qint64>{1, 2}));
 
     ServerSchema fresh(TheTestServer());
@@ -394,6 +409,7 @@ void TestServer::upgradeFromTheFirstVersion() {
 
     // once more: refused, nothing changes
     QVERIFY(!old.TryExec(upgrade).isEmpty());
+    QVERIFY(!old.TryExec(weights).isEmpty());
     QCOMPARE(SchemaOf(old), SchemaOf(fresh));
 
     const qint64 large = 3000000000LL;
@@ -425,7 +441,7 @@ void TestServer::historyOfChanges_data() {
                             << "update"
                             << "φ1200/1200/6"
                             << "φ1200/1250/6";
-    for (const char* column : {"FNJ", "FKD", "FYL", "FXS"})
+    for (const char* column : {"FNJ", "FKD", "FYL", "FXS", "FPZ", "FZZ"})
         QTest::newRow(column) << QStringLiteral("update t_ravlen set %1=%1+1 where FItemID=1").arg(column) << "update"
                               << "φ1200/1200/6"
                               << "φ1200/1200/6";

@@ -7,6 +7,7 @@
 #include "CatalogueFixture.h"
 #include "KeptValues.h"
 #include "PinnedStatements.h"
+#include "ReadOnlyFile.h"
 #include "ReelStatements.h"
 #include "ServerStatements.h"
 #include "uniData.h"
@@ -39,6 +40,9 @@ private slots:
     void boundValuesRoundTrip_data();
     void boundValuesRoundTrip();
     void updateAndDelete();
+    void weightsRoundTrip();
+    void olderFileGetsTheWeights_data();
+    void olderFileGetsTheWeights();
     void storeFigureAndSelectByLength();
     void tiesGoToTheSmallestKey();
     void failingStatementRaisesStoreText();
@@ -80,6 +84,11 @@ void TestStore::statementTexts_data() {
         {"S2 one reel", ReelSql::S2, Pinned::kSelectReel},
         {"S3 insert", ReelSql::S3, Pinned::kInsertReel},
         {"S4 update", ReelSql::S4, Pinned::kUpdateReel},
+        {"insert without weights", ReelSql::InsertStatement(ReelFieldSet::All().Without(ReelFieldSet::AddedLater())),
+         Pinned::kInsertReelWithoutWeights},
+        {"update without weights", ReelSql::UpdateStatement(ReelFieldSet::All().Without(ReelFieldSet::AddedLater())),
+         Pinned::kUpdateReelWithoutWeights},
+        {"the table's columns", ReelSql::kTableColumns, Pinned::kTableColumns},
         {"S5 delete", ReelSql::S5, Pinned::kDeleteReel},
         {"S6 layers", ReelSql::S6, Pinned::kStoreLayers},
         {"S7 turns", ReelSql::S7, Pinned::kStoreTurns},
@@ -311,6 +320,78 @@ void TestStore::updateAndDelete() {
     // a reel deleted by other means: the update changes nothing and says so
     QVERIFY(!data.Store().UpdateReel(QString::number(a), KeptValues(QStringLiteral("a"), 1, 2, 3, 4, 5)));
     QCOMPARE(fixture.Keys(), QList<qint64>{b});
+}
+
+// A reel's weights go in and come back as kept; an unknown one stays null.
+void TestStore::weightsRoundTrip() {
+    CatalogueFixture fixture;
+    TfrmData data;
+    Open(data, fixture);
+    QVERIFY(data.Store().Fields() == ReelFieldSet::All());
+    ReelRecord reel = KeptValues(QStringLiteral("φ1200"), 1200, 600, 700, 50, 0.95);
+    reel[ReelField::Tare] = 85.5;
+    data.Store().InsertReel(reel);
+    const qint64 key = fixture.Keys().first();
+    QCOMPARE(fixture.ReadReel(key).value("FPZ"), QVariant(85.5));
+    QVERIFY(fixture.ReadReel(key).value("FZZ").isNull());
+    QList<ReelRecord> listed;
+    data.Store().ListReels([&](const ReelRecord& each) { listed << each; });
+    QCOMPARE(listed.size(), 1);
+    QCOMPARE(listed[0][ReelField::Tare], FieldValue(85.5));
+    QVERIFY(listed[0][ReelField::RatedLoad].isNull());
+
+    reel[ReelField::Tare] = FieldValue();
+    reel[ReelField::RatedLoad] = 1300.0;
+    QVERIFY(data.Store().UpdateReel(QString::number(key), reel));
+    const ReelRecord read = data.Store().ReadReel(QString::number(key), kEditorFields);
+    QVERIFY(read[ReelField::Tare].isNull());
+    QCOMPARE(read[ReelField::RatedLoad], FieldValue(1300.0));
+    QCOMPARE(read[ReelField::Name], FieldValue(QStringLiteral("φ1200")));
+}
+
+// A catalogue file made before the weights came gets their columns when it is
+// opened, in one transaction; one that may not be written is read as it is,
+// without them, and stays as it was.
+void TestStore::olderFileGetsTheWeights_data() {
+    QTest::addColumn<bool>("readOnly");
+    QTest::newRow("writable") << false;
+    QTest::newRow("read-only") << true;
+}
+
+void TestStore::olderFileGetsTheWeights() {
+    FILE_ONLY();
+    QFETCH(bool, readOnly);
+    CatalogueFixture fixture;
+    fixture.UseTableWithoutWeights();
+    const qint64 key = fixture.AddReel(QStringLiteral("φ1200"), 1200, 600, 700, 50, 0.95);
+    const QStringList before = fixture.Columns();
+    QVERIFY(!before.contains(QStringLiteral("fpz")));
+    std::unique_ptr<ReadOnlyFile> lock;
+    if (readOnly) {
+        lock = std::make_unique<ReadOnlyFile>(fixture.DbPath());
+        if (!lock->Works())
+            QSKIP("the catalogue file cannot be made read-only here");
+    }
+    TfrmData data;
+    Open(data, fixture);
+    const ReelFieldSet weights{ReelField::Tare, ReelField::RatedLoad};
+    const ReelFieldSet kept = readOnly ? ReelFieldSet::All().Without(weights) : ReelFieldSet::All();
+    QVERIFY(data.Store().Fields() == kept);
+    const QStringList columns = readOnly ? before : before + QStringList{"fpz", "fzz"};
+    QCOMPARE(fixture.Columns(), columns);
+    // its reels are read either way, their weights unknown
+    QList<ReelRecord> listed;
+    data.Store().ListReels([&](const ReelRecord& reel) { listed << reel; });
+    QCOMPARE(listed.size(), 1);
+    QCOMPARE(listed[0][ReelField::Key], FieldValue(key));
+    QVERIFY(listed[0][ReelField::Tare].isNull());
+    QCOMPARE(data.Store().ReadReel(QString::number(key), kRunFields)[ReelField::Flange], FieldValue(1200.0));
+    if (!readOnly) { // and, given the columns, keeps weights
+        ReelRecord reel = KeptValues(QStringLiteral("φ1200"), 1200, 600, 700, 50, 0.95);
+        reel[ReelField::RatedLoad] = 1300.0;
+        QVERIFY(data.Store().UpdateReel(QString::number(key), reel));
+        QCOMPARE(fixture.ReadReel(key).value("FZZ"), QVariant(1300.0));
+    }
 }
 
 void TestStore::storeFigureAndSelectByLength() {

@@ -6,6 +6,7 @@
 #include "BendingRule.h"
 #include "CutDecimals.h"
 #include "ReelResult.h"
+#include "ReelWeight.h"
 #include "Winding.h"
 #include "WindingSection.h"
 
@@ -46,6 +47,8 @@ private slots:
     void leastBarrel();
     void section_data();
     void section();
+    void reelWeight_data();
+    void reelWeight();
 };
 
 void TestWinding::wholeResult_data() {
@@ -236,6 +239,51 @@ void TestWinding::section() {
     QCOMPARE(s.Centre(0, 0), first);
     QCOMPARE(s.Centre(1, 0), second);
     QCOMPARE(s.Centre(0, 2) - s.Centre(0, 1), QPointF(d, 0)); // turns touch
+}
+
+// A full reel's weight: the cable's for its length, and the reel's own, in
+// whole kilograms with halves rounded up. Worked by hand.
+void TestWinding::reelWeight_data() {
+    QTest::addColumn<double>("length");  // m
+    QTest::addColumn<double>("kgPerKm"); // the cable's weight
+    QTest::addColumn<double>("tare");    // kg
+    QTest::addColumn<QString>("cable");  // kg, whole
+    QTest::addColumn<QString>("gross");  // kg, whole; empty: too large to write so
+    // 307 m × 2000 kg/km = 614 kg
+    QTest::newRow("φ1200 nested, 2000 kg/km") << 307.0 << 2000.0 << 85.0 << "614"
+                                              << "699";
+    // 172 m × 2500 kg/km = 430 kg; with 55.5 kg: 485.5 kg, a half, rounded up
+    QTest::newRow("a half is rounded up") << 172.0 << 2500.0 << 55.5 << "430"
+                                          << "486";
+    QTest::newRow("just below a half") << 172.0 << 2500.0 << 55.4999 << "430"
+                                       << "485";
+    // 277 m × 1.5 kg/km = 0.4155 kg
+    QTest::newRow("a light cable") << 277.0 << 1.5 << 0.0 << "0"
+                                   << "0";
+    QTest::newRow("no cable weight") << 307.0 << 0.0 << 85.0 << "0"
+                                     << "85";
+    // a negative length (a reel with no room): -0.5 kg is rounded up to 0
+    QTest::newRow("minus a half is 0") << -0.25 << 2000.0 << 0.0 << "0"
+                                       << "0";
+    QTest::newRow("minus more than a half") << -0.3 << 2000.0 << 0.0 << "-1"
+                                            << "-1";
+    QTest::newRow("beyond whole kilograms") << 5.03435117649703e37 << 2000.0 << 0.0 << ""
+                                            << "";
+}
+
+void TestWinding::reelWeight() {
+    QFETCH(double, length);
+    QFETCH(double, kgPerKm);
+    QFETCH(double, tare);
+    QFETCH(QString, cable);
+    QFETCH(QString, gross);
+    auto whole = [](long double kg) {
+        const auto value = ReelWeight::WholeKilograms(kg);
+        return value ? QString::number(*value) : QString();
+    };
+    const long double cableKg = ReelWeight::Cable(length, kgPerKm);
+    QCOMPARE(whole(cableKg), cable);
+    QCOMPARE(whole(cableKg + tare), gross);
 }
 
 QTEST_GUILESS_MAIN(TestWinding)

@@ -94,8 +94,22 @@ bool ReadFile(const QString& path, std::vector<FileReel>& reels, QString& error)
         db.setDatabaseName(path);
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         QSqlQuery query(db);
-        const QString columns = QString::fromLatin1(JoinColumns(ReelFieldSet::All()));
-        if (!db.open() || !query.exec(QStringLiteral("select %1 from t_ravlen order by FItemID").arg(columns))) {
+        // a file made before some columns came lacks them: they go as null
+        ReelFieldSet kept = ReelFieldSet::All();
+        if (db.open() && query.exec(QStringLiteral("select name from pragma_table_info('t_ravlen')"))) {
+            QStringList names;
+            while (query.next())
+                names << query.value(0).toString().toLower();
+            for (const ReelColumn& column : kReelColumns) {
+                if (column.addedLater && !names.isEmpty() &&
+                    !names.contains(QString::fromLatin1(column.name).toLower()))
+                    kept = kept.Without(ReelFieldSet{column.field});
+            }
+        }
+        const QString columns = QString::fromLatin1(JoinColumns(ReelFieldSet::All(), [&](const ReelColumn& column) {
+            return kept.Contains(column.field) ? QByteArray(column.name) : QByteArray("null");
+        }));
+        if (!db.isOpen() || !query.exec(QStringLiteral("select %1 from t_ravlen order by FItemID").arg(columns))) {
             error = path + QStringLiteral(": ") + (db.isOpen() ? query.lastError() : db.lastError()).text();
             ok = false;
         }

@@ -14,6 +14,18 @@ ReelDimensions DimensionsOf(const ReelRecord& reel, QChar separator) {
             FieldFloat(reel[ReelField::Coefficient], separator)};
 }
 
+// A weight the catalogue keeps, or none where it is unknown: null, or a text
+// another program put there that is no number.
+std::optional<double> Weight(const FieldValue& value, QChar separator) {
+    if (value.isNull())
+        return std::nullopt;
+    try {
+        return FieldFloat(value, separator);
+    } catch (const ActionError&) {
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 CalculationRun::CalculationRun(CatalogueStore& store, QString diameter, QChar separator)
@@ -36,25 +48,28 @@ std::optional<double> CalculationRun::Diameter() const {
     }
 }
 
-template <typename Work> QString CalculationRun::Figure(ReelField field, const QString& key, Work work) {
-    m_lastRead = DimensionsOf(m_store.ReadReel(key, kWindingFields), m_separator);
-    const WindingFigure figure = work(m_lastRead, CableDiameter());
+template <typename Work>
+QString CalculationRun::Figure(ReelField field, const QString& key, ReelFieldSet read, Work work) {
+    m_lastRead = m_store.ReadReel(key, read);
+    const WindingFigure figure = work(DimensionsOf(m_lastRead, m_separator), CableDiameter());
     m_store.StoreFigure(field, StoredFigure(figure), key);
     return figure.text;
 }
 
 QString CalculationRun::CalcLayers(const QString& key) {
-    return Figure(ReelField::Layers, key,
+    return Figure(ReelField::Layers, key, kWindingFields,
                   [this](const ReelDimensions& reel, double d) { return LayersFigure(reel, d, m_separator); });
 }
 
 QString CalculationRun::CalcTurns(const QString& key) {
-    return Figure(ReelField::Turns, key,
+    return Figure(ReelField::Turns, key, kWindingFields,
                   [this](const ReelDimensions& reel, double d) { return TurnsFigure(reel, d, m_separator); });
 }
 
 QString CalculationRun::CalcLengthConservative(const QString& key) {
-    return Figure(ReelField::LengthConservative, key,
+    // the reel's weights too: this is the last read of a reel in a run, and
+    // the run keeps them for a selection, once for each reel
+    return Figure(ReelField::LengthConservative, key, kRunFields,
                   [this](const ReelDimensions& reel, double d) { return ConservativeFigure(reel, d, m_separator); });
 }
 
@@ -82,9 +97,15 @@ void CalculationRun::Wind(const std::vector<ListedReel>& reels) {
         for (const ListedReel& listed : reels) {
             m_figures.push_back({listed.row, ReelField::Layers, CalcLayers(listed.key)});
             m_figures.push_back({listed.row, ReelField::Turns, CalcTurns(listed.key)});
-            m_figures.push_back({listed.row, ReelField::LengthConservative, CalcLengthConservative(listed.key)});
-            m_figures.push_back({listed.row, ReelField::LengthNested, CalcLengthNested(listed.key)});
-            m_wound.push_back({listed.row, PlainInteger(listed.key).value_or(0), m_lastRead});
+            const QString conservative = CalcLengthConservative(listed.key);
+            m_figures.push_back({listed.row, ReelField::LengthConservative, conservative});
+            const QString nested = CalcLengthNested(listed.key);
+            m_figures.push_back({listed.row, ReelField::LengthNested, nested});
+            m_wound.push_back({listed.row, PlainInteger(listed.key).value_or(0), DimensionsOf(m_lastRead, m_separator),
+                               Weight(m_lastRead[ReelField::Tare], m_separator),
+                               Weight(m_lastRead[ReelField::RatedLoad], m_separator),
+                               double(FigureNumber(conservative, m_separator)),
+                               double(FigureNumber(nested, m_separator))});
         }
     } catch (const ActionError& error) {
         KeepAfterFailure(error);

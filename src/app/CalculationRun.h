@@ -22,12 +22,17 @@ struct RunFigure {
     QString text;
 };
 
-// A reel the run wound whole: its grid row, its key, and the values it was
-// wound from.
+// A reel the run wound whole: its grid row, its key, the values it was
+// wound from, its weights as the run read them (empty: unknown), and the
+// lengths it stored.
 struct WoundReel {
     int row;
     qint64 key;
     ReelDimensions reel;
+    std::optional<double> tare;      // kg
+    std::optional<double> ratedLoad; // kg
+    double conservative = 0;         // m
+    double nested = 0;               // m
 };
 
 // A calculation run: for the cable diameter typed, every reel listed in the
@@ -80,8 +85,8 @@ public:
     QChar Separator() const { return m_separator; }
 
 private:
-    // Reads the reel afresh and works out one figure of it.
-    template <typename Work> QString Figure(ReelField field, const QString& key, Work work);
+    // Reads the reel afresh (the fields asked for) and works out one figure of it.
+    template <typename Work> QString Figure(ReelField field, const QString& key, ReelFieldSet read, Work work);
     void KeepAfterFailure(const ActionError& error);
 
     CatalogueStore& m_store;
@@ -90,7 +95,7 @@ private:
     std::optional<long double> m_diameter; // read from the text when first needed
     std::vector<RunFigure> m_figures;
     std::vector<WoundReel> m_wound;
-    ReelDimensions m_lastRead; // the values of the reel as last read
+    ReelRecord m_lastRead; // the reel as last read
     bool m_began = false;
     bool m_complete = false;
 };

@@ -20,6 +20,16 @@ public:
     // Only reels whose barrel the run's cable may be bent around, by the
     // rule for this kind of cable.
     void KeepToBendingRule(CableKind kind);
+    // Only reels rated to carry the cable's weight for the length asked for
+    // (a cable of kgPerKm kilograms a kilometre), or whose rated load is
+    // unknown.
+    void KeepToRatedLoad(double kgPerKm);
+
+    // Why no reel was chosen: none of the run's reels holds the length, or
+    // each that does was turned away by the bending rule, or the last of
+    // them by its rated load.
+    enum class Refusal { NothingHolds, BendingRule, RatedLoad };
+    Refusal WhyNone() const { return m_refusal; }
 
     // The key of the reel whose stored length is the smallest that is not
     // less than x metres; 0 when no competing reel holds x.
@@ -38,4 +48,6 @@ private:
     CalculationRun& m_run;
     WindingKind m_winding;
     std::optional<CableKind> m_bending;
+    std::optional<double> m_cableKgPerKm;
+    Refusal m_refusal = Refusal::NothingHolds;
 };

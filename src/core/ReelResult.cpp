@@ -7,14 +7,13 @@
 #include "PlainInteger.h"
 #include "Winding.h"
 
-namespace {
-
-// The number an integer text of a figure stands for.
 long double FigureNumber(const QString& text, QChar separator) {
     if (const auto integer = PlainInteger(text))
         return static_cast<long double>(*integer);
     return ParseDecimalOrThrow(text, separator);
 }
+
+namespace {
 
 // The figure for a computed value, or the failure met computing it.
 template <typename Compute> WindingFigure Figure(QChar separator, Compute compute) {

@@ -47,6 +47,10 @@ WindingFigure ConservativeFigure(const ReelDimensions& reel, double d, QChar sep
 // never from the unrounded values.
 WindingFigure NestedFigure(const QString& layers, const QString& conservative, QChar separator);
 
+// The number the text of a figure stands for: its integer, or for the
+// figures in exponent form the number they write.
+long double FigureNumber(const QString& text, QChar separator);
+
 // Winds a cable of outer diameter d (mm) on the reel. Every figure is worked
 // out on its own from the reel and d, as the winding formulas give it; the
 // conservative length from the unrounded layers and turns, the nested length

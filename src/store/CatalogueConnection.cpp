@@ -148,6 +148,23 @@ void CatalogueConnection::BeginTransaction() {
     m_inTransaction = true;
 }
 
+bool CatalogueConnection::ExecuteTogether(const QList<QByteArray>& statements) {
+    if (!m_handle || sqlite3_exec(m_handle, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return false;
+    for (const QByteArray& statement : statements) {
+        if (sqlite3_exec(m_handle, statement.constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+            sqlite3_exec(m_handle, "ROLLBACK", nullptr, nullptr, nullptr);
+            return false;
+        }
+    }
+    if (sqlite3_exec(m_handle, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        if (!sqlite3_get_autocommit(m_handle))
+            sqlite3_exec(m_handle, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    return true;
+}
+
 bool CatalogueConnection::Commit() {
     m_inTransaction = false;
     if (m_handle && sqlite3_get_autocommit(m_handle))

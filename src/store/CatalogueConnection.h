@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -38,6 +40,9 @@ public:
     // ActionError when the commit fails.
     bool Commit();
     bool InTransaction() const { return m_inTransaction; }
+    // Runs the statements in one write transaction: all of them, or (when
+    // one fails, or the file may not be written) none and false.
+    bool ExecuteTogether(const QList<QByteArray>& statements);
 
     // The store's words for the last error on `handle`; for a catalogue file
     // this user may read but not write, a text that says what to do.

@@ -46,4 +46,8 @@ public:
     // and commit among them; for tests and diagnostics.
     using Trace = std::function<void(const QString& statement)>;
     virtual void SetTrace(Trace trace) = 0;
+
+    // The fields this catalogue keeps: all of them but where a catalogue
+    // file made before some columns came cannot be given them.
+    virtual ReelFieldSet Fields() const = 0;
 };

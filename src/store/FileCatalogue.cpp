@@ -17,6 +17,28 @@ FieldValue KeyValue(const QString& key) {
 
 FileCatalogue::FileCatalogue(CatalogueConnection& connection, CatalogueQuery& query) : CONN(connection), Q1(query) {}
 
+void FileCatalogue::Adopt() {
+    m_kept = ReelFieldSet::All();
+    QStringList columns;
+    Use(ReelSql::kTableColumns);
+    Q1.Open();
+    for (; !Q1.Eof(); Q1.Next())
+        columns << FieldText(Q1.Field("name"), u'.').toLower();
+    Q1.Close();
+    QList<QByteArray> additions;
+    ReelFieldSet missing;
+    for (const ReelColumn& column : kReelColumns) {
+        if (column.addedLater && !columns.isEmpty() && !columns.contains(QString::fromLatin1(column.name).toLower())) {
+            additions << ReelSql::AddColumnStatement(column);
+            missing = missing.With(column.field);
+        }
+    }
+    if (!additions.isEmpty() && !CONN.ExecuteTogether(additions))
+        m_kept = m_kept.Without(missing); // read-only, or in another program's hands: without them
+    m_insert = m_kept == ReelFieldSet::All() ? ReelSql::S3 : ReelSql::InsertStatement(m_kept);
+    m_update = m_kept == ReelFieldSet::All() ? ReelSql::S4 : ReelSql::UpdateStatement(m_kept);
+}
+
 void FileCatalogue::Use(const QString& statement) {
     Q1.Close();
     Q1.Clear();
@@ -25,7 +47,7 @@ void FileCatalogue::Use(const QString& statement) {
 
 void FileCatalogue::ReadRow(ReelFieldSet fields, ReelRecord& reel) const {
     for (const ReelColumn& column : kReelColumns) {
-        if (fields.Contains(column.field))
+        if (fields.Contains(column.field) && m_kept.Contains(column.field))
             reel[column.field] = Q1.Field(column.name);
     }
 }
@@ -77,20 +99,20 @@ qint64 FileCatalogue::SelectByLength(WindingKind winding, const ReelTaker& takes
 
 void FileCatalogue::BindReel(const ReelRecord& reel) {
     for (const ReelColumn& column : kReelColumns) {
-        if (kEditorFields.Contains(column.field))
+        if (kEditorFields.Contains(column.field) && m_kept.Contains(column.field))
             Q1.Bind(ReelSql::Placeholder(column.field), reel[column.field]);
     }
 }
 
 void FileCatalogue::InsertReel(const ReelRecord& reel) {
-    Use(ReelSql::S3);
+    Use(m_insert);
     BindReel(reel);
     Q1.ExecSQL();
     Q1.Close();
 }
 
 bool FileCatalogue::UpdateReel(const QString& key, const ReelRecord& reel) {
-    Use(ReelSql::S4);
+    Use(m_update);
     BindReel(reel);
     Q1.Bind(":key", KeyValue(key));
     const int changed = Q1.ExecSQL();

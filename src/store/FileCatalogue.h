@@ -3,6 +3,7 @@
 #include "CatalogueConnection.h"
 #include "CatalogueQuery.h"
 #include "CatalogueStore.h"
+#include "ReelStatements.h"
 
 // The catalogue file: every operation is one statement (a few for a run)
 // through the one statement object, in the order the program has always
@@ -10,6 +11,12 @@
 class FileCatalogue : public CatalogueStore {
 public:
     FileCatalogue(CatalogueConnection& connection, CatalogueQuery& query);
+
+    // Takes the catalogue as the connection has just opened it: a file made
+    // before some columns came gets them now, in one transaction; one that
+    // may not be written is kept as it is, and its reels are read and
+    // written without them.
+    void Adopt();
 
     void ListReels(const std::function<void(const ReelRecord& reel)>& each) override;
     ReelRecord ReadReel(const QString& key, ReelFieldSet fields = kListedFields) override;
@@ -22,6 +29,7 @@ public:
     bool CommitRun() override;
     bool InRun() const override;
     void SetTrace(Trace trace) override;
+    ReelFieldSet Fields() const override { return m_kept; }
 
 private:
     // The statement protocol: close Q1, clear it, give it the statement.
@@ -32,4 +40,8 @@ private:
 
     CatalogueConnection& CONN;
     CatalogueQuery& Q1;
+    ReelFieldSet m_kept = ReelFieldSet::All();
+    // the insert and update for the fields the file keeps (S3 and S4 when it keeps all)
+    QString m_insert = ReelSql::S3;
+    QString m_update = ReelSql::S4;
 };

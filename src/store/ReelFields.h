@@ -22,6 +22,8 @@ enum class ReelField {
     Turns,              // FQS, turns per layer of the last run
     LengthConservative, // FQtyBS, m, layers stacked plainly
     LengthNested,       // FQtyQR, m, each layer in the grooves of the one below
+    Tare,               // FPZ, the reel's own weight, kg; may be unknown
+    RatedLoad,          // FZZ, the load the reel is rated to carry, kg; may be unknown
     Count
 };
 
@@ -40,6 +42,9 @@ struct ReelColumn {
     ColumnKind kind;
     WrittenBy writer;
     const char* fixedValue = nullptr; // what a Fixed column is always written as
+    // A column that catalogues made before it came may lack: a catalogue
+    // file gets it when it is opened, where it may be written.
+    bool addedLater = false;
 };
 
 // In the table's order; a column's place here is its ReelField.
@@ -56,6 +61,8 @@ inline constexpr ReelColumn kReelColumns[] = {
     {ReelField::Turns, "FQS", ColumnKind::Number, WrittenBy::Calculation},
     {ReelField::LengthConservative, "FQtyBS", ColumnKind::Number, WrittenBy::Calculation},
     {ReelField::LengthNested, "FQtyQR", ColumnKind::Number, WrittenBy::Calculation},
+    {ReelField::Tare, "FPZ", ColumnKind::Number, WrittenBy::Editor, nullptr, true},
+    {ReelField::RatedLoad, "FZZ", ColumnKind::Number, WrittenBy::Editor, nullptr, true},
 };
 static_assert(std::size(kReelColumns) == kReelFieldCount);
 
@@ -88,12 +95,27 @@ public:
         set.m_bits |= Bit(field);
         return set;
     }
+    constexpr ReelFieldSet Without(ReelFieldSet other) const {
+        ReelFieldSet set = *this;
+        set.m_bits &= ~other.m_bits;
+        return set;
+    }
+    constexpr bool operator==(const ReelFieldSet&) const = default;
 
-    // Every field.
+    // Every field of the table.
     static constexpr ReelFieldSet All() {
         ReelFieldSet set;
         for (const ReelColumn& column : kReelColumns)
             set.m_bits |= Bit(column.field);
+        return set;
+    }
+    // The fields whose columns came later (ReelColumn::addedLater).
+    static constexpr ReelFieldSet AddedLater() {
+        ReelFieldSet set;
+        for (const ReelColumn& column : kReelColumns) {
+            if (column.addedLater)
+                set.m_bits |= Bit(column.field);
+        }
         return set;
     }
 
@@ -113,12 +135,15 @@ private:
 };
 
 // What the grid lists of every reel: its key and the values the user keeps.
-inline constexpr ReelFieldSet kListedFields{ReelField::Key,        ReelField::Name,  ReelField::Flange,
-                                            ReelField::Barrel,     ReelField::Width, ReelField::Margin,
-                                            ReelField::Coefficient};
+inline constexpr ReelFieldSet kListedFields{ReelField::Key,         ReelField::Name,  ReelField::Flange,
+                                            ReelField::Barrel,      ReelField::Width, ReelField::Margin,
+                                            ReelField::Coefficient, ReelField::Tare,  ReelField::RatedLoad};
 // The values a reel's winding is worked out from.
 inline constexpr ReelFieldSet kWindingFields{ReelField::Flange, ReelField::Barrel, ReelField::Width, ReelField::Margin,
                                              ReelField::Coefficient};
+// What a calculation run reads of a reel: what it winds it from, and its
+// weights, which a selection may go by.
+inline constexpr ReelFieldSet kRunFields = kWindingFields.With(ReelField::Tare).With(ReelField::RatedLoad);
 // The values the user keeps, written by the editor.
 inline constexpr ReelFieldSet kEditorFields = ReelFieldSet::Written(WrittenBy::Editor);
 // The figures a calculation run stores.

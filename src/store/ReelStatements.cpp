@@ -16,27 +16,37 @@ constexpr ReelFieldSet kWritten = [] {
     return set;
 }();
 
+ReelFieldSet Written(ReelFieldSet kept) {
+    return kWritten.Without(ReelFieldSet::All().Without(kept));
+}
+
 QByteArray ValueOf(const ReelColumn& column) {
     if (column.writer == WrittenBy::Fixed)
         return QByteArray("'") + column.fixedValue + '\'';
     return QByteArray(Placeholder(column.field));
 }
 
-QString InsertText() {
-    return QString::fromLatin1("insert into t_ravlen(" + JoinColumns(kWritten) + ")values(" +
-                               JoinColumns(kWritten, ValueOf) + ")");
+} // namespace
+
+QString InsertStatement(ReelFieldSet kept) {
+    const ReelFieldSet written = Written(kept);
+    return QString::fromLatin1("insert into t_ravlen(" + JoinColumns(written) + ")values(" +
+                               JoinColumns(written, ValueOf) + ")");
 }
 
-QString UpdateText() {
+QString UpdateStatement(ReelFieldSet kept) {
     const QByteArray assignments =
-        JoinColumns(kWritten, [](const ReelColumn& column) { return column.name + ('=' + ValueOf(column)); });
+        JoinColumns(Written(kept), [](const ReelColumn& column) { return column.name + ('=' + ValueOf(column)); });
     return QString::fromLatin1("Update t_ravlen set " + assignments + " where FItemID=:key");
 }
 
-} // namespace
+QByteArray AddColumnStatement(const ReelColumn& column) {
+    const char* type = column.kind == ColumnKind::Text ? " TEXT" : " REAL";
+    return QByteArray("alter table t_ravlen add column ") + column.name + type;
+}
 
-const QString S3 = InsertText();
-const QString S4 = UpdateText();
+const QString S3 = InsertStatement(ReelFieldSet::All());
+const QString S4 = UpdateStatement(ReelFieldSet::All());
 
 const QString& StoreFigureStatement(ReelField figure) {
     switch (figure) {

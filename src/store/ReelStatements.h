@@ -17,6 +17,10 @@ inline const QString S2 = QStringLiteral("select * from t_ravlen where FItemID=:
 extern const QString S3;
 // S4: a changed reel (:key).
 extern const QString S4;
+// The same for a catalogue that keeps only the given fields (one made
+// before some columns came, which cannot be given them).
+QString InsertStatement(ReelFieldSet kept);
+QString UpdateStatement(ReelFieldSet kept);
 // S5: a reel deleted (:key).
 inline const QString S5 = QStringLiteral("delete from t_ravlen where FItemID=:key");
 
@@ -25,6 +29,11 @@ inline const QString S6 = QStringLiteral("update t_ravlen set FCS=:value where F
 inline const QString S7 = QStringLiteral("update t_ravlen set FQS=:value where FItemID=:key");
 inline const QString S8 = QStringLiteral("update t_ravlen set FQtyBS=:value where FItemID=:key");
 inline const QString S9 = QStringLiteral("update t_ravlen set FQtyQR=:value where FItemID=:key");
+
+// The columns the table has; for the columns added later.
+inline const QString kTableColumns = QStringLiteral("select name from pragma_table_info('t_ravlen')");
+// A column added to the table (its name, then its SQL type).
+QByteArray AddColumnStatement(const ReelColumn& column);
 
 // S10, S11: every reel with its stored lengths, shortest first; of reels of
 // equal length the one with the smallest key first, as on a server.

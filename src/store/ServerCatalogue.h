@@ -32,6 +32,7 @@ public:
     bool CommitRun() override;
     bool InRun() const override { return m_inRun; }
     void SetTrace(Trace trace) override { m_server.SetTrace(std::move(trace)); }
+    ReelFieldSet Fields() const override { return ReelFieldSet::All(); }
 
     // How often a statement is tried before the conflict is given up on.
     static constexpr int kAttempts = 8;

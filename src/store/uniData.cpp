@@ -60,6 +60,7 @@ void TfrmData::OpenCatalogue(const QString& connectionText) {
     CONN.Close();
     CONN.SetConnectionText(connectionText);
     CONN.Open();
+    m_file.Adopt();
 }
 
 ServerSettings TfrmData::ReadServerFile(const QString& path) {

@@ -75,6 +75,23 @@ QString CatalogueFixture::SampleReelsPath() {
     return QStringLiteral(RAVLEN_DATA_DIR "/sample_reels.sql");
 }
 
+void CatalogueFixture::UseTableWithoutWeights() {
+    Exec(QStringLiteral("drop table t_ravlen"));
+    Exec(QStringLiteral("CREATE TABLE t_ravlen (FItemID INTEGER PRIMARY KEY AUTOINCREMENT CHECK (FItemID <> 0), "
+                        "FName TEXT, FWJ REAL, FNJ REAL, FKD REAL, FYL REAL, FXS REAL, FModelID TEXT, "
+                        "FCS REAL, FQS REAL, FQtyBS REAL, FQtyQR REAL)"));
+}
+
+QStringList CatalogueFixture::Columns() {
+    QSqlQuery query(Db());
+    QStringList columns;
+    if (!query.exec(QStringLiteral("select name from pragma_table_info('t_ravlen')")))
+        qFatal("fixture: %s", qPrintable(query.lastError().text()));
+    while (query.next())
+        columns << query.value(0).toString().toLower();
+    return columns;
+}
+
 QString CatalogueFixture::DbPath() const {
     return QDir(m_dir.path()).filePath(QStringLiteral("coil.mdb"));
 }

@@ -56,6 +56,12 @@ public:
     QList<qint64> Keys();
     int ReelCount();
 
+    // The catalogue file as one made before the reels' weights came: its
+    // table without the columns FPZ and FZZ, and no reels.
+    void UseTableWithoutWeights();
+    // The lower-case names of the catalogue table's columns.
+    QStringList Columns();
+
     // Writes arbitrary bytes as coil.mdb (a damaged catalogue).
     void WriteRawFile(const QByteArray& bytes);
 

@@ -11,10 +11,19 @@ namespace Pinned {
 // The catalogue file's statements.
 inline const QString kSelectAll = QStringLiteral("select * from t_ravlen");
 inline const QString kSelectReel = QStringLiteral("select * from t_ravlen where FItemID=:key");
-inline const QString kInsertReel = QStringLiteral(
+inline const QString kInsertReel =
+    QStringLiteral("insert into t_ravlen(FName,FWJ,FNJ,FKD,FYL,FXS,FModelID,FPZ,FZZ)values(:FName,:FWJ,:FNJ,:FKD,:FYL,:"
+                   "FXS,'0',:FPZ,:FZZ)");
+inline const QString kUpdateReel = QStringLiteral("Update t_ravlen set "
+                                                  "FName=:FName,FWJ=:FWJ,FNJ=:FNJ,FKD=:FKD,FYL=:FYL,FXS=:FXS,FModelID='"
+                                                  "0',FPZ=:FPZ,FZZ=:FZZ where FItemID=:key");
+// The same for a catalogue file made before the weights came, which may not be written.
+inline const QString kInsertReelWithoutWeights = QStringLiteral(
     "insert into t_ravlen(FName,FWJ,FNJ,FKD,FYL,FXS,FModelID)values(:FName,:FWJ,:FNJ,:FKD,:FYL,:FXS,'0')");
-inline const QString kUpdateReel = QStringLiteral(
+inline const QString kUpdateReelWithoutWeights = QStringLiteral(
     "Update t_ravlen set FName=:FName,FWJ=:FWJ,FNJ=:FNJ,FKD=:FKD,FYL=:FYL,FXS=:FXS,FModelID='0' where FItemID=:key");
+// The columns a catalogue file has, read when it is opened.
+inline const QString kTableColumns = QStringLiteral("select name from pragma_table_info('t_ravlen')");
 inline const QString kDeleteReel = QStringLiteral("delete from t_ravlen where FItemID=:key");
 inline const QString kStoreLayers = QStringLiteral("update t_ravlen set FCS=:value where FItemID=:key");
 inline const QString kStoreTurns = QStringLiteral("update t_ravlen set FQS=:value where FItemID=:key");
@@ -42,12 +51,12 @@ inline const QString kServerBegin = QStringLiteral("begin");
 inline const QString kServerCommit = QStringLiteral("commit");
 inline const QString kServerRollback = QStringLiteral("rollback");
 inline const QString kServerListReels =
-    QStringLiteral("select FItemID,FName,FWJ,FNJ,FKD,FYL,FXS from t_ravlen order by FItemID");
+    QStringLiteral("select FItemID,FName,FWJ,FNJ,FKD,FYL,FXS,FPZ,FZZ from t_ravlen order by FItemID");
 inline const QString kServerReadReel =
-    QStringLiteral("select FItemID,FName,FWJ,FNJ,FKD,FYL,FXS from t_ravlen where FItemID=$1");
+    QStringLiteral("select FItemID,FName,FWJ,FNJ,FKD,FYL,FXS,FPZ,FZZ from t_ravlen where FItemID=$1");
 inline const QString kServerLockRunReels =
-    QStringLiteral("select FItemID,FName,FWJ,FNJ,FKD,FYL,FXS from t_ravlen where FItemID=any($1::bigint[]) order "
-                   "by FItemID for update");
+    QStringLiteral("select FItemID,FName,FWJ,FNJ,FKD,FYL,FXS,FPZ,FZZ from t_ravlen where FItemID=any($1::bigint[]) "
+                   "order by FItemID for update");
 inline const QString kServerStoreRunFigures = QStringLiteral(
     "update t_ravlen as t set FCS=coalesce(v.FCS,t.FCS),FQS=coalesce(v.FQS,t.FQS),FQtyBS=coalesce(v.FQtyBS,t.FQtyBS),"
     "FQtyQR=coalesce(v.FQtyQR,t.FQtyQR) from unnest($1::bigint[],$2::float8[],$3::float8[],$4::float8[],$5::float8[]) "
@@ -56,10 +65,10 @@ inline const QString kServerSelectByConservative =
     QStringLiteral("select FItemID,FQtyBS,FQtyQR from t_ravlen order by FQtyBS asc nulls first,FItemID");
 inline const QString kServerSelectByNested =
     QStringLiteral("select FItemID,FQtyBS,FQtyQR from t_ravlen order by FQtyQR asc nulls first,FItemID");
-inline const QString kServerInsertReel =
-    QStringLiteral("insert into t_ravlen(FName,FWJ,FNJ,FKD,FYL,FXS,FModelID)values($1,$2,$3,$4,$5,$6,'0')");
-inline const QString kServerUpdateReel =
-    QStringLiteral("update t_ravlen set FName=$1,FWJ=$2,FNJ=$3,FKD=$4,FYL=$5,FXS=$6,FModelID='0' where FItemID=$7");
+inline const QString kServerInsertReel = QStringLiteral(
+    "insert into t_ravlen(FName,FWJ,FNJ,FKD,FYL,FXS,FModelID,FPZ,FZZ)values($1,$2,$3,$4,$5,$6,'0',$7,$8)");
+inline const QString kServerUpdateReel = QStringLiteral(
+    "update t_ravlen set FName=$1,FWJ=$2,FNJ=$3,FKD=$4,FYL=$5,FXS=$6,FModelID='0',FPZ=$7,FZZ=$8 where FItemID=$9");
 inline const QString kServerDeleteReel = QStringLiteral("delete from t_ravlen where FItemID=$1");
 // A new session's time limits, where nothing else set them.
 inline const QString kServerApplyTimeLimits = QStringLiteral(
@@ -76,7 +85,7 @@ inline const QString kServerCountReels = QStringLiteral("select count(*) from t_
 inline const QString kServerTakenKeys =
     QStringLiteral("select FItemID from t_ravlen where FItemID=any($1::bigint[]) order by FItemID");
 inline const QString kServerCopyReels =
-    QStringLiteral("copy t_ravlen(FItemID,FName,FWJ,FNJ,FKD,FYL,FXS,FModelID,FCS,FQS,FQtyBS,FQtyQR)from stdin");
+    QStringLiteral("copy t_ravlen(FItemID,FName,FWJ,FNJ,FKD,FYL,FXS,FModelID,FCS,FQS,FQtyBS,FQtyQR,FPZ,FZZ)from stdin");
 inline const QString kServerFollowLargestKey =
     QStringLiteral("select setval(pg_get_serial_sequence('t_ravlen','fitemid'),max(FItemID)) from t_ravlen");
 

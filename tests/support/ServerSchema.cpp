@@ -1,5 +1,7 @@
 #include "ServerSchema.h"
 
+#include "ReelFields.h"
+
 #include <QAtomicInt>
 #include <QCoreApplication>
 
@@ -9,14 +11,11 @@ namespace {
 
 // The catalogue's columns as the program names them; the server folds names
 // to lower case.
-const QStringList kColumns{"FItemID", "FName",    "FWJ", "FNJ", "FKD",    "FYL",
-                           "FXS",     "FModelID", "FCS", "FQS", "FQtyBS", "FQtyQR"};
-
 QString Named(const char* column) {
     const QString name = QString::fromUtf8(column);
-    for (const QString& known : kColumns) {
-        if (known.compare(name, Qt::CaseInsensitive) == 0)
-            return known;
+    for (const ReelColumn& known : kReelColumns) {
+        if (name.compare(QLatin1String(known.name), Qt::CaseInsensitive) == 0)
+            return QString::fromLatin1(known.name);
     }
     return name;
 }
