@@ -153,10 +153,11 @@ private:
         bool open = false;
         Notices::RunAction([&] { open = editor.FormShow(); });
         if (open) {
-            for (size_t i = 0; i < std::size(EditorDialogLayout::kFields); ++i) {
-                if (!values[int(i)].isEmpty())
+            // the six values every reel has; its weights are left as they are
+            for (qsizetype i = 0; i < values.size(); ++i) {
+                if (!values[i].isEmpty())
                     editor.findChild<QLineEdit*>(QString::fromLatin1(EditorDialogLayout::kFields[i].name))
-                        ->setText(values[int(i)]);
+                        ->setText(values[i]);
             }
             editor.Button1Click();
         }

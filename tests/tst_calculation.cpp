@@ -106,13 +106,14 @@ void TestCalculation::successfulRun() {
     const CellGrid& grid = h.Grid();
     for (int i = 0; i < reels.size(); ++i) {
         const int row = i + 1;
-        QCOMPARE(h.RowTexts(row).mid(8), shown[i]);
+        QCOMPARE(h.RowTexts(row).mid(8, 4), shown[i]);
         for (int col = 8; col <= 11; ++col) {
             QCOMPARE(grid.CellColor(col, row), kGrey);
             QVERIFY(!grid.CellColorTo(col, row).isValid());
             QCOMPARE(grid.CellBold(col, row), col >= 10);
         }
         QVERIFY(!grid.CellColor(7, row).isValid());
+        QVERIFY(grid.Cell(12, row).isEmpty()); // no cable weight typed: no full reel weighed
         const bool gone = firstDeletedElsewhere && i == 0;
         QCOMPARE(fixture.ReadReel(keys[i]).isEmpty(), gone);
         QCOMPARE(gone ? QVariantList() : StoredFigures(fixture, keys[i]), stored[i]);
@@ -169,7 +170,7 @@ void TestCalculation::emptyCatalogueRunsNoStatement() {
     h.window->btnCALCClick();
     QVERIFY(trace.isEmpty());
     QVERIFY(h.notices.All().isEmpty());
-    QCOMPARE(h.RowTexts(1), QStringList(12, QString()));
+    QCOMPARE(h.RowTexts(1), QStringList(13, QString()));
 }
 
 // A run that stops at the first reel: the error report, and nothing of that
@@ -280,7 +281,7 @@ void TestCalculation::changingDiameterAloneChangesNothing() {
     h.window->btnCALCClick();
     QTest::keyClicks(&h.Field("edWJ"), QStringLiteral("0"));
     QCOMPARE(h.Field("edWJ").text(), QStringLiteral("400"));
-    QCOMPARE(h.RowTexts(1).mid(8), (QStringList{"6", "16", "277m", "307m"}));
+    QCOMPARE(h.RowTexts(1).mid(8, 4), (QStringList{"6", "16", "277m", "307m"}));
 }
 
 // A run as the user makes it with the separator of the machine's own
@@ -301,7 +302,7 @@ void TestCalculation::calculationInTheUsersLocale() {
     h.Field("edWJ").setText(QStringLiteral("40") + sep + QStringLiteral("0"));
     h.window->btnCALCClick();
     QVERIFY(h.notices.All().isEmpty());
-    QCOMPARE(h.RowTexts(1).mid(8), (QStringList{"6", "17", "292m", "324m"}));
+    QCOMPARE(h.RowTexts(1).mid(8, 4), (QStringList{"6", "17", "292m", "324m"}));
 
     // 2^-50 mm: figures beyond the range of plain two-decimal cutting
     h.Field("edWJ").setText(QStringLiteral("8") + sep + QStringLiteral("8817841970012523233890533447265625E-16"));
@@ -309,7 +310,7 @@ void TestCalculation::calculationInTheUsersLocale() {
     QVERIFY(h.notices.All().isEmpty());
     const QString conservative = QStringLiteral("5") + sep + QStringLiteral("9238821968311E35m");
     const QString nested = QStringLiteral("6") + sep + QStringLiteral("71768241120647E35m");
-    QCOMPARE(h.RowTexts(1).mid(8), (QStringList{"281474976710656000", "788129934789836800", conservative, nested}));
+    QCOMPARE(h.RowTexts(1).mid(8, 4), (QStringList{"281474976710656000", "788129934789836800", conservative, nested}));
     QCOMPARE(StoredFigures(fixture, key),
              (QVariantList{2.81474976710656e17, 7.881299347898368e17, 5.9238821968311e35, 6.71768241120647e35}));
 }

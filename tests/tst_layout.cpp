@@ -9,6 +9,7 @@
 #include "WebPageOpenerGuard.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QLabel>
@@ -123,6 +124,10 @@ void TestLayout::controls_data() {
     QTest::newRow("Label1") << "Label1" << QPoint(8, 20) << QSize() << "电缆外径:" << 0;
     QTest::newRow("edWJ") << "edWJ" << QPoint(66, 13) << QSize(119, 27) << "" << 0;
     QTest::newRow("Label2") << "Label2" << QPoint(189, 20) << QSize() << "mm" << 0;
+    QTest::newRow("Label9") << "Label9" << QPoint(230, 20) << QSize() << "电缆单重:" << 0;
+    QTest::newRow("edDZ") << "edDZ" << QPoint(290, 13) << QSize(119, 27) << "" << 0;
+    QTest::newRow("Label10") << "Label10" << QPoint(413, 20) << QSize() << "kg/km" << 0;
+    QTest::newRow("chkZZ") << "chkZZ" << QPoint(470, 17) << QSize() << "选盘时检查额定载重" << 0;
     QTest::newRow("btnnewpan") << "btnnewpan" << QPoint(840 + 5, 2) << QSize(92, 44) << "新增线盘" << right;
     QTest::newRow("btndelpan") << "btndelpan" << QPoint(840 + 98, 2) << QSize(92, 44) << "删除线盘" << right;
     QTest::newRow("btnCALC") << "btnCALC" << QPoint(841 + 8, 51 + 15) << QSize(176, 53) << "计算装盘长度(所有线盘)"
@@ -175,6 +180,15 @@ void TestLayout::labelColours() {
     QCOMPARE(colour("Label1"), QColor(255, 255, 0));
     QVERIFY(bold("Label1"));
     QCOMPARE(colour("Label2"), QColor(255, 255, 0));
+    QCOMPARE(colour("Label9"), QColor(255, 255, 0));
+    QVERIFY(bold("Label9"));
+    QCOMPARE(colour("Label10"), QColor(255, 255, 0));
+    QCOMPARE(w.findChild<QWidget*>(QStringLiteral("chkZZ"))->palette().color(QPalette::WindowText),
+             QColor(255, 255, 0));
+    QVERIFY(bold("edDZ"));
+    QCOMPARE(w.findChild<QWidget*>(QStringLiteral("edDZ"))->font().pixelSize(), 16);
+    QVERIFY(m_h->Field("edDZ").text().isEmpty());
+    QVERIFY(!w.findChild<QCheckBox*>(QStringLiteral("chkZZ"))->isChecked());
     QCOMPARE(colour("Label3"), QColor(0, 128, 64));
     QVERIFY(bold("Label4"));
     QCOMPARE(colour("Label6"), QColor(128, 0, 0));
@@ -250,10 +264,12 @@ void TestLayout::tabOrderAndStartFocus() {
         }
         return visited;
     };
-    QCOMPARE(tabs(8), (QStringList{"AdvGrid", "btnCALC", "edCD", "btnCDSELECT", "rbqr", "cbLX", "chkWQ", "edWJ"}));
+    QCOMPARE(tabs(10), (QStringList{"edDZ", "AdvGrid", "btnCALC", "edCD", "btnCDSELECT", "rbqr", "cbLX", "chkWQ",
+                                    "chkZZ", "edWJ"}));
     m_h->Radio("rbbs").click();
     m_h->Field("edWJ").setFocus();
-    QCOMPARE(tabs(8), (QStringList{"AdvGrid", "btnCALC", "edCD", "btnCDSELECT", "rbbs", "cbLX", "chkWQ", "edWJ"}));
+    QCOMPARE(tabs(10), (QStringList{"edDZ", "AdvGrid", "btnCALC", "edCD", "btnCDSELECT", "rbbs", "cbLX", "chkWQ",
+                                    "chkZZ", "edWJ"}));
 }
 
 void TestLayout::radioGroup() {
@@ -335,5 +351,4 @@ void TestLayout::keyOnFocusedButtonPressesIt() {
 }
 
 QTEST_MAIN(TestLayout)
-#include "TestCleanup.h"
 #include "tst_layout.moc"

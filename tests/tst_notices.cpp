@@ -200,5 +200,4 @@ void TestNotices::actionHeldUpBeyondTheLimitIsANotice() {
 }
 
 QTEST_MAIN(TestNotices)
-#include "TestCleanup.h"
 #include "tst_notices.moc"

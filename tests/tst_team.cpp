@@ -277,7 +277,7 @@ void TestTeam::lockHeldElsewhere() {
     QCOMPARE(h.notices.Notices(), QStringList{notice});
     QCOMPARE(cursors, (QList<int>{int(Qt::WaitCursor), -1}));
     for (int row : {1, 2})
-        QCOMPARE(h.RowTexts(row).mid(8), QStringList(4, QString()));
+        QCOMPARE(h.RowTexts(row).mid(8, 4), QStringList(4, QString()));
     QVERIFY(fixture.ReadReel(a).value("FCS").isNull());
 
     h.notices.Clear();
@@ -292,8 +292,8 @@ void TestTeam::lockHeldElsewhere() {
     h.window->btnCALCClick();
     QVERIFY2(h.notices.All().isEmpty(), qPrintable(h.notices.All().value(0).text));
     QCOMPARE(cursors, QList<int>());
-    QCOMPARE(h.RowTexts(1).mid(8), (QStringList{"5", "14", "156m", "172m"}));
-    QCOMPARE(h.RowTexts(2).mid(8), (QStringList{"6", "16", "277m", "307m"}));
+    QCOMPARE(h.RowTexts(1).mid(8, 4), (QStringList{"5", "14", "156m", "172m"}));
+    QCOMPARE(h.RowTexts(2).mid(8, 4), (QStringList{"6", "16", "277m", "307m"}));
     QCOMPARE(fixture.ReadReel(b).value("FQtyQR"), QVariant(307.0));
 }
 
@@ -442,8 +442,8 @@ void TestTeam::deadlockIsRunAgainUnseen() {
     QVERIFY(otherGotThrough);
     QVERIFY2(trace.count(QLatin1String(ServerSql::kLockRunReels)) >= 2, qPrintable(trace.join(u'\n')));
     // the run that got through used the other engineer's margin for φ1000
-    QCOMPARE(h.RowTexts(1).mid(8), (QStringList{"4", "14", "151m", "166m"}));
-    QCOMPARE(h.RowTexts(2).mid(8), (QStringList{"6", "16", "277m", "307m"}));
+    QCOMPARE(h.RowTexts(1).mid(8, 4), (QStringList{"4", "14", "151m", "166m"}));
+    QCOMPARE(h.RowTexts(2).mid(8, 4), (QStringList{"6", "16", "277m", "307m"}));
     QCOMPARE(fixture.ReadReel(a).value("FQtyQR"), QVariant(166.0));
 }
 

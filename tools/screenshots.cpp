@@ -179,6 +179,20 @@ int main(int argc, char* argv[]) {
     QApplication::processEvents();
     Save(window.grab(), out, "bending.png");
 
+    // the full reels' weights for a heavy cable of 4500 kg/km, and the
+    // selection keeping to the reels rated to carry 300 m of it
+    Child<QCheckBox>(window, "chkWQ").setChecked(false);
+    Child<QLineEdit>(window, "edDZ").setText(QStringLiteral("4500"));
+    Child<QCheckBox>(window, "chkZZ").setChecked(true);
+    const QSize usual = window.size();
+    window.resize(usual.width() + 60, usual.height()); // the grid's last column in view
+    window.btnCDSELECTClick();
+    QApplication::processEvents();
+    Save(window.grab(), out, "weights.png");
+    window.resize(usual);
+    Child<QLineEdit>(window, "edDZ").clear();
+    Child<QCheckBox>(window, "chkZZ").setChecked(false);
+
     // the winding picture of φ1200
     int row = 1;
     while (row < grid.RowCount() && grid.Cell(2, row) != QStringLiteral("φ1200"))

@@ -6,8 +6,9 @@
 
 // What the user reads of each field of a reel: its caption (the grid's
 // header, the editor's label before its colon, the picture's facts), its
-// unit, and the editor's notices for a value left empty and for one that is
-// no number (none for a field the editor does not check so).
+// unit, and the editor's notices for a value left empty (none: it may be
+// left empty, and is then unknown) and for one that is no number, or a
+// negative weight (none for a field the editor does not check so).
 struct ReelFieldTexts {
     ReelField field;
     const char16_t* caption;
@@ -30,6 +31,8 @@ inline constexpr ReelFieldTexts kReelFieldTexts[] = {
     {ReelField::Turns, u"每层圈数", u"", nullptr, nullptr},
     {ReelField::LengthConservative, u"装盘长度(保守)", u"m", nullptr, nullptr},
     {ReelField::LengthNested, u"装盘长度(嵌入)", u"m", nullptr, nullptr},
+    {ReelField::Tare, u"线盘皮重", u"kg", nullptr, u"线盘皮重录入错误！"},
+    {ReelField::RatedLoad, u"额定载重", u"kg", nullptr, u"额定载重录入错误！"},
 };
 static_assert(std::size(kReelFieldTexts) == kReelFieldCount);
 

@@ -26,12 +26,15 @@ enum Column {
     Turns = 9,
     LengthConservative = 10,
     LengthNested = 11,
-    Count = 12,
+    GrossWeight = 12, // the full reel's weight, when the run had the cable's weight
+    Count = 13,
 };
 
 struct GridColumn {
-    ReelField field; // ReelField::Count: the row numbers
+    ReelField field; // ReelField::Count: a column of no stored field, with its own header and unit
     int width;
+    const char16_t* header = u"";
+    const char16_t* unit = u"";
 };
 
 inline constexpr GridColumn kColumns[Count] = {
@@ -47,13 +50,14 @@ inline constexpr GridColumn kColumns[Count] = {
     {ReelField::Turns, 70},
     {ReelField::LengthConservative, 96},
     {ReelField::LengthNested, 97},
+    {ReelField::Count, 80, u"满盘重量", u"kg"},
 };
 
 inline ReelField FieldOf(int col) {
     return kColumns[col].field;
 }
 
-// The column that shows a field.
+// The column that shows a stored field.
 inline Column ColumnOf(ReelField field) {
     for (int col = 0; col < Count; ++col) {
         if (kColumns[col].field == field)
@@ -69,12 +73,12 @@ inline bool IsNumberColumn(int col) {
 }
 
 inline QString Header(int col) {
-    return col == RowNumber ? QString() : Caption(FieldOf(col));
+    return FieldOf(col) == ReelField::Count ? QString::fromUtf16(kColumns[col].header) : Caption(FieldOf(col));
 }
 
 // Shown after each value of the column, e.g. "mm"; empty for none.
 inline QString Unit(int col) {
-    return col == RowNumber ? QString() : ::Unit(FieldOf(col));
+    return FieldOf(col) == ReelField::Count ? QString::fromUtf16(kColumns[col].unit) : ::Unit(FieldOf(col));
 }
 
 // The column of a winding's length.

@@ -1,6 +1,14 @@
 #include "WindingTexts.h"
 
+#include "GeneralFormat.h"
 #include "ReelFieldTexts.h"
+#include "ReelWeight.h"
+
+QString Kilograms(long double kg, QChar separator) {
+    if (const auto whole = ReelWeight::WholeKilograms(kg))
+        return QString::number(*whole) + QStringLiteral("kg");
+    return FormatGeneral(double(kg), separator) + QStringLiteral("kg");
+}
 
 QString WindingCaption(WindingKind winding) {
     return winding == WindingKind::Conservative ? QStringLiteral("【保守】") : QStringLiteral("【嵌入】");

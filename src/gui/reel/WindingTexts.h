@@ -5,6 +5,10 @@
 
 #include <QString>
 
+// A weight as the program shows it: in whole kilograms with halves rounded
+// up ("745kg"), or in the general number format beyond that.
+QString Kilograms(long double kg, QChar separator);
+
 // The winding's name as the user chose it: "【保守】" or "【嵌入】".
 QString WindingCaption(WindingKind winding);
 

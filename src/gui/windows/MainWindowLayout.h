@@ -35,6 +35,10 @@ inline constexpr Place kPlaces[] = {
     {"Label1", Region::TopBar, 8, 20, 0, 0},             // 电缆外径:
     {"edWJ", Region::TopBar, 66, 13, 119, 27},           // cable outer diameter, mm
     {"Label2", Region::TopBar, 189, 20, 0, 0},           // mm
+    {"Label9", Region::TopBar, 230, 20, 0, 0},           // 电缆单重:
+    {"edDZ", Region::TopBar, 290, 13, 119, 27},          // the cable's weight, kg/km
+    {"Label10", Region::TopBar, 413, 20, 0, 0},          // kg/km
+    {"chkZZ", Region::TopBar, 470, 17, 0, 0},            // 选盘时检查额定载重
     {"btnnewpan", Region::TopBarButtons, 5, 2, 92, 44},  // 新增线盘
     {"btndelpan", Region::TopBarButtons, 98, 2, 92, 44}, // 删除线盘
     {"btnCALC", Region::RightPanel, 8, 15, 176, 53},     // 计算装盘长度(所有线盘)

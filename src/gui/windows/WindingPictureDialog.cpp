@@ -2,6 +2,8 @@
 
 #include "GeneralFormat.h"
 #include "ReelFieldTexts.h"
+#include "ReelWeighing.h"
+#include "ReelWeight.h"
 #include "WindingPicture.h"
 #include "WindingSection.h"
 #include "WindingTexts.h"
@@ -14,6 +16,23 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// The full reel's weight for the winding shown, with the cable's weight the
+// calculation had: the reel's own and the cable's, or the cable's alone
+// where the reel's is unknown.
+QString FullReel(const WindingView& view, QChar separator) {
+    if (!view.cableWeight)
+        return QStringLiteral("未录入电缆单重");
+    WoundReel wound{0, 0, *view.reel, view.tare, view.ratedLoad, view.lengths.first, view.lengths.second};
+    const ReelWeighing weighing =
+        WeighReel(wound, view.nested ? WindingKind::Nested : WindingKind::Conservative, *view.cableWeight);
+    QString text = Kilograms(weighing.gross, separator);
+    if (!weighing.tareKnown)
+        text += QStringLiteral(" (皮重未知)");
+    if (weighing.overloaded)
+        text += QStringLiteral(" (超过额定载重)");
+    return text;
+}
 
 // The widest a line of the facts gets, and the most of a name the caption
 // shows: a long name is cut short with "…" (the facts' tooltip gives it
@@ -70,6 +89,9 @@ TfrmWindingPicture::TfrmWindingPicture(const WindingView& view, QWidget* parent)
         return Caption(field) + QStringLiteral(": ") + value + Unit(field);
     };
     auto number = [&](ReelField field, double value) { return fact(field, FormatGeneral(value, sep)); };
+    auto weight = [&](ReelField field, const std::optional<double>& value) {
+        return value ? number(field, *value) : Caption(field) + QStringLiteral(": 未知");
+    };
     auto figure = [&](ReelField field, const WindingFigure& figure) {
         return figure.Failed() ? Caption(field) + QStringLiteral(": ") + figure.failure : fact(field, figure.text);
     };
@@ -99,6 +121,10 @@ TfrmWindingPicture::TfrmWindingPicture(const WindingView& view, QWidget* parent)
         figure(ReelField::Turns, result.turns),
         figure(ReelField::LengthConservative, result.conservative),
         figure(ReelField::LengthNested, result.nested),
+        QString(),
+        weight(ReelField::Tare, view.tare),
+        weight(ReelField::RatedLoad, view.ratedLoad),
+        QStringLiteral("满盘重量: ") + FullReel(view, sep),
         QString(),
         QStringLiteral("弯曲半径: ") + (passes ? QStringLiteral("合格") : QStringLiteral("不合格")),
         BarrelRuleText(mm(reel.barrel), passes, view.kind, mm(minimum)),

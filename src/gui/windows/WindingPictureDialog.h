@@ -20,6 +20,12 @@ struct WindingView {
     double d = 0;                       // the cable's outer diameter, mm
     bool nested = true;
     CableKind kind = CableKind::SingleCoreArmoured;
+    // the reel's weights (empty: unknown), the lengths the calculation stored
+    // (conservative, nested) and the cable's weight it had, kg/km (empty: none)
+    std::optional<double> tare;
+    std::optional<double> ratedLoad;
+    std::pair<double, double> lengths;
+    std::optional<double> cableWeight;
     QChar separator = u'.';
 };
 

@@ -101,6 +101,14 @@ void TfrmRavlen::CreateControls() {
     big.setBold(true);
     edWJ->setFont(big);
     Label2 = MakeLabel(AdvPanel1, "Label2", QStringLiteral("mm"), yellow);
+    Label9 = MakeLabel(AdvPanel1, "Label9", QStringLiteral("电缆单重:"), yellow, true);
+    edDZ = Named(new QLineEdit(AdvPanel1), "edDZ");
+    edDZ->setFont(big);
+    Label10 = MakeLabel(AdvPanel1, "Label10", QStringLiteral("kg/km"), yellow);
+    chkZZ = Named(new QCheckBox(QStringLiteral("选盘时检查额定载重"), AdvPanel1), "chkZZ");
+    QPalette yellowText = chkZZ->palette();
+    yellowText.setColor(QPalette::WindowText, yellow);
+    chkZZ->setPalette(yellowText);
 
     auto makeFlatButton = [&](const char* name, const QString& text) {
         auto* button = Named(new QToolButton(AdvPanel2), name);
@@ -137,7 +145,7 @@ void TfrmRavlen::CreateControls() {
     Label6 = MakeLabel(AdvPanel3, "Label6", QStringLiteral("电缆装盘弯曲半径要求:"), BgrColor(0x000080));
     Label7 = Named(new NoteLabel(kBendingRadiusNote, kNoteLinePitch, AdvPanel3), "Label7");
 
-    for (QLabel* label : {Label1, Label2, Label3, Label4, Label5, Label6, Label7})
+    for (QLabel* label : {Label1, Label2, Label9, Label10, Label3, Label4, Label5, Label6, Label7})
         label->setFocusPolicy(Qt::NoFocus);
 
     AdvGrid->SetColCount(Count);
@@ -170,6 +178,8 @@ void TfrmRavlen::CreateControls() {
     CreateGridMenu();
     connect(rbbs, &QRadioButton::toggled, this, &TfrmRavlen::UpdateRadioTabStops);
     connect(rbqr, &QRadioButton::toggled, this, &TfrmRavlen::UpdateRadioTabStops);
+    // the full reels' weights follow the winding checked, from the figures shown
+    connect(rbqr, &QRadioButton::toggled, this, &TfrmRavlen::ShowWeights);
     UpdateRadioTabStops();
 }
 
@@ -197,7 +207,8 @@ void TfrmRavlen::resizeEvent(QResizeEvent* event) {
 }
 
 void TfrmRavlen::SetTabOrder() {
-    QWidget::setTabOrder(edWJ, AdvGrid);
+    QWidget::setTabOrder(edWJ, edDZ);
+    QWidget::setTabOrder(edDZ, AdvGrid);
     QWidget::setTabOrder(AdvGrid, btnCALC);
     QWidget::setTabOrder(btnCALC, edCD);
     QWidget::setTabOrder(edCD, btnCDSELECT);
@@ -205,6 +216,7 @@ void TfrmRavlen::SetTabOrder() {
     QWidget::setTabOrder(rbbs, rbqr);
     QWidget::setTabOrder(rbqr, cbLX);
     QWidget::setTabOrder(cbLX, chkWQ);
+    QWidget::setTabOrder(chkWQ, chkZZ);
 }
 
 // Of the two radio buttons only the checked one is reached with Tab.
@@ -248,6 +260,11 @@ bool TfrmRavlen::FormShow() {
     }
     for (int col : {RowNumber, Key})
         AdvGrid->SetColWidth(col, kColumns[col].width);
+    if (!m_data.Store().Fields().Contains(ReelField::RatedLoad)) {
+        // a catalogue file made before the weights came, which may not be written
+        chkZZ->setEnabled(false);
+        chkZZ->setToolTip(QStringLiteral("线盘数据库文件中没有额定载重字段，且此文件不能写入，因此无法检查额定载重。"));
+    }
     if (m_data.OnServer())
         ShowServerConnection();
     Notices::RunAction([this] { LoadReelGrid(); });
@@ -275,7 +292,8 @@ void TfrmRavlen::LoadReelGrid() {
     CellGrid& grid = *AdvGrid;
     CellGrid::UpdateHold hold(grid);
     m_shownRun.reset();
-    m_highlightRow = 0; // the rows are cleared below
+    m_weightsShown = false; // the rows go, and the weights with them
+    m_highlightRow = 0;     // the rows are cleared below
     ShowChoice();
     lbMinNJ->clear();
 
@@ -414,7 +432,7 @@ void TfrmRavlen::btndelpanClick() {
 Qt::Alignment TfrmRavlen::AdvGridGetAlignment(int col, int row) const {
     if (row == 0)
         return Qt::AlignHCenter;
-    if (col >= ReelGridColumns::FlangeDiameter && col <= ReelGridColumns::LengthNested)
+    if (col >= ReelGridColumns::FlangeDiameter && col <= ReelGridColumns::GrossWeight)
         return Qt::AlignRight;
     return Qt::AlignLeft;
 }

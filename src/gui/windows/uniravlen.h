@@ -121,6 +121,13 @@ private:
     // The diameter in edWJ must be there and be a number; otherwise the user
     // is told, edWJ gets the focus, and the answer is false.
     bool CheckDiameter();
+    // The cable's weight in edDZ (kg/km) may be left empty (no weights); else
+    // it must be a number, not negative. False when it is refused (the user
+    // has been told); `weight` holds it, or nothing for an empty field.
+    bool CheckCableWeight(std::optional<double>& weight);
+    // The full reels' weights in the grid's last column, for the run shown
+    // and the winding checked now; empty when the run had no cable weight.
+    void ShowWeights();
     // The calculation run behind the calculate button; false when the
     // diameter was refused (the user has been told).
     bool CalculateAllReels();
@@ -130,8 +137,8 @@ private:
     // it is shown before the failure goes on to its report.
     void Wind(CalculationRun& run);
     // Shows the figures the catalogue holds of the run and, when the run is
-    // complete, remembers what they belong to.
-    void ShowRun(const CalculationRun& run);
+    // complete, remembers what they belong to (with the cable's weight).
+    void ShowRun(const CalculationRun& run, std::optional<double> cableWeight = std::nullopt);
     WindingKind ChosenWinding() const;
     // Asks for a field's correction: a notice, then the focus on the field.
     static void RefuseInput(QLineEdit* field, const QString& notice);
@@ -156,18 +163,22 @@ private:
     TfrmData& m_data;
     QString m_exeDir;
     // What the figures in the grid belong to, for what is printed or saved:
-    // the diameter of the last calculation run and, after a selection, its
-    // length, winding and chosen reel (empty key: none). A reload clears it.
+    // the diameter of the last calculation run and the cable's weight it had
+    // (if any), and after a selection, its length, winding and chosen reel
+    // (empty key: none). A reload clears it.
     struct ShownRun {
         QString diameter;
         double d = 0;
-        std::vector<std::optional<ReelDimensions>> reels; // by grid row: those the run wound
+        std::optional<double> cableWeight;           // kg/km
+        std::vector<std::optional<WoundReel>> reels; // by grid row: those the run wound
         QString length;
+        double lengthMetres = 0;
         WindingKind winding = WindingKind::Nested;
         QString chosenKey;
         bool selected = false;
     };
     std::optional<ShownRun> m_shownRun;
+    bool m_weightsShown = false; // whether the grid's last column holds weights
     int m_highlightRow = 0; // the grid row painted as chosen; 0: none
     QString m_exportFolder;
 
@@ -191,6 +202,10 @@ private:
     QLabel* Label1 = nullptr;
     QLineEdit* edWJ = nullptr;
     QLabel* Label2 = nullptr;
+    QLabel* Label9 = nullptr;
+    QLineEdit* edDZ = nullptr;
+    QLabel* Label10 = nullptr;
+    QCheckBox* chkZZ = nullptr;
     QToolButton* btnnewpan = nullptr;
     QToolButton* btndelpan = nullptr;
     QPushButton* btnCALC = nullptr;

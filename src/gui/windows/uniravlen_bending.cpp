@@ -85,10 +85,10 @@ void TfrmRavlen::MarkBendingRule() {
     lbMinNJ->setText(QStringLiteral("最小内胆直径: ") + minimumText);
     const auto& reels = m_shownRun->reels;
     for (int row = 1; row < grid.RowCount() && row < int(reels.size()); ++row) {
-        if (!reels[row] || PassesBendingRule(reels[row]->barrel, minimum))
+        if (!reels[row] || PassesBendingRule(reels[row]->reel.barrel, minimum))
             continue;
         grid.SetCellColorTo(BarrelDiameter, row, TooSmallBarrel());
-        const QString barrel = FormatGeneral(reels[row]->barrel, separator) + Unit(BarrelDiameter);
+        const QString barrel = FormatGeneral(reels[row]->reel.barrel, separator) + Unit(BarrelDiameter);
         grid.SetCellHint(BarrelDiameter, row, BarrelRuleText(barrel, false, kind, minimumText));
     }
 }

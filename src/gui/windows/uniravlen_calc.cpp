@@ -7,15 +7,38 @@
 #include "ActionError.h"
 #include "CellGrid.h"
 #include "DecimalNumber.h"
+#include "GeneralFormat.h"
 #include "Notices.h"
 #include "PlainInteger.h"
 #include "ReelGridColumns.h"
+#include "ReelWeighing.h"
+#include "ReelWeight.h"
 #include "RegionalSettings.h"
 #include "TrimmedText.h"
+#include "WindingTexts.h"
 #include "uniData.h"
 
 #include <QLineEdit>
 #include <QRadioButton>
+
+#include <cmath>
+
+namespace {
+
+// What the pointer on a full reel's weight tells: that the cable is heavier
+// than the reel is rated for, that the reel's own weight is unknown.
+QString WeighingHint(const ReelWeighing& weighing, QChar separator) {
+    QStringList lines;
+    if (weighing.overloaded)
+        lines << QStringLiteral("满盘电缆重量") + Kilograms(weighing.cable, separator) +
+                     QStringLiteral("超过额定载重") + FormatGeneral(*weighing.ratedLoad, separator) +
+                     QStringLiteral("kg");
+    if (!weighing.tareKnown)
+        lines << QStringLiteral("皮重未知");
+    return lines.join(u'\n');
+}
+
+} // namespace
 
 void TfrmRavlen::btnCALCClick() {
     Notices::RunAction([this] { CalculateAllReels(); });
@@ -31,6 +54,20 @@ bool TfrmRavlen::CheckDiameter() {
         RefuseInput(edWJ, QStringLiteral("电缆外径录入错误！"));
         return false;
     }
+    return true;
+}
+
+bool TfrmRavlen::CheckCableWeight(std::optional<double>& weight) {
+    weight.reset();
+    const QString text = TrimmedText(edDZ->text());
+    if (text.isEmpty())
+        return true; // no weights
+    const auto value = ParseDecimal(text, RegionalSettings::DecimalSeparator());
+    if (!value || *value < 0 || std::isinf(static_cast<double>(*value))) {
+        RefuseInput(edDZ, QStringLiteral("电缆单重录入错误！"));
+        return false;
+    }
+    weight = static_cast<double>(*value);
     return true;
 }
 
@@ -58,7 +95,7 @@ void TfrmRavlen::Wind(CalculationRun& run) {
     }
 }
 
-void TfrmRavlen::ShowRun(const CalculationRun& run) {
+void TfrmRavlen::ShowRun(const CalculationRun& run, std::optional<double> cableWeight) {
     const QString metres = ReelGridColumns::Unit(ReelGridColumns::LengthNested);
     CellGrid& grid = *AdvGrid;
     CellGrid::UpdateHold hold(grid);
@@ -87,21 +124,58 @@ void TfrmRavlen::ShowRun(const CalculationRun& run) {
         ShownRun shown;
         shown.diameter = TrimmedText(edWJ->text());
         shown.d = *d;
+        shown.cableWeight = cableWeight;
         shown.reels.resize(static_cast<size_t>(grid.RowCount()));
         for (const WoundReel& wound : run.Wound())
-            shown.reels[static_cast<size_t>(wound.row)] = wound.reel;
+            shown.reels[static_cast<size_t>(wound.row)] = wound;
         m_shownRun = std::move(shown);
     }
     ShowChoice();
     MarkBendingRule();
+    ShowWeights();
+}
+
+void TfrmRavlen::ShowWeights() {
+    using namespace ReelGridColumns;
+    CellGrid& grid = *AdvGrid;
+    CellGrid::UpdateHold hold(grid);
+    const bool weighed = m_shownRun && m_shownRun->cableWeight;
+    if (!weighed && !m_weightsShown)
+        return; // nothing in the column to clear
+    m_weightsShown = weighed;
+    const QChar separator = RegionalSettings::DecimalSeparator();
+    const WindingKind winding = ChosenWinding();
+    for (int row = 1; row < grid.RowCount(); ++row) {
+        const std::optional<WoundReel>* wound =
+            weighed && row < int(m_shownRun->reels.size()) ? &m_shownRun->reels[static_cast<size_t>(row)] : nullptr;
+        if (!wound || !*wound) {
+            grid.SetCell(GrossWeight, row, QString());
+            grid.SetCellColor(GrossWeight, row, QColor());
+            grid.SetCellColorTo(GrossWeight, row, QColor());
+            grid.SetCellHint(GrossWeight, row, QString());
+            continue;
+        }
+        const ReelWeighing weighing = WeighReel(**wound, winding, *m_shownRun->cableWeight);
+        const QString unit = Unit(GrossWeight);
+        if (const auto kg = ReelWeight::WholeKilograms(weighing.gross))
+            grid.SetIntegerCell(GrossWeight, row, *kg, unit);
+        else
+            grid.SetCell(GrossWeight, row, FormatGeneral(double(weighing.gross), separator), unit);
+        grid.SetCellLook(GrossWeight, row, FigureFill(), false);
+        grid.SetCellColorTo(GrossWeight, row, weighing.overloaded ? TooSmallBarrel() : QColor());
+        grid.SetCellHint(GrossWeight, row, WeighingHint(weighing, separator));
+    }
 }
 
 bool TfrmRavlen::CalculateAllReels() {
     if (!CheckDiameter())
         return false;
+    std::optional<double> cableWeight;
+    if (!CheckCableWeight(cableWeight))
+        return false;
     CalculationRun run(m_data.Store(), edWJ->text(), RegionalSettings::DecimalSeparator());
     Wind(run);
     run.Finish();
-    ShowRun(run);
+    ShowRun(run, cableWeight);
     return true;
 }

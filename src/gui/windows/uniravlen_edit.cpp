@@ -25,6 +25,9 @@ QString Text(const char16_t* text) {
     return QString::fromUtf16(text);
 }
 
+// Why a weight cannot be typed in.
+const QString kWeightsNotKept = QStringLiteral("线盘数据库文件中没有重量字段，且此文件不能写入，因此无法录入重量。");
+
 // The editor's label of a field: its caption and a colon.
 QString Label(ReelField field) {
     return Caption(field) + u':';
@@ -47,7 +50,8 @@ void Tfrmravlen_edit::FormCreate() {
 
 void Tfrmravlen_edit::CreateControls() {
     using namespace EditorDialogLayout;
-    QLineEdit** fields[] = {&edName, &edWJ, &edNJ, &edKD, &edYL, &edXS};
+    QLineEdit** fields[] = {&edName, &edWJ, &edNJ, &edKD, &edYL, &edXS, &edPZ, &edZZ};
+    static_assert(std::size(fields) == std::size(kFields));
     int labelNumber = 1;
     auto addLabel = [&](const QString& text, int x, int y) {
         auto* label = new QLabel(text, this);
@@ -55,7 +59,7 @@ void Tfrmravlen_edit::CreateControls() {
         label->adjustSize();
         label->move(x, y);
     };
-    for (int i = 0; i < 6; ++i) {
+    for (size_t i = 0; i < std::size(kFields); ++i) {
         const Field& field = kFields[i];
         auto* edit = new QLineEdit(Text(field.initialText), this);
         edit->setObjectName(QString::fromLatin1(field.name));
@@ -96,12 +100,21 @@ void Tfrmravlen_edit::CreateControls() {
     connect(Button1, &QPushButton::clicked, this, &Tfrmravlen_edit::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &Tfrmravlen_edit::Button2Click);
 
-    QWidget* order[] = {edName, edWJ, edNJ, edKD, edYL, edXS, Button1, Button2};
+    QWidget* order[] = {edName, edWJ, edNJ, edKD, edYL, edXS, edPZ, edZZ, Button1, Button2};
     for (size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
     for (QWidget* control : order)
         control->installEventFilter(this);
     edName->setFocus();
+
+    // a catalogue file made before the weights came, which may not be
+    // written, keeps none: they cannot be typed in, and say why
+    for (size_t i = 0; i < std::size(kFields); ++i) {
+        if (!m_data.Store().Fields().Contains(kFields[i].field)) {
+            (*fields[i])->setEnabled(false);
+            (*fields[i])->setToolTip(kWeightsNotKept);
+        }
+    }
 }
 
 void Tfrmravlen_edit::showEvent(QShowEvent* event) {
@@ -159,25 +172,29 @@ void Tfrmravlen_edit::keyPressEvent(QKeyEvent* event) {
         QDialog::keyPressEvent(event);
 }
 
-std::optional<double> Tfrmravlen_edit::CheckedNumber(int index) {
-    const EditorDialogLayout::Field& field = EditorDialogLayout::kFields[index];
+std::optional<FieldValue> Tfrmravlen_edit::CheckedValue(const EditorDialogLayout::Field& field) {
+    using EditorDialogLayout::Check;
     const ReelFieldTexts& texts = TextsOf(field.field);
     QLineEdit* edit = findChild<QLineEdit*>(QString::fromLatin1(field.name));
-    const QString text = TrimmedText(edit->text());
-    if (text.isEmpty()) {
-        Notices::MessageNotice(Text(texts.emptyNotice));
+    auto refuse = [&](const char16_t* notice) {
+        Notices::MessageNotice(Text(notice));
         edit->setFocus();
         return std::nullopt;
-    }
+    };
+    const QString text = TrimmedText(edit->text());
+    if (text.isEmpty())
+        return field.check == Check::Text || field.check == Check::Number ? refuse(texts.emptyNotice)
+                                                                          : std::optional<FieldValue>(FieldValue());
+    if (field.check == Check::Text)
+        return FieldValue(text);
     // the same rule that accepted the text turns it into the stored number;
     // one the store cannot hold as a double is refused like any non-number
     const auto value = ParseDecimal(text, RegionalSettings::DecimalSeparator());
-    if (!value || std::isinf(static_cast<double>(*value))) {
-        Notices::MessageNotice(Text(texts.notANumberNotice));
-        edit->setFocus();
-        return std::nullopt;
-    }
-    return static_cast<double>(*value);
+    if (!value || std::isinf(static_cast<double>(*value)))
+        return refuse(texts.notANumberNotice);
+    if (field.check == Check::Weight && *value < 0)
+        return refuse(texts.notANumberNotice);
+    return FieldValue(static_cast<double>(*value));
 }
 
 void Tfrmravlen_edit::Button1Click() {
@@ -185,19 +202,12 @@ void Tfrmravlen_edit::Button1Click() {
 }
 
 void Tfrmravlen_edit::Save() {
-    const QString name = TrimmedText(edName->text());
-    if (name.isEmpty()) {
-        Notices::MessageNotice(Text(TextsOf(ReelField::Name).emptyNotice));
-        edName->setFocus();
-        return;
-    }
     ReelRecord reel;
-    reel[ReelField::Name] = name;
-    for (int i = 1; i <= 5; ++i) {
-        const auto value = CheckedNumber(i);
+    for (const EditorDialogLayout::Field& field : EditorDialogLayout::kFields) {
+        const auto value = CheckedValue(field);
         if (!value)
             return;
-        reel[EditorDialogLayout::kFields[i].field] = *value;
+        reel[field.field] = *value;
     }
 
     CatalogueStore& store = m_data.Store();
@@ -208,7 +218,7 @@ void Tfrmravlen_edit::Save() {
         Notices::MessageNotice(QStringLiteral("该线盘已不存在！"));
         return;
     }
-    m_savedName = name;
+    m_savedName = reel[ReelField::Name].text();
     accept();
 }
 

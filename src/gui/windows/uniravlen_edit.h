@@ -1,5 +1,8 @@
 #pragma once
 
+#include "EditorDialogLayout.h"
+#include "FieldValue.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -43,9 +46,9 @@ private:
     bool FormKeyPress(QWidget* target, QKeyEvent* event);
     void CreateControls();
     void Save();
-    // The checked value of a number field, as a double; empty when the
-    // field was refused (the user has been told).
-    std::optional<double> CheckedNumber(int index);
+    // The checked value of a field as it is stored (null for an unknown
+    // weight); empty when the field was refused (the user has been told).
+    std::optional<FieldValue> CheckedValue(const EditorDialogLayout::Field& field);
 
     TfrmData& m_data;
     bool m_shown = false;
@@ -57,6 +60,8 @@ private:
     QLineEdit* edKD = nullptr;
     QLineEdit* edYL = nullptr;
     QLineEdit* edXS = nullptr;
+    QLineEdit* edPZ = nullptr;
+    QLineEdit* edZZ = nullptr;
     QLineEdit* edModel = nullptr;
     QPushButton* Button1 = nullptr;
     QPushButton* Button2 = nullptr;

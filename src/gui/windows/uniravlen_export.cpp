@@ -102,8 +102,15 @@ void TfrmRavlen::ShowGridMenu(const QPoint& globalPos, int row) {
 void TfrmRavlen::ShowWindingPicture(int row) {
     WindingView view;
     view.name = AdvGrid->Cell(ReelGridColumns::Name, row);
-    if (m_shownRun && row > 0 && row < int(m_shownRun->reels.size()))
-        view.reel = m_shownRun->reels[row];
+    const bool wound = m_shownRun && row > 0 && row < int(m_shownRun->reels.size()) && m_shownRun->reels[row];
+    if (wound) {
+        const WoundReel& reel = *m_shownRun->reels[row];
+        view.reel = reel.reel;
+        view.tare = reel.tare;
+        view.ratedLoad = reel.ratedLoad;
+        view.lengths = {reel.conservative, reel.nested};
+    }
+    view.cableWeight = m_shownRun ? m_shownRun->cableWeight : std::nullopt;
     view.d = m_shownRun ? m_shownRun->d : 0;
     view.nested = ChosenWinding() == WindingKind::Nested;
     view.kind = ChosenCableKind();
@@ -148,6 +155,11 @@ QStringList TfrmRavlen::RunDetails() const {
     return {QStringLiteral("电缆外径: ") + (m_shownRun ? m_shownRun->diameter + QStringLiteral("mm") : none),
             QStringLiteral("绕法: ") + WindingCaption(winding),
             QStringLiteral("电缆长度: ") + (selected ? m_shownRun->length + QStringLiteral("m") : none),
+            QStringLiteral("电缆单重: ") +
+                (m_shownRun && m_shownRun->cableWeight
+                     ? FormatGeneral(*m_shownRun->cableWeight, RegionalSettings::DecimalSeparator()) +
+                           QStringLiteral("kg/km")
+                     : none),
             QStringLiteral("电缆类型: ") + cbLX->currentText(),
             QStringLiteral("日期: ") + QDate::currentDate().toString(Qt::ISODate)};
 }

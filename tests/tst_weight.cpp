@@ -1,0 +1,491 @@
+// The reel's weight through the real window: its tare and rated load in the
+// editor, the cable's weight per km, the full reel's weight in the grid's
+// last column with its marks, the selection that keeps to reels rated for
+// the cable, and a catalogue file made before the weights came. Figures are
+// worked out by hand.
+
+#include "AppIdentity.h"
+#include "BgrColor.h"
+#include "CatalogueFixture.h"
+#include "EditorDriver.h"
+#include "MainWindowHarness.h"
+#include "ModalDriver.h"
+#include "ReadOnlyFile.h"
+#include "StatusPanels.h"
+#include "TestCleanup.h"
+#include "WindingPictureDialog.h"
+
+#include "DesktopDialogs.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+const QColor kOrange = BgrColor(0x0080FF);
+const QColor kRed = BgrColor(0x0000FF);
+constexpr int kWeightColumn = 12;
+
+struct Reel {
+    QString name;
+    double wj, nj, kd, yl, xs;
+    QVariant pz; // tare, kg; null: unknown
+    QVariant zz; // rated load, kg; null: unknown
+};
+
+// For a 40 mm cable: φ1000 156 m / 172 m, φ1200 277 m / 307 m, φ1400 396 m /
+// 441 m (conservative / nested); barrels 500, 600 and 710 mm.
+QList<qint64> AddReels(CatalogueFixture& fixture, const QList<Reel>& reels) {
+    QList<qint64> keys;
+    for (const Reel& reel : reels) {
+        keys << fixture.AddReel(reel.name, reel.wj, reel.nj, reel.kd, reel.yl, reel.xs);
+        for (const auto& [column, value] : {std::pair{"FPZ", reel.pz}, std::pair{"FZZ", reel.zz}}) {
+            if (!value.isNull())
+                fixture.Exec(QStringLiteral("update t_ravlen set %1=%2 where FItemID=%3")
+                                 .arg(QLatin1String(column), value.toString())
+                                 .arg(keys.last()));
+        }
+    }
+    return keys;
+}
+
+const Reel kPhi1000{QStringLiteral("φ1000"), 1000, 500, 600, 50, 0.95, 55.5, QVariant()};
+const Reel kPhi1200{QStringLiteral("φ1200"), 1200, 600, 700, 50, 0.95, 85, 600};
+const Reel kPhi1400{QStringLiteral("φ1400"), 1400, 710, 750, 60, 0.95, 125, 1900};
+// For a 40 mm cable: 4 layers, 11.875 turns, 83.57 m conservative, (3 × 0.134 / 4 + 1) × 83 = 91.34 m nested.
+const Reel kPhi800{QStringLiteral("φ800"), 800, 400, 500, 40, 0.95, QVariant(), 100};
+
+QCheckBox& CheckBox(MainWindowHarness& h, const char* name) {
+    return *h.window->findChild<QCheckBox*>(QString::fromLatin1(name));
+}
+
+// The rows whose name cell ends in red.
+QList<int> HighlightedRows(const CellGrid& grid) {
+    QList<int> rows;
+    for (int row = 1; row < grid.RowCount(); ++row) {
+        if (grid.CellColorTo(2, row) == kRed)
+            rows << row;
+    }
+    return rows;
+}
+
+void TypeAndSave(QDialog& dialog, const QStringList& values, const QString& tare, const QString& rated) {
+    EditorDriver::Paste(dialog, values);
+    EditorDriver::FieldOf(dialog, "edPZ").setText(tare);
+    EditorDriver::FieldOf(dialog, "edZZ").setText(rated);
+    QTest::mouseClick(&EditorDriver::ButtonOf(dialog, "Button1"), Qt::LeftButton);
+}
+
+} // namespace
+
+class TestWeight : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        if (const QString why = CatalogueFixture::ServerUnavailable(); !why.isEmpty())
+            QSKIP(qPrintable(why));
+    }
+    void cleanup() {
+        DesktopDialogs::SetSaveFileChooser({});
+        NOTHING_LEFT_OVER();
+    }
+    void editorKeepsTheWeights_data();
+    void editorKeepsTheWeights();
+    void weightColumn_data();
+    void weightColumn();
+    void cableWeightRefused_data();
+    void cableWeightRefused();
+    void selectionWithTheLoadCheck_data();
+    void selectionWithTheLoadCheck();
+    void weightsTakenAway();
+    void pictureGivesTheWeights();
+    void olderCatalogueFile_data();
+    void olderCatalogueFile();
+};
+
+// The two weights are optional: empty is stored as unknown; anything else
+// must be a number, not negative, checked after the six reel values.
+void TestWeight::editorKeepsTheWeights_data() {
+    QTest::addColumn<QString>("tare");
+    QTest::addColumn<QString>("rated");
+    QTest::addColumn<QVariantList>("stored"); // FPZ, FZZ; empty: refused
+    QTest::addColumn<QString>("notice");
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("both") << "85.5"
+                          << " 1300 " << QVariantList{85.5, 1300.0} << ""
+                          << "";
+    QTest::newRow("both left empty: unknown") << ""
+                                              << "" << QVariantList{QVariant(), QVariant()} << ""
+                                              << "";
+    QTest::newRow("zero is a weight") << "0"
+                                      << "0" << QVariantList{0.0, 0.0} << ""
+                                      << "";
+    QTest::newRow("a negative tare") << "-1"
+                                     << "" << QVariantList() << "线盘皮重录入错误！"
+                                     << "edPZ";
+    QTest::newRow("a rated load that is no number") << ""
+                                                    << "1,3t" << QVariantList() << "额定载重录入错误！"
+                                                    << "edZZ";
+    QTest::newRow("the tare is checked first") << "x"
+                                               << "-5" << QVariantList() << "线盘皮重录入错误！"
+                                               << "edPZ";
+}
+
+void TestWeight::editorKeepsTheWeights() {
+    QFETCH(QString, tare);
+    QFETCH(QString, rated);
+    QFETCH(QVariantList, stored);
+    QFETCH(QString, notice);
+    QFETCH(QString, focus);
+    CatalogueFixture fixture;
+    MainWindowHarness h(fixture);
+    QVERIFY(h.Start());
+    QString focused;
+    ModalDriver add([&](QDialog& dialog) {
+        TypeAndSave(dialog, {"φ1200", "1200", "600", "700", "50", "0.95"}, tare, rated);
+        focused = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+        if (dialog.isVisible())
+            QTest::mouseClick(&EditorDriver::ButtonOf(dialog, "Button2"), Qt::LeftButton);
+    });
+    QTest::mouseClick(h.window->findChild<QToolButton*>(QStringLiteral("btnnewpan")), Qt::LeftButton);
+    QVERIFY(add.Ran());
+    QCOMPARE(h.notices.Notices(), notice.isEmpty() ? QStringList() : QStringList{notice});
+    if (stored.isEmpty()) {
+        QCOMPARE(focused, focus);
+        QCOMPARE(fixture.ReelCount(), 0);
+        return;
+    }
+    const qint64 key = fixture.Keys().first();
+    const QVariantMap row = fixture.ReadReel(key);
+    auto value = [&](const char* column) { // a null of any type as the null the table gives
+        const QVariant value = row.value(QLatin1String(column));
+        return value.isNull() ? QVariant() : value;
+    };
+    QCOMPARE((QVariantList{value("FPZ"), value("FZZ")}), stored);
+
+    // and the editor reads them back, as their text forms
+    QStringList shown;
+    ModalDriver edit([&](QDialog& dialog) {
+        shown << EditorDriver::FieldOf(dialog, "edPZ").text() << EditorDriver::FieldOf(dialog, "edZZ").text();
+        QTest::mouseClick(&EditorDriver::ButtonOf(dialog, "Button2"), Qt::LeftButton);
+    });
+    h.Grid().SetCurrentCell(2, 1);
+    h.window->AdvGridDblClick();
+    QVERIFY(edit.Ran());
+    QStringList expected;
+    for (const QVariant& value : stored)
+        expected << (value.isNull() ? QString() : QString::number(value.toDouble()));
+    QCOMPARE(shown, expected);
+}
+
+// The full reel's weight: the reel's own and the cable's for the length of
+// the winding checked, in whole kilograms; orange where the cable weighs more
+// than the reel is rated for. Changing the winding weighs again from the
+// figures shown, without a statement.
+void TestWeight::weightColumn_data() {
+    QTest::addColumn<QString>("kgPerKm");
+    QTest::addColumn<QStringList>("nested");       // the column, row by row
+    QTest::addColumn<QStringList>("conservative"); // after switching to 【保守】
+    QTest::addColumn<QList<int>>("orangeNested");
+    QTest::addColumn<QList<int>>("orangeConservative");
+    QTest::addColumn<QStringList>("hintsNested");
+    // φ1000: 172 m × 2500 kg/km = 430 kg + 55.5 kg = 485.5 kg → 486 kg (tare known, rating unknown)
+    //        156 m × 2500 kg/km = 390 kg + 55.5 kg = 445.5 kg → 446 kg
+    // φ1200: 307 m × 2500 kg/km = 767.5 kg + 85 kg = 852.5 kg → 853 kg; 767.5 kg > 600 kg rated
+    //        277 m × 2500 kg/km = 692.5 kg + 85 kg = 777.5 kg → 778 kg; still over
+    // φ1400: 441 m × 2500 kg/km = 1102.5 kg + 125 kg = 1227.5 kg → 1228 kg; within 1900 kg
+    //        396 m × 2500 kg/km = 990 kg + 125 kg = 1115 kg
+    // φ800:  91 m × 2500 kg/km = 227.5 kg → 228 kg, tare unknown, over 100 kg rated
+    //        83 m × 2500 kg/km = 207.5 kg → 208 kg
+    const QString unknownTare = QStringLiteral("皮重未知");
+    QTest::newRow("2500 kg/km") << "2500" << QStringList{"486kg", "853kg", "1228kg", "228kg"}
+                                << QStringList{"446kg", "778kg", "1115kg", "208kg"} << QList<int>{2, 4}
+                                << QList<int>{2, 4}
+                                << QStringList{"", "满盘电缆重量768kg超过额定载重600kg", "",
+                                               "满盘电缆重量228kg超过额定载重100kg\n" + unknownTare};
+    // φ1000: 172 m × 1.9 = 326.8 kg + 55.5 kg = 382.3 kg; 156 m: 296.4 + 55.5 = 351.9 kg
+    // φ1200: 307 m × 1.9 = 583.3 kg (within 600 kg) + 85 kg = 668.3 kg; 277 m: 526.3 + 85 = 611.3 kg
+    // φ1400: 441 m × 1.9 = 837.9 kg + 125 kg = 962.9 kg; 396 m: 752.4 + 125 = 877.4 kg
+    // φ800:  91 m × 1.9 = 172.9 kg; 83 m: 157.7 kg, both over 100 kg
+    QTest::newRow("1900 kg/km") << "1900" << QStringList{"382kg", "668kg", "963kg", "173kg"}
+                                << QStringList{"352kg", "611kg", "877kg", "158kg"} << QList<int>{4} << QList<int>{4}
+                                << QStringList{"", "", "", "满盘电缆重量173kg超过额定载重100kg\n" + unknownTare};
+    QTest::newRow("no cable weight: the column stays empty")
+        << "" << QStringList(4, QString()) << QStringList(4, QString()) << QList<int>() << QList<int>()
+        << QStringList(4, QString());
+}
+
+void TestWeight::weightColumn() {
+    QFETCH(QString, kgPerKm);
+    QFETCH(QStringList, nested);
+    QFETCH(QStringList, conservative);
+    QFETCH(QList<int>, orangeNested);
+    QFETCH(QList<int>, orangeConservative);
+    QFETCH(QStringList, hintsNested);
+    CatalogueFixture fixture;
+    AddReels(fixture, {kPhi1000, kPhi1200, kPhi1400, kPhi800});
+    MainWindowHarness h(fixture);
+    QVERIFY(h.Start());
+    h.Field("edWJ").setText(QStringLiteral("40"));
+    h.Field("edDZ").setText(kgPerKm);
+    h.window->btnCALCClick();
+    QVERIFY(h.notices.All().isEmpty());
+    auto column = [&] {
+        QStringList texts;
+        for (int row = 1; row <= 4; ++row)
+            texts << h.Grid().Cell(kWeightColumn, row);
+        return texts;
+    };
+    auto orange = [&] {
+        QList<int> rows;
+        for (int row = 1; row <= 4; ++row) {
+            if (h.Grid().CellColorTo(kWeightColumn, row) == kOrange)
+                rows << row;
+        }
+        return rows;
+    };
+    QCOMPARE(column(), nested);
+    QCOMPARE(orange(), orangeNested);
+    QStringList hints;
+    for (int row = 1; row <= 4; ++row)
+        hints << h.Grid().CellHint(kWeightColumn, row);
+    QCOMPARE(hints, hintsNested);
+
+    const QStringList& trace = h.TraceStatements();
+    h.Radio("rbbs").click();
+    QCOMPARE(column(), conservative);
+    QCOMPARE(orange(), orangeConservative);
+    QVERIFY(trace.isEmpty()); // weighed from the figures shown
+
+    // a reload empties the column, like the other figures
+    h.window->LoadReelGrid();
+    QCOMPARE(column(), QStringList(4, QString()));
+    QCOMPARE(orange(), QList<int>());
+}
+
+void TestWeight::cableWeightRefused_data() {
+    QTest::addColumn<QString>("kgPerKm");
+    QTest::addColumn<bool>("loadCheck");
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("letters") << "abc" << false << "电缆单重录入错误！";
+    QTest::newRow("negative") << "-5" << false << "电缆单重录入错误！";
+    QTest::newRow("unit typed along") << "2000kg" << true << "电缆单重录入错误！";
+    QTest::newRow("empty while the load is checked") << " " << true << "请录入电缆单重！";
+}
+
+// Refused before anything is calculated: the notice, the focus in edDZ.
+void TestWeight::cableWeightRefused() {
+    QFETCH(QString, kgPerKm);
+    QFETCH(bool, loadCheck);
+    QFETCH(QString, notice);
+    CatalogueFixture fixture;
+    AddReels(fixture, {kPhi1200});
+    MainWindowHarness h(fixture);
+    QVERIFY(h.Start());
+    h.window->show();
+    QApplication::setActiveWindow(h.window);
+    QVERIFY(QTest::qWaitForWindowActive(h.window));
+    const QStringList& trace = h.TraceStatements();
+    CheckBox(h, "chkZZ").setChecked(loadCheck);
+    h.Field("edWJ").setText(QStringLiteral("40"));
+    h.Field("edCD").setText(QStringLiteral("100"));
+    h.Field("edDZ").setText(kgPerKm);
+    h.Field("edCD").setFocus();
+    h.window->btnCDSELECTClick();
+    QCOMPARE(h.notices.Notices(), QStringList{notice});
+    QCOMPARE(QApplication::focusWidget(), &h.Field("edDZ"));
+    QVERIFY(trace.isEmpty());
+    if (!loadCheck) { // the calculation refuses it too
+        h.notices.Clear();
+        h.Field("edCD").setFocus();
+        h.window->btnCALCClick();
+        QCOMPARE(h.notices.Notices(), QStringList{notice});
+        QCOMPARE(QApplication::focusWidget(), &h.Field("edDZ"));
+        QVERIFY(trace.isEmpty());
+    }
+}
+
+// With the load check ticked, a reel is chosen only when it is rated to carry
+// the cable's weight for the length typed (or its rating is unknown); with
+// the bending check as well, it must pass both. Unticked, the weight changes
+// nothing.
+void TestWeight::selectionWithTheLoadCheck_data() {
+    QTest::addColumn<bool>("loadCheck");
+    QTest::addColumn<bool>("bendingCheck"); // single-core unarmoured: a barrel above 15 × 40 = 600 mm
+    QTest::addColumn<QString>("length");
+    QTest::addColumn<QString>("kgPerKm");
+    QTest::addColumn<QList<int>>("chosen");
+    QTest::addColumn<QStringList>("notices");
+    QTest::addColumn<QString>("status"); // the first status panel: the choice, its gross weight with the length typed
+    const QString none = AppIdentity::kSlogan;
+    const QString noLoad = QStringLiteral("没有额定载重足够的电缆盘可以装载此电缆！\r请减少电缆长度或者增加新的线盘。");
+    const QString noBend =
+        QStringLiteral("没有满足弯曲半径要求的电缆盘可以装载此电缆！\r请选择其他电缆类型或者增加新的线盘。");
+    // 300 m × 2000 kg/km = 600 kg: φ1200 is rated for exactly that
+    QTest::newRow("rated for exactly the cable")
+        << true << false << "300"
+        << "2000" << QList<int>{2} << QStringList() << "选用线盘: φ1200 (307m) 毛重 685kg";
+    // 300 m × 2001 kg/km = 600.3 kg: φ1200 is skipped for φ1400
+    QTest::newRow("an overloaded reel is skipped")
+        << true << false << "300"
+        << "2001" << QList<int>{3} << QStringList() << "选用线盘: φ1400 (441m) 毛重 725kg";
+    QTest::newRow("unticked: the weight changes nothing")
+        << false << false << "300"
+        << "2001" << QList<int>{2} << QStringList() << "选用线盘: φ1200 (307m) 毛重 685kg";
+    // 170 m × 100000 kg/km: only φ1000, whose rating is unknown, is never turned away
+    QTest::newRow("an unknown rating") << true << false << "170"
+                                       << "100000" << QList<int>{1} << QStringList()
+                                       << "选用线盘: φ1000 (172m) 毛重 17056kg";
+    // 400 m × 5000 kg/km = 2000 kg: φ1400 (441 m) is rated for 1900 kg
+    QTest::newRow("no reel rated for it") << true << false << "400"
+                                          << "5000" << QList<int>() << QStringList{noLoad} << none;
+    // φ1200's barrel of 600 mm fails the bending rule; φ1400 passes both
+    QTest::newRow("both checks") << true << true << "300"
+                                 << "2000" << QList<int>{3} << QStringList() << "选用线盘: φ1400 (441m) 毛重 725kg";
+    // 300 m × 10000 kg/km = 3000 kg: φ1400 passes the bending rule but not its rating
+    QTest::newRow("both checks, the rating turns the last away")
+        << true << true << "300"
+        << "10000" << QList<int>() << QStringList{noLoad} << none;
+    // no reel holds 500 m: the load check is not what turned them away
+    QTest::newRow("both checks, nothing long enough") << true << true << "500"
+                                                      << "1" << QList<int>() << QStringList{noBend} << none;
+}
+
+void TestWeight::selectionWithTheLoadCheck() {
+    QFETCH(bool, loadCheck);
+    QFETCH(bool, bendingCheck);
+    QFETCH(QString, length);
+    QFETCH(QString, kgPerKm);
+    QFETCH(QList<int>, chosen);
+    QFETCH(QStringList, notices);
+    QFETCH(QString, status);
+    CatalogueFixture fixture;
+    AddReels(fixture, {kPhi1000, kPhi1200, kPhi1400});
+    MainWindowHarness h(fixture);
+    QVERIFY(h.Start());
+    CheckBox(h, "chkZZ").setChecked(loadCheck);
+    CheckBox(h, "chkWQ").setChecked(bendingCheck);
+    h.window->findChild<QComboBox*>(QStringLiteral("cbLX"))->setCurrentIndex(1); // 单芯非铠装 (15倍)
+    h.Field("edWJ").setText(QStringLiteral("40"));
+    h.Field("edDZ").setText(kgPerKm);
+    h.Field("edCD").setText(length);
+    h.window->btnCDSELECTClick();
+    QCOMPARE(h.notices.Notices(), notices);
+    QVERIFY(h.notices.Errors().isEmpty());
+    QCOMPARE(HighlightedRows(h.Grid()), chosen);
+    QCOMPARE(h.window->findChild<StatusPanels*>(QStringLiteral("SB"))->Panels()[0].text, status);
+}
+
+// The weights go along: the column in a CSV file as a number, its unit in
+// the header.
+void TestWeight::weightsTakenAway() {
+    CatalogueFixture fixture;
+    AddReels(fixture, {kPhi1200});
+    MainWindowHarness h(fixture);
+    QVERIFY(h.Start());
+    h.Field("edWJ").setText(QStringLiteral("40"));
+    h.Field("edDZ").setText(QStringLiteral("2000"));
+    h.window->btnCALCClick();
+    QCOMPARE(h.Grid().Cell(kWeightColumn, 1), QStringLiteral("699kg")); // 614 kg + 85 kg
+    QTemporaryDir out;
+    const QString path = out.filePath(QStringLiteral("weights.csv"));
+    DesktopDialogs::SetSaveFileChooser([&](QWidget*, const QString&, const QString&, const QString&) { return path; });
+    h.window->ExportCsv();
+    QVERIFY(h.notices.All().isEmpty());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    QVERIFY(lines.value(0).trimmed().endsWith(QByteArray("满盘重量[kg]")));
+    QVERIFY2(lines.value(1).trimmed().endsWith(",699"), lines.value(1).constData());
+}
+
+// The picture's facts give the reel's tare, its rated load and the full
+// reel's weight for the winding shown.
+void TestWeight::pictureGivesTheWeights() {
+    WindingView view;
+    view.name = QStringLiteral("φ1200");
+    view.reel = ReelDimensions{1200, 600, 700, 50, 0.95};
+    view.d = 40;
+    view.nested = true;
+    view.tare = 85;
+    view.lengths = {277, 307};
+    view.cableWeight = 2000;
+    {
+        TfrmWindingPicture picture(view);
+        const QStringList facts = picture.findChild<QLabel*>(QStringLiteral("lbFacts"))->text().split(u'\n');
+        QVERIFY2(facts.contains(QStringLiteral("线盘皮重: 85kg")), qPrintable(facts.join(u'|')));
+        QVERIFY(facts.contains(QStringLiteral("额定载重: 未知")));
+        QVERIFY(facts.contains(QStringLiteral("满盘重量: 699kg")));
+    }
+    view.ratedLoad = 600;
+    view.nested = false;
+    {
+        TfrmWindingPicture picture(view);
+        const QStringList facts = picture.findChild<QLabel*>(QStringLiteral("lbFacts"))->text().split(u'\n');
+        QVERIFY(facts.contains(QStringLiteral("额定载重: 600kg")));
+        QVERIFY(facts.contains(QStringLiteral("满盘重量: 639kg"))); // 554 kg + 85 kg, within 600 kg
+    }
+    view.cableWeight.reset();
+    TfrmWindingPicture picture(view);
+    QVERIFY(picture.findChild<QLabel*>(QStringLiteral("lbFacts"))
+                ->text()
+                .split(u'\n')
+                .contains(QStringLiteral("满盘重量: 未录入电缆单重")));
+}
+
+// A catalogue file made before the weights came gets their columns when the
+// program starts; one that may not be written is shown as it is, and the
+// weights cannot be typed in nor the load checked, which the tooltips say.
+void TestWeight::olderCatalogueFile_data() {
+    QTest::addColumn<bool>("readOnly");
+    QTest::newRow("writable") << false;
+    QTest::newRow("read-only") << true;
+}
+
+void TestWeight::olderCatalogueFile() {
+    if (CatalogueFixture::OnServer())
+        QSKIP("about the catalogue file");
+    QFETCH(bool, readOnly);
+    CatalogueFixture fixture;
+    fixture.UseTableWithoutWeights();
+    fixture.AddReel(QStringLiteral("φ1200"), 1200, 600, 700, 50, 0.95);
+    std::unique_ptr<ReadOnlyFile> lock;
+    if (readOnly) {
+        lock = std::make_unique<ReadOnlyFile>(fixture.DbPath());
+        if (!lock->Works())
+            QSKIP("the catalogue file cannot be made read-only here");
+    }
+    MainWindowHarness h(fixture);
+    QVERIFY(h.Start());
+    QVERIFY(h.notices.All().isEmpty()); // no notice either way
+    QCOMPARE(h.Grid().Cell(2, 1), QStringLiteral("φ1200"));
+    QCOMPARE(fixture.Columns().contains(QStringLiteral("fzz")), !readOnly);
+    QCheckBox& loadCheck = CheckBox(h, "chkZZ");
+    QCOMPARE(loadCheck.isEnabled(), !readOnly);
+    QCOMPARE(loadCheck.toolTip().isEmpty(), !readOnly);
+    bool enabled = false;
+    QString tip;
+    ModalDriver edit([&](QDialog& dialog) {
+        enabled =
+            EditorDriver::FieldOf(dialog, "edPZ").isEnabled() && EditorDriver::FieldOf(dialog, "edZZ").isEnabled();
+        tip = EditorDriver::FieldOf(dialog, "edZZ").toolTip();
+        QTest::mouseClick(&EditorDriver::ButtonOf(dialog, "Button2"), Qt::LeftButton);
+    });
+    h.Grid().SetCurrentCell(2, 1);
+    h.window->AdvGridDblClick();
+    QVERIFY(edit.Ran());
+    QCOMPARE(enabled, !readOnly);
+    QCOMPARE(tip.contains(QStringLiteral("只读")) || tip.contains(QStringLiteral("不能写入")), readOnly);
+}
+
+QTEST_MAIN(TestWeight)
+#include "tst_weight.moc"
