@@ -24,6 +24,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -96,6 +99,7 @@ private slots:
     }
     void cleanup() {
         DesktopDialogs::SetSaveFileChooser({});
+        DesktopDialogs::SetPrintPreview({});
         NOTHING_LEFT_OVER();
     }
     void editorKeepsTheWeights_data();
@@ -406,6 +410,26 @@ void TestWeight::weightsTakenAway() {
     const QList<QByteArray> lines = file.readAll().split('\n');
     QVERIFY(lines.value(0).trimmed().endsWith(QByteArray("满盘重量[kg]")));
     QVERIFY2(lines.value(1).trimmed().endsWith(",699"), lines.value(1).constData());
+
+    // and the printed sheet: the cable's weight in its heading, the column with its figures
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext (Debian package poppler-utils) is needed to read the PDF; not installed");
+    const QString pdf = out.filePath(QStringLiteral("weights.pdf"));
+    DesktopDialogs::SetPrintPreview([&](QWidget*, QPrinter& printer, const DesktopDialogs::PagePainter& paint) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        paint(printer);
+        return true;
+    });
+    h.window->PrintGrid();
+    QVERIFY(h.notices.All().isEmpty());
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    QVERIFY(pdftotext.waitForFinished(60000));
+    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    QVERIFY2(text.contains(QStringLiteral("电缆单重: 2000kg/km")), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("满盘重量")));
+    QVERIFY(text.contains(QStringLiteral("699kg")));
 }
 
 // The picture's facts give the reel's tare, its rated load and the full
