@@ -20,7 +20,9 @@
 //
 // Times are medians over repeated runs, with the quickest runs and the
 // median of paired ratios beside them; the round trips are counted per run
-// and per selection.
+// and per selection; "own cpu" is the processor time each side used in this
+// process (the program's work, libpq's), the rest being the wait for the
+// server and the link.
 
 #include "BenchCatalogue.h"
 #include "DelayProxy.h"
@@ -40,6 +42,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -193,11 +196,22 @@ private:
     double m_checksum = 0;
 };
 
-// Times of ours and of the baseline, taken one after the other, and the
-// round trips of ours and the baseline's in the last of them.
+// The processor time this thread has used so far, in ms: a run's time less
+// this is what it waited for the server and the link.
+double ThreadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// Times of ours and of the baseline, taken one after the other, the
+// processor time each used in this process, and the round trips of ours and
+// the baseline's in the last of them.
 struct Samples {
     std::vector<double> ours;
     std::vector<double> baseline;
+    std::vector<double> oursCpu;
+    std::vector<double> baselineCpu;
     long long trips = 0;
     long long baselineTrips = 0;
 
@@ -212,9 +226,10 @@ struct Samples {
         const double quickest = *std::min_element(ours.begin(), ours.end());
         const double quickestBaseline = *std::min_element(baseline.begin(), baseline.end());
         std::printf("server %-6s %6d reels %-10s: %9.2f ms  baseline %9.2f ms  ratio %5.2f  round trips %lld "
-                    "(baseline %lld)  quickest %.2f / %.2f ms, ratio %.2f  paired ratio %.2f\n",
+                    "(baseline %lld)  quickest %.2f / %.2f ms, ratio %.2f  paired ratio %.2f  own cpu %.2f / %.2f ms\n",
                     what, reels, qPrintable(link), Median(ours), Median(baseline), Median(ours) / Median(baseline),
-                    trips, baselineTrips, quickest, quickestBaseline, quickest / quickestBaseline, Median(paired));
+                    trips, baselineTrips, quickest, quickestBaseline, quickest / quickestBaseline, Median(paired),
+                    Median(oursCpu), Median(baselineCpu));
         std::fflush(stdout);
     }
 };
@@ -225,13 +240,17 @@ void Measure(Samples& samples, RavlenProgram& program, BareServer& bare, Ours ou
     QElapsedTimer clock;
     const long long before = program.frmData.Server().RoundTrips();
     const long long baselineBefore = bare.RoundTrips();
+    double cpu = ThreadCpuMs();
     clock.start();
     ours();
-    samples.ours.push_back(clock.nsecsElapsed() / 1e6);
+    samples.ours.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+    samples.oursCpu.push_back(ThreadCpuMs() - cpu);
     samples.trips = program.frmData.Server().RoundTrips() - before;
+    cpu = ThreadCpuMs();
     clock.start();
     baseline();
-    samples.baseline.push_back(clock.nsecsElapsed() / 1e6);
+    samples.baseline.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+    samples.baselineCpu.push_back(ThreadCpuMs() - cpu);
     samples.baselineTrips = bare.RoundTrips() - baselineBefore;
 }
 
@@ -239,8 +258,8 @@ void Measure(Samples& samples, RavlenProgram& program, BareServer& bare, Ours ou
 // site link waits for its round trips whatever the machine does.
 int Repetitions(int reels, bool delayed) {
     if (delayed)
-        return reels >= 10000 ? 9 : 15;
-    return reels >= 10000 ? 15 : 41;
+        return reels >= 10000 ? 15 : 31;
+    return reels >= 10000 ? 31 : 81;
 }
 
 } // namespace
