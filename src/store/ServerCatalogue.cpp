@@ -206,21 +206,38 @@ void ServerCatalogue::StoreFigure(ReelField figure, const FieldValue& value, con
 }
 
 ServerParameters ServerCatalogue::FigureParameters() const {
-    ServerParameters parameters;
-    parameters.push_back(
-        Array(m_runFigures, [](QByteArray& text, const auto& entry) { AppendNumber(text, entry.first); }));
+    // The keys and each figure as arrays, in one walk over the run's figures
+    // rather than one for each array: stepping through the figures of
+    // thousands of reels, held by key, shows in the time a run takes.
+    std::vector<std::size_t> fields;
     for (const ReelColumn& column : kReelColumns) {
-        if (!kFigureFields.Contains(column.field))
-            continue;
-        const auto field = static_cast<std::size_t>(column.field);
-        parameters.push_back(Array(m_runFigures, [field](QByteArray& text, const auto& entry) {
-            const std::optional<double>& value = entry.second[field];
-            if (value)
-                AppendNumber(text, *value);
-            else
-                text += "NULL";
-        }));
+        if (kFigureFields.Contains(column.field))
+            fields.push_back(static_cast<std::size_t>(column.field));
     }
+    std::vector<QByteArray> arrays(fields.size() + 1);
+    for (QByteArray& array : arrays) {
+        array.reserve(static_cast<qsizetype>(m_runFigures.size()) * 20 + 2);
+        array += '{';
+    }
+    bool first = true;
+    for (const auto& [key, figures] : m_runFigures) {
+        if (!first) {
+            for (QByteArray& array : arrays)
+                array += ',';
+        }
+        first = false;
+        AppendNumber(arrays[0], key);
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            const std::optional<double>& value = figures[fields[i]];
+            if (value)
+                AppendNumber(arrays[i + 1], *value);
+            else
+                arrays[i + 1] += "NULL";
+        }
+    }
+    ServerParameters parameters;
+    for (QByteArray& array : arrays)
+        parameters.push_back(array + '}');
     return parameters;
 }
 
