@@ -5,6 +5,7 @@
 #include "BgrColor.h"
 #include "CatalogueFixture.h"
 #include "MainWindowHarness.h"
+#include "PinnedStatements.h"
 #include "SqlScript.h"
 #include "StatusPanels.h"
 #include "TestCleanup.h"
@@ -85,6 +86,8 @@ private slots:
     void highlightGoesWhenItNoLongerHolds();
     void tiesChooseTheSmallestKey_data();
     void tiesChooseTheSmallestKey();
+    void onServerAClickCostsItsRunsTwoRoundTrips_data();
+    void onServerAClickCostsItsRunsTwoRoundTrips();
 };
 
 // Reels of equal length: the one with the smallest key is chosen, the same
@@ -117,6 +120,42 @@ void TestSelection::tiesChooseTheSmallestKey() {
         for (int row : {4, 11, 12})
             QCOMPARE(h.Grid().Cell(11, row), QStringLiteral("307m"));
     }
+}
+
+// Over a site link each round trip counts: the calculate and the select
+// button each cost the two of their run, and the choice reads nothing more
+// of the catalogue.
+void TestSelection::onServerAClickCostsItsRunsTwoRoundTrips_data() {
+    QTest::addColumn<bool>("select");
+    QTest::newRow("calculate") << false;
+    QTest::newRow("select") << true;
+}
+
+void TestSelection::onServerAClickCostsItsRunsTwoRoundTrips() {
+    QFETCH(bool, select);
+    if (!CatalogueFixture::OnServer())
+        QSKIP("about a catalogue server");
+    CatalogueFixture fixture;
+    AddFourReels(fixture);
+    MainWindowHarness h(fixture);
+    QVERIFY(h.Start());
+    const QStringList& trace = h.TraceStatements();
+    for (int round = 0; round < 3; ++round) {
+        const long long before = h.data.Server().RoundTrips();
+        if (select) {
+            Run{h}.Select(QStringLiteral("40"), QStringLiteral("300"), false);
+            QCOMPARE(HighlightedRows(h.Grid()), QList<int>{2});
+        } else {
+            h.Field("edWJ").setText(QStringLiteral("40"));
+            QTest::mouseClick(&h.Button("btnCALC"), Qt::LeftButton);
+            QCOMPARE(h.Grid().Cell(11, 2), QStringLiteral("307m"));
+        }
+        QCOMPARE(h.data.Server().RoundTrips() - before, 2);
+    }
+    QVERIFY(h.notices.All().isEmpty());
+    QCOMPARE(trace.size(), 3 * 4);
+    QCOMPARE(trace.mid(0, 4), (QStringList{Pinned::kServerBegin, Pinned::kServerLockRunReels,
+                                           Pinned::kServerStoreRunFigures, Pinned::kServerCommit}));
 }
 
 void TestSelection::smallestReelThatHolds_data() {

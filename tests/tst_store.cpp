@@ -52,7 +52,9 @@ private slots:
     void serverConnectionText();
     void serverThatCannotBeReached();
     void serverRunIsOneTransaction();
-    void serverRunCostsTheSameRoundTripsForAnyNumberOfReels();
+    void serverRunAndSelectionCostTwoRoundTrips_data();
+    void serverRunAndSelectionCostTwoRoundTrips();
+    void serverFailureAtTheEndKeepsNothingOfTheRun();
 
 private:
     // The catalogue through the data container, where this run keeps it.
@@ -468,6 +470,22 @@ void TestStore::tiesGoToTheSmallestKey() {
                      winding, [](const FieldValue&, const FieldValue& length) { return length.number() >= 200; }),
                  3);
     }
+    // inside a run, by the run's own figures: the reels named in another
+    // order, φ1000 now longer than the rest
+    CatalogueStore& store = data.Store();
+    store.BeginRun({QStringLiteral("7"), QStringLiteral("5"), QStringLiteral("1"), QStringLiteral("3")});
+    for (int key : {7, 5, 3})
+        store.StoreFigure(ReelField::LengthNested, qint64(195), QString::number(key));
+    store.StoreFigure(ReelField::LengthNested, qint64(400), QStringLiteral("1"));
+    QList<qint64> walked;
+    QCOMPARE(store.SelectByLength(WindingKind::Nested,
+                                  [&](const FieldValue& key, const FieldValue& length) {
+                                      walked << key.integer();
+                                      return length.number() >= 195 && key.integer() != 3;
+                                  }),
+             5);
+    QCOMPARE(walked, (QList<qint64>{3, 5}));
+    QVERIFY(store.CommitRun());
 }
 
 void TestStore::failingStatementRaisesStoreText() {
@@ -606,34 +624,102 @@ void TestStore::serverRunIsOneTransaction() {
     QVERIFY(fixture.ReadReel(a).value("FCS").isNull());
 }
 
-void TestStore::serverRunCostsTheSameRoundTripsForAnyNumberOfReels() {
+// Over a site link the round trips decide how long a click takes: a run
+// costs two (its start with the read and lock of its reels; its figures with
+// the commit), and a selection in it chooses by the figures the run holds,
+// without a round trip of its own and without reading the catalogue.
+void TestStore::serverRunAndSelectionCostTwoRoundTrips_data() {
+    QTest::addColumn<int>("reels");
+    QTest::addColumn<bool>("selection");
+    for (int reels : {1, 300, 3000}) {
+        QTest::addRow("run, %d reels", reels) << reels << false;
+        QTest::addRow("selection, %d reels", reels) << reels << true;
+    }
+}
+
+void TestStore::serverRunAndSelectionCostTwoRoundTrips() {
     if (!CatalogueFixture::OnServer())
         QSKIP("about a catalogue server");
-    QList<long long> trips;
-    for (int reels : {3, 300}) {
-        CatalogueFixture fixture;
-        fixture.Exec(QStringLiteral("BEGIN"));
-        QStringList keys;
-        for (int i = 0; i < reels; ++i)
-            keys << QString::number(fixture.AddReel(QStringLiteral("r%1").arg(i), 1000 + i, 500, 600, 50, 0.95));
-        fixture.Exec(QStringLiteral("COMMIT"));
-        TfrmData frmData;
-        Open(frmData, fixture);
-        CatalogueStore& data = frmData.Store();
-        const long long before = frmData.Server().RoundTrips();
-        data.BeginRun(keys);
-        for (const QString& key : keys) {
-            QCOMPARE(data.ReadReel(key)[ReelField::Name].isNull(), false);
-            for (ReelField figure :
-                 {ReelField::Layers, ReelField::Turns, ReelField::LengthConservative, ReelField::LengthNested})
-                data.StoreFigure(figure, qint64(7), key);
-        }
-        QVERIFY(data.CommitRun());
-        trips << frmData.Server().RoundTrips() - before;
-        QCOMPARE(fixture.ReadReel(keys.last().toLongLong()).value("FQtyBS"), QVariant(7.0));
+    QFETCH(int, reels);
+    QFETCH(bool, selection);
+    CatalogueFixture fixture;
+    fixture.Exec(QStringLiteral("insert into t_ravlen(FName,FWJ,FNJ,FKD,FYL,FXS) "
+                                "select 'r'||g,1000+g,500,600,50,0.95 from generate_series(1,%1) g")
+                     .arg(reels));
+    // a reel outside the run, holding more than any: never chosen
+    const qint64 outside = fixture.AddReel(QStringLiteral("outside"), 3000, 500, 600, 50, 0.95);
+    fixture.Exec(QStringLiteral("update t_ravlen set FQtyQR=999999 where FItemID=%1").arg(outside));
+    QStringList keys;
+    for (qint64 key : fixture.Keys()) {
+        if (key != outside)
+            keys << QString::number(key);
     }
-    QCOMPARE(trips.first(), 4); // begin, the reels, the figures, commit
-    QCOMPARE(trips.last(), trips.first());
+    TfrmData frmData;
+    Open(frmData, fixture);
+    CatalogueStore& data = frmData.Store();
+    const long long before = frmData.Server().RoundTrips();
+    data.BeginRun(keys);
+    // the run's lengths fall with the key: the last reel holds the least
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        QCOMPARE(data.ReadReel(keys[i])[ReelField::Name].isNull(), false);
+        for (ReelField figure : {ReelField::Layers, ReelField::Turns, ReelField::LengthConservative})
+            data.StoreFigure(figure, qint64(7), keys[i]);
+        data.StoreFigure(ReelField::LengthNested, qint64(100000 - i), keys[i]);
+    }
+    if (selection) {
+        // walked from the last reel up: the shortest that holds 100000 - 2
+        // is the third
+        const qint64 wanted = keys.size() >= 3 ? keys[2].toLongLong() : keys.first().toLongLong();
+        const double length = keys.size() >= 3 ? 100000 - 2 : 100000;
+        QCOMPARE(
+            data.SelectByLength(WindingKind::Nested,
+                                [&](const FieldValue&, const FieldValue& held) { return held.number() >= length; }),
+            wanted);
+    }
+    QVERIFY(data.CommitRun());
+    QCOMPARE(frmData.Server().RoundTrips() - before, 2);
+    QCOMPARE(fixture.ReadReel(keys.last().toLongLong()).value("FQtyBS"), QVariant(7.0));
+    QCOMPARE(fixture.ReadReel(keys.first().toLongLong()).value("FQtyQR"), QVariant(100000.0));
+}
+
+// The figures and the commit go together: when the server refuses the
+// figures, the user reads the server's own words, nothing of the run is
+// written, and the next run goes on the same connection as if nothing had
+// happened.
+void TestStore::serverFailureAtTheEndKeepsNothingOfTheRun() {
+    if (!CatalogueFixture::OnServer())
+        QSKIP("about a catalogue server");
+    CatalogueFixture fixture;
+    const qint64 a = fixture.AddReel(QStringLiteral("a"), 1000, 500, 600, 50, 0.95);
+    const qint64 b = fixture.AddReel(QStringLiteral("b"), 1200, 600, 700, 50, 0.95);
+    fixture.Exec(QStringLiteral("create function refuse_figures() returns trigger language plpgsql as "
+                                "$$begin raise exception 'figures refused by the plant'; end$$"));
+    fixture.Exec(QStringLiteral("create trigger refuse_figures before update on t_ravlen for each row "
+                                "when (new.FItemID = %1) execute function refuse_figures()")
+                     .arg(b));
+    TfrmData frmData;
+    Open(frmData, fixture);
+    CatalogueStore& data = frmData.Store();
+    const int reconnects = frmData.Server().Reconnects();
+    auto run = [&] {
+        data.BeginRun({QString::number(a), QString::number(b)});
+        for (qint64 key : {a, b})
+            data.StoreFigure(ReelField::Layers, qint64(6), QString::number(key));
+        return data.CommitRun();
+    };
+    try {
+        run();
+        QFAIL("the server refuses the figures");
+    } catch (const ActionError& error) {
+        QVERIFY2(error.text().contains(QStringLiteral("figures refused by the plant")), qPrintable(error.text()));
+    }
+    QVERIFY(!data.InRun());
+    QVERIFY(fixture.ReadReel(a).value("FCS").isNull()); // a's figure went with b's
+    fixture.Exec(QStringLiteral("drop trigger refuse_figures on t_ravlen"));
+    QVERIFY(run());
+    QCOMPARE(fixture.ReadReel(a).value("FCS"), QVariant(6.0));
+    QCOMPARE(fixture.ReadReel(b).value("FCS"), QVariant(6.0));
+    QCOMPARE(frmData.Server().Reconnects(), reconnects);
 }
 
 QTEST_GUILESS_MAIN(TestStore)

@@ -22,8 +22,11 @@ public:
     // One figure of a calculation run (a field of kFigureFields) for the reel
     // with the key.
     virtual void StoreFigure(ReelField figure, const FieldValue& value, const QString& key) = 0;
-    // Walks the reels by the stored length of the winding, shortest first,
-    // and returns the key of the first that `takes` accepts; 0 when none.
+    // Walks the reels by the stored length of the winding, shortest first (a
+    // reel without one first, of equal lengths the smallest key first), and
+    // returns the key of the first that `takes` accepts; 0 when none. Inside
+    // a run, the lengths are the run's own: on a server only the run's reels
+    // are walked, by the figures the run holds, without a statement.
     virtual qint64 SelectByLength(WindingKind winding, const ReelTaker& takes) = 0;
 
     // A new reel, or a changed one, with the values the user keeps

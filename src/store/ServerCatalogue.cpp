@@ -6,7 +6,9 @@
 
 #include <QThread>
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 
 namespace {
 
@@ -203,39 +205,48 @@ void ServerCatalogue::StoreFigure(ReelField figure, const FieldValue& value, con
     (*m_lastFigures)[static_cast<std::size_t>(figure)] = AsDouble(value);
 }
 
-void ServerCatalogue::WriteFigures() {
-    if (m_runFigures.empty())
-        return;
-    ServerParameters parameters;
-    parameters.push_back(
-        Array(m_runFigures, [](QByteArray& text, const auto& entry) { AppendNumber(text, entry.first); }));
+ServerParameters ServerCatalogue::FigureParameters() const {
+    // The keys and each figure as arrays, in one walk over the run's figures
+    // rather than one for each array: stepping through the figures of
+    // thousands of reels, held by key, shows in the time a run takes.
+    std::vector<std::size_t> fields;
     for (const ReelColumn& column : kReelColumns) {
-        if (!kFigureFields.Contains(column.field))
-            continue;
-        const auto field = static_cast<std::size_t>(column.field);
-        parameters.push_back(Array(m_runFigures, [field](QByteArray& text, const auto& entry) {
-            const std::optional<double>& value = entry.second[field];
-            if (value)
-                AppendNumber(text, *value);
-            else
-                text += "NULL";
-        }));
+        if (kFigureFields.Contains(column.field))
+            fields.push_back(static_cast<std::size_t>(column.field));
     }
-    ExecInRun(ServerSql::kStoreRunFigures.constData(), parameters);
-    m_runFigures.clear();
-    m_lastFigures = nullptr;
+    std::vector<QByteArray> arrays(fields.size() + 1);
+    for (QByteArray& array : arrays) {
+        array.reserve(static_cast<qsizetype>(m_runFigures.size()) * 20 + 2);
+        array += '{';
+    }
+    bool first = true;
+    for (const auto& [key, figures] : m_runFigures) {
+        if (!first) {
+            for (QByteArray& array : arrays)
+                array += ',';
+        }
+        first = false;
+        AppendNumber(arrays[0], key);
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            const std::optional<double>& value = figures[fields[i]];
+            if (value)
+                AppendNumber(arrays[i + 1], *value);
+            else
+                arrays[i + 1] += "NULL";
+        }
+    }
+    ServerParameters parameters;
+    for (QByteArray& array : arrays)
+        parameters.push_back(array + '}');
+    return parameters;
 }
 
 qint64 ServerCatalogue::SelectByLength(WindingKind winding, const ReelTaker& takes) {
+    if (m_inRun)
+        return SelectAmongRunReels(winding, takes);
     const bool conservative = winding == WindingKind::Conservative;
-    const char* sql = conservative ? ServerSql::kSelectByLengthConservative : ServerSql::kSelectByLengthNested;
-    ServerResult rows;
-    if (m_inRun) {
-        WriteFigures(); // the selection goes by this run's figures
-        rows = ExecInRun(sql);
-    } else {
-        rows = Exec(sql);
-    }
+    const ServerResult rows =
+        Exec(conservative ? ServerSql::kSelectByLengthConservative : ServerSql::kSelectByLengthNested);
     const int length = rows.Column(ColumnName(LengthField(winding)));
     for (int row = 0; row < rows.Rows(); ++row) {
         const FieldValue key = rows.Field(row, 0);
@@ -243,6 +254,38 @@ qint64 ServerCatalogue::SelectByLength(WindingKind winding, const ReelTaker& tak
             return FieldInteger(key);
     }
     return 0;
+}
+
+qint64 ServerCatalogue::SelectAmongRunReels(WindingKind winding, const ReelTaker& takes) const {
+    // The run holds its reels and their new figures: they are walked here in
+    // the order the catalogue's statement would give (shortest first, a reel
+    // without a length first, of equal lengths the smallest key first), and
+    // nothing is sent.
+    const auto field = static_cast<std::size_t>(LengthField(winding));
+    std::vector<RunLength> reels;
+    reels.reserve(m_runReels.size());
+    for (const auto& entry : m_runReels) {
+        const auto figures = m_runFigures.find(entry.first);
+        reels.push_back({entry.first, figures == m_runFigures.end() ? std::nullopt : figures->second[field]});
+    }
+    std::sort(reels.begin(), reels.end(), ShorterFirst);
+    for (const RunLength& reel : reels) {
+        if (takes(reel.key, reel.length ? FieldValue(*reel.length) : FieldValue()))
+            return reel.key;
+    }
+    return 0;
+}
+
+bool ServerCatalogue::ShorterFirst(const RunLength& a, const RunLength& b) {
+    if (a.length.has_value() != b.length.has_value())
+        return !a.length; // a reel without a length first
+    if (a.length && *a.length != *b.length) {
+        // the server puts NaN after every number
+        if (std::isnan(*a.length) || std::isnan(*b.length))
+            return !std::isnan(*a.length);
+        return *a.length < *b.length;
+    }
+    return a.key < b.key;
 }
 
 void ServerCatalogue::InsertReel(const ReelRecord& reel) {
@@ -269,13 +312,17 @@ void ServerCatalogue::BeginRun(const QStringList& keys) {
         if (const auto id = PlainInteger(key))
             ids.push_back(*id);
     }
-    const QByteArray idArray = Array(ids, [](QByteArray& text, qint64 id) { AppendNumber(text, id); });
+    // the transaction's start and the reels' read and lock go together
+    const std::vector<ServerStatement> start{
+        {ServerSql::kBegin, {}},
+        {ServerSql::kLockRunReels.constData(),
+         {Array(ids, [](QByteArray& text, qint64 id) { AppendNumber(text, id); })}},
+    };
     for (int attempt = 1;; ++attempt) {
         try {
-            m_server.Exec(ServerSql::kBegin);
             m_inRun = true;
-            const ServerResult rows = m_server.Exec(ServerSql::kLockRunReels.constData(), {idArray});
-            const Records records(rows);
+            const std::vector<ServerResult> results = m_server.ExecTogether(start);
+            const Records records(results.back());
             for (int row = 0; row < records.Count(); ++row) {
                 ReelRecord reel = records.At(row);
                 const qint64 key = FieldInteger(reel[ReelField::Key]);
@@ -297,9 +344,20 @@ void ServerCatalogue::BeginRun(const QStringList& keys) {
 bool ServerCatalogue::CommitRun() {
     if (!m_inRun)
         return false;
-    WriteFigures();
-    ExecInRun(ServerSql::kCommit);
+    // the run's figures and the commit go together
+    std::vector<ServerStatement> end;
+    if (!m_runFigures.empty())
+        end.push_back({ServerSql::kStoreRunFigures.constData(), FigureParameters()});
+    end.push_back({ServerSql::kCommit, {}});
+    try {
+        m_server.ExecTogether(end);
+    } catch (const ActionError&) {
+        Abandon();
+        throw;
+    }
     m_inRun = false;
     m_runReels.clear();
+    m_runFigures.clear();
+    m_lastFigures = nullptr;
     return true;
 }

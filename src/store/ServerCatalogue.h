@@ -9,9 +9,11 @@
 #include <unordered_map>
 
 // A catalogue on a PostgreSQL server, shared by every engineer of a plant.
-// A run costs the same few round trips whatever the number of reels: its
-// reels are read and locked in one statement when it begins, their figures
-// kept until it ends and then written in one statement. Another user's
+// A run costs two round trips whatever the number of reels: its reels are
+// read and locked in one statement sent with the transaction's start, their
+// figures kept until it ends and then written in one statement sent with the
+// commit. A selection in the run chooses among the run's reels by the
+// figures it holds, without a round trip of its own. Another user's
 // transaction that gets in the way (a deadlock, a serialization failure) is
 // waited out and the statement tried again; when that cannot be done inside
 // a run, the run is undone and RetryableError raised, so that the action is
@@ -46,7 +48,15 @@ private:
     ServerResult Exec(const char* sql, const ServerParameters& parameters = {});
     // A statement inside the run; when it fails the run is undone.
     ServerResult ExecInRun(const char* sql, const ServerParameters& parameters = {});
-    void WriteFigures();
+    // The run's figures as the statement that stores them takes them.
+    ServerParameters FigureParameters() const;
+    // A reel of the run and its length for a winding, by the run's figures.
+    struct RunLength {
+        qint64 key;
+        std::optional<double> length;
+    };
+    qint64 SelectAmongRunReels(WindingKind winding, const ReelTaker& takes) const;
+    static bool ShorterFirst(const RunLength& a, const RunLength& b);
     void Abandon();
     // A reel's key text as a number; none for a text that is no key.
     std::optional<qint64> KeyOf(const QString& key);

@@ -134,7 +134,9 @@ bool ServerConnection::IsOpen() const {
 }
 
 bool ServerConnection::InTransaction() const {
-    if (!m_conn)
+    // a connection not to be trusted is made again before the next
+    // statement, and the server undoes its transaction when it goes
+    if (!m_conn || m_lost)
         return false;
     const PGTransactionStatusType status = PQtransactionStatus(m_conn);
     return status == PQTRANS_INTRANS || status == PQTRANS_INERROR || status == PQTRANS_ACTIVE;
@@ -206,18 +208,51 @@ ServerResult ServerConnection::Checked(pg_result* result) {
     return ServerResult(result);
 }
 
+bool ServerConnection::ConnectIfLost(bool inTransaction) {
+    if (inTransaction || !(m_lost || !IsOpen() || ClosedWhileIdle()))
+        return false;
+    Reconnect(); // the server closed the connection, or lost it after the last action
+    return true;
+}
+
 bool ServerConnection::Send(const char* sql, const ServerParameters& parameters) {
     std::vector<const char*> values;
     values.reserve(parameters.size());
     for (const auto& parameter : parameters)
         values.push_back(parameter ? parameter->constData() : nullptr);
-    ++m_roundTrips;
     return PQsendQueryParams(m_conn, sql, static_cast<int>(values.size()), nullptr, values.data(), nullptr, nullptr,
                              0) == 1;
 }
 
-pg_result* ServerConnection::Await() {
-    bool signalled = false;
+bool ServerConnection::SendTogether(const std::vector<ServerStatement>& statements) {
+    if (PQenterPipelineMode(m_conn) != 1)
+        return false;
+    for (const ServerStatement& statement : statements) {
+        if (!Send(statement.sql, statement.parameters))
+            return false;
+    }
+    // the end of the statements, which also sends them on their way
+    return PQpipelineSync(m_conn) == 1;
+}
+
+template <typename SendIt> void ServerConnection::SendOrConnectAgain(SendIt send) {
+    // whether a transaction is open is read before sending: a connection
+    // that fails while sending no longer knows
+    const bool inTransaction = InTransaction();
+    const bool fresh = ConnectIfLost(inTransaction);
+    ++m_roundTrips;
+    if (send())
+        return;
+    // nothing reached the server: outside a transaction, the statements may
+    // go on a new connection once; inside one they would run without it
+    if (fresh || inTransaction)
+        Fail(nullptr);
+    Reconnect();
+    if (!send())
+        Fail(nullptr);
+}
+
+void ServerConnection::WaitForAnswer(bool& signalled) {
     while (PQisBusy(m_conn)) {
         pollfd socket{PQsocket(m_conn), POLLIN, 0};
         if (socket.fd < 0)
@@ -234,6 +269,11 @@ pg_result* ServerConnection::Await() {
         if (!PQconsumeInput(m_conn))
             break; // the connection went: PQgetResult says so
     }
+}
+
+pg_result* ServerConnection::Await() {
+    bool signalled = false;
+    WaitForAnswer(signalled);
     if (signalled)
         m_waitSignal(false);
     // one statement, one result; of a script's, the failure or the last
@@ -252,24 +292,69 @@ pg_result* ServerConnection::Await() {
     return kept;
 }
 
+std::vector<ServerResult> ServerConnection::AwaitTogether(std::size_t statements) {
+    // Each statement's answer ends with a null result; after the last comes
+    // the end of the statements sent together. Once one fails, those after
+    // it answer that they did not run.
+    std::vector<ServerResult> results;
+    results.reserve(statements);
+    PGresult* failure = nullptr;
+    PGresult* last = nullptr;
+    bool signalled = false;
+    for (;;) {
+        WaitForAnswer(signalled);
+        PGresult* result = PQgetResult(m_conn);
+        if (!result) {
+            if (PQstatus(m_conn) != CONNECTION_OK || results.size() == statements)
+                break; // the connection went: nothing more comes
+            results.emplace_back(last);
+            last = nullptr;
+            continue;
+        }
+        const ExecStatusType status = PQresultStatus(result);
+        if (status == PGRES_PIPELINE_SYNC) {
+            PQclear(result);
+            break;
+        }
+        if (status == PGRES_FATAL_ERROR && !failure) {
+            failure = result;
+            continue;
+        }
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+            PQclear(result); // those that did not run, a later failure
+            continue;
+        }
+        PQclear(last);
+        last = result;
+    }
+    PQclear(last);
+    if (signalled)
+        m_waitSignal(false);
+    if (PQexitPipelineMode(m_conn) != 1)
+        m_lost = true; // answers left unread: the connection is made again
+    if (failure)
+        Fail(failure);
+    if (results.size() != statements) {
+        m_lost = true;
+        Fail(nullptr);
+    }
+    return results;
+}
+
 ServerResult ServerConnection::Exec(const char* sql, const ServerParameters& parameters) {
     if (m_trace)
         m_trace(QString::fromUtf8(sql));
-    bool fresh = false;
-    if (!InTransaction() && (m_lost || !IsOpen() || ClosedWhileIdle())) {
-        Reconnect(); // the server closed the connection, or lost it after the last action
-        fresh = true;
-    }
-    if (!Send(sql, parameters)) {
-        // nothing reached the server: outside a transaction, the statement
-        // may go on a new connection once
-        if (fresh || InTransaction())
-            Fail(nullptr);
-        Reconnect();
-        if (!Send(sql, parameters))
-            Fail(nullptr);
-    }
+    SendOrConnectAgain([&] { return Send(sql, parameters); });
     return Checked(Await());
+}
+
+std::vector<ServerResult> ServerConnection::ExecTogether(const std::vector<ServerStatement>& statements) {
+    if (m_trace) {
+        for (const ServerStatement& statement : statements)
+            m_trace(QString::fromUtf8(statement.sql));
+    }
+    SendOrConnectAgain([&] { return SendTogether(statements); });
+    return AwaitTogether(statements.size());
 }
 
 void ServerConnection::ExecScript(const QByteArray& sql) {

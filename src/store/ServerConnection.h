@@ -35,6 +35,12 @@ private:
 // A statement's parameters, sent as text; an empty one is null.
 using ServerParameters = std::vector<std::optional<QByteArray>>;
 
+// A statement with its parameters, for statements sent together.
+struct ServerStatement {
+    const char* sql;
+    ServerParameters parameters;
+};
+
 // The connection to a catalogue on a PostgreSQL server, through libpq. A
 // statement that fails raises ActionError with the server's own words; a
 // serialization failure or a deadlock raises RetryableError; a statement
@@ -46,6 +52,10 @@ using ServerParameters = std::vector<std::optional<QByteArray>>;
 // one whose statement could not be sent at all. A connection lost while a
 // statement ran is reported, and the next statement outside a transaction
 // connects again first.
+//
+// Statements sent together go in one round trip (libpq's pipeline mode):
+// over a site link it is the round trips, not the server's work, that
+// decide how long an action takes.
 class ServerConnection {
 public:
     ServerConnection();
@@ -60,6 +70,10 @@ public:
     bool IsOpen() const;
 
     ServerResult Exec(const char* sql, const ServerParameters& parameters = {});
+    // Statements sent together, in one round trip, and run in order: their
+    // results, one for each. The first that fails raises its failure as
+    // Exec does, with the server's words, and those after it do not run.
+    std::vector<ServerResult> ExecTogether(const std::vector<ServerStatement>& statements);
     // A script of several statements, without parameters.
     void ExecScript(const QByteArray& sql);
     // COPY ... FROM STDIN with the rows in its text format.
@@ -68,7 +82,8 @@ public:
     // Transactions: whether one is open on the server.
     bool InTransaction() const;
 
-    // Statements sent so far; each is one round trip to the server.
+    // Round trips to the server so far: one for each statement sent alone,
+    // one for statements sent together.
     long long RoundTrips() const { return m_roundTrips; }
     // How often the connection was made again.
     int Reconnects() const { return m_reconnects; }
@@ -95,10 +110,23 @@ public:
     // ServerSql::kApplyTimeLimits.
 
 private:
+    // Before an action's statement: connects again where the server closed
+    // the connection while it stood idle, or it was lost after the last
+    // action (outside a transaction only). Whether it connected again.
+    bool ConnectIfLost(bool inTransaction);
     // Sends the statement; false when nothing could be sent.
     bool Send(const char* sql, const ServerParameters& parameters);
+    bool SendTogether(const std::vector<ServerStatement>& statements);
+    // Sends with the connection made again once, where nothing reached the
+    // server outside a transaction.
+    template <typename SendIt> void SendOrConnectAgain(SendIt send);
+    // Waits until an answer can be read without waiting; tells the wait
+    // signal once `signalled` when that is slow.
+    void WaitForAnswer(bool& signalled);
     // Waits for the answer, telling the wait signal when it is slow.
     pg_result* Await();
+    // The answers to statements sent together, up to the end of them.
+    std::vector<ServerResult> AwaitTogether(std::size_t statements);
     // Whether the server closed the connection while it stood idle.
     bool ClosedWhileIdle();
     void Reconnect();
@@ -108,7 +136,9 @@ private:
     ServerResult Checked(pg_result* result);
 
     pg_conn* m_conn = nullptr;
-    bool m_lost = false; // a statement failed for the connection's sake
+    // a statement failed for the connection's sake, or the connection was
+    // left in a state it cannot be trusted in: the next action connects again
+    bool m_lost = false;
     long long m_roundTrips = 0;
     int m_reconnects = 0;
     Trace m_trace;
