@@ -24,7 +24,6 @@
 namespace {
 
 const QColor kOrange = BgrColor(0x0080FF);
-const QColor kRed = BgrColor(0x0000FF);
 
 struct Reel {
     QString name;
@@ -247,10 +246,8 @@ void TestBending::selectionWithTheCheck() {
     QCOMPARE(h.Grid().Cell(11, 3), QStringLiteral("63m"));
     QCOMPARE(h.notices.Notices(), notice.isEmpty() ? QStringList() : QStringList{notice});
     QStringList highlighted;
-    for (int row = 1; row < h.Grid().RowCount(); ++row) {
-        if (h.Grid().CellColorTo(2, row) == kRed)
-            highlighted << h.Grid().Cell(2, row);
-    }
+    for (int row : HighlightedRows(h.Grid()))
+        highlighted << h.Grid().Cell(2, row);
     QCOMPARE(highlighted, chosen.isEmpty() ? QStringList() : QStringList{chosen});
     // the same statements either way: the run, the walk by length, in one transaction
     const QStringList run = Pinned::FileStatementsPerReel();

@@ -563,12 +563,9 @@ void TestExport::printToPdf() {
     h.Field("edCD").setText(QStringLiteral("200"));
     h.window->btnCDSELECTClick();
     QVERIFY(h.notices.All().isEmpty());
-    int chosen = 0;
-    for (int row = 1; row < h.Grid().RowCount(); ++row) {
-        if (h.Grid().CellColorTo(2, row) == QColor(255, 0, 0))
-            chosen = row;
-    }
-    QVERIFY(chosen > 0);
+    const QList<int> highlighted = HighlightedRows(h.Grid());
+    QVERIFY(!highlighted.isEmpty());
+    const int chosen = highlighted.last();
 
     m_pdf = m_out.filePath(QStringLiteral("reels-%1.pdf").arg(reels));
     h.Grid().setFocus();

@@ -35,6 +35,12 @@ Said Tool(const QStringList& arguments) {
             QString::fromUtf8(process.readAll()).trimmed()};
 }
 
+// The tool making the server's schema and copying the file's reels into it.
+Said CopyOnto(const ServerSchema& schema, const QString& file) {
+    return Tool({QStringLiteral("--server"), schema.ConnectionString(), CatalogueFixture::ServerSchemaPath(),
+                 QStringLiteral("--copy"), file});
+}
+
 // A catalogue file made by the tool from the schema, then changed by the
 // statements given.
 QString MakeFile(const QTemporaryDir& folder, const QString& name, const QStringList& statements, bool sample = false) {
@@ -100,9 +106,7 @@ private slots:
 };
 
 void TestMove::initTestCase() {
-    if (!CatalogueFixture::OnServer())
-        QSKIP("a run against a catalogue server (RAVLEN_TEST_BACKEND=server)");
-    if (const QString why = CatalogueFixture::ServerUnavailable(); !why.isEmpty())
+    if (const QString why = CatalogueFixture::WhyNoServer(); !why.isEmpty())
         QSKIP(qPrintable(why));
 }
 
@@ -121,8 +125,7 @@ void TestMove::fileMovedOntoTheServer() {
     const FileSnapshot before = FileSnapshot::Read(file);
 
     ServerSchema schema(TestServer());
-    const Said said = Tool({QStringLiteral("--server"), schema.ConnectionString(), CatalogueFixture::ServerSchemaPath(),
-                            QStringLiteral("--copy"), file});
+    const Said said = CopyOnto(schema, file);
     QVERIFY2(said.code == 0, qPrintable(said.text));
     QCOMPARE(said.text, QStringLiteral("9 reels copied from %1; largest key 10; 1 of them with figures of a "
                                        "calculation run")
@@ -164,8 +167,7 @@ void TestMove::numbersKeptAsTextAndLargeKeys() {
     QSqlDatabase::removeDatabase(QStringLiteral("look"));
 
     ServerSchema schema(TestServer());
-    const Said said = Tool({QStringLiteral("--server"), schema.ConnectionString(), CatalogueFixture::ServerSchemaPath(),
-                            QStringLiteral("--copy"), file});
+    const Said said = CopyOnto(schema, file);
     QVERIFY2(said.code == 0, qPrintable(said.text));
     QCOMPARE(said.text, QStringLiteral("2 reels copied from %1; largest key 3000000000; 1 of them with figures of a "
                                        "calculation run")
@@ -204,8 +206,7 @@ void TestMove::weightsGoAlong() {
     QTemporaryDir folder;
     const QString file = MakeFile(folder, QStringLiteral("coil.mdb"), changes, true);
     ServerSchema schema(TestServer());
-    const Said said = Tool({QStringLiteral("--server"), schema.ConnectionString(), CatalogueFixture::ServerSchemaPath(),
-                            QStringLiteral("--copy"), file});
+    const Said said = CopyOnto(schema, file);
     QVERIFY2(said.code == 0, qPrintable(said.text));
     QCOMPARE(Plain(schema.Query(QStringLiteral("select FPZ,FZZ from t_ravlen order by FItemID limit 3")).values),
              Plain(weights));
@@ -219,8 +220,7 @@ void TestMove::aTextThatIsNoNumberStopsTheCopy() {
     const QString file = MakeFile(folder, QStringLiteral("coil.mdb"),
                                   {QStringLiteral("update t_ravlen set FKD='700 mm' where FItemID=6")}, true);
     ServerSchema schema(TestServer());
-    const Said said = Tool({QStringLiteral("--server"), schema.ConnectionString(), CatalogueFixture::ServerSchemaPath(),
-                            QStringLiteral("--copy"), file});
+    const Said said = CopyOnto(schema, file);
     QVERIFY(said.code != 0);
     QCOMPARE(said.text, QStringLiteral("%1: the reel with the key 6 holds '700 mm' in FKD, which is no number; "
                                        "correct it in the file first")

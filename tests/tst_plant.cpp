@@ -106,9 +106,7 @@ private slots:
 };
 
 void TestPlant::initTestCase() {
-    if (!CatalogueFixture::OnServer())
-        QSKIP("a run against a catalogue server (RAVLEN_TEST_BACKEND=server)");
-    if (const QString why = CatalogueFixture::ServerUnavailable(); !why.isEmpty())
+    if (const QString why = CatalogueFixture::WhyNoServer(); !why.isEmpty())
         QSKIP(qPrintable(why));
 }
 

@@ -34,16 +34,6 @@ void AddFourReels(CatalogueFixture& fixture) {
     fixture.AddReel(QStringLiteral("φ1000"), 1000, 500, 600, 50, 0.95);
 }
 
-// The rows whose name cell ends in red.
-QList<int> HighlightedRows(const CellGrid& grid) {
-    QList<int> rows;
-    for (int row = 1; row < grid.RowCount(); ++row) {
-        if (grid.CellColorTo(2, row) == kRed)
-            rows << row;
-    }
-    return rows;
-}
-
 // What the first status panel says.
 QString FirstPanel(MainWindowHarness& h) {
     return h.window->findChild<StatusPanels*>(QStringLiteral("SB"))->ShownText(0);

@@ -34,7 +34,6 @@
 namespace {
 
 const QColor kOrange = BgrColor(0x0080FF);
-const QColor kRed = BgrColor(0x0000FF);
 constexpr int kWeightColumn = 12;
 
 struct Reel {
@@ -68,16 +67,6 @@ const Reel kPhi800{QStringLiteral("φ800"), 800, 400, 500, 40, 0.95, QVariant(),
 
 QCheckBox& CheckBox(MainWindowHarness& h, const char* name) {
     return *h.window->findChild<QCheckBox*>(QString::fromLatin1(name));
-}
-
-// The rows whose name cell ends in red.
-QList<int> HighlightedRows(const CellGrid& grid) {
-    QList<int> rows;
-    for (int row = 1; row < grid.RowCount(); ++row) {
-        if (grid.CellColorTo(2, row) == kRed)
-            rows << row;
-    }
-    return rows;
 }
 
 void TypeAndSave(QDialog& dialog, const QStringList& values, const QString& tare, const QString& rated) {

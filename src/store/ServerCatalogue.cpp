@@ -115,11 +115,15 @@ ServerResult ServerCatalogue::Exec(const char* sql, const ServerParameters& para
     }
 }
 
-void ServerCatalogue::Abandon() {
+void ServerCatalogue::EndRun() {
     m_inRun = false;
     m_runReels.clear();
     m_runFigures.clear();
     m_lastFigures = nullptr;
+}
+
+void ServerCatalogue::Abandon() {
+    EndRun();
     if (m_server.IsOpen() && m_server.InTransaction()) {
         try {
             m_server.Exec(ServerSql::kRollback);
@@ -355,9 +359,6 @@ bool ServerCatalogue::CommitRun() {
         Abandon();
         throw;
     }
-    m_inRun = false;
-    m_runReels.clear();
-    m_runFigures.clear();
-    m_lastFigures = nullptr;
+    EndRun();
     return true;
 }

@@ -57,6 +57,9 @@ private:
     };
     qint64 SelectAmongRunReels(WindingKind winding, const ReelTaker& takes) const;
     static bool ShorterFirst(const RunLength& a, const RunLength& b);
+    // Forgets the run's reels and figures: it has ended.
+    void EndRun();
+    // Ends the run and undoes it on the server.
     void Abandon();
     // A reel's key text as a number; none for a text that is no key.
     std::optional<qint64> KeyOf(const QString& key);

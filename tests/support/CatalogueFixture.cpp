@@ -38,6 +38,12 @@ QString CatalogueFixture::ServerUnavailable() {
     return OnServer() ? ServerSchema::Unavailable(TestServer()) : QString();
 }
 
+QString CatalogueFixture::WhyNoServer() {
+    if (!OnServer())
+        return QStringLiteral("a run against a catalogue server (RAVLEN_TEST_BACKEND=server)");
+    return ServerUnavailable();
+}
+
 CatalogueFixture::CatalogueFixture(bool withSchema) : m_connection(NextConnectionName()) {
     if (!withSchema)
         return;

@@ -36,6 +36,10 @@ public:
     // cannot be made here (empty when it can, or when the run is on files).
     static bool OnServer();
     static QString ServerUnavailable();
+    // For a test about the catalogue server alone: why it cannot run here
+    // (not run against a server, or the server is unavailable); empty when
+    // it can.
+    static QString WhyNoServer();
 
     QString Dir() const { return m_dir.path(); }
     QString DbPath() const;

@@ -1,5 +1,7 @@
 #include "MainWindowHarness.h"
 
+#include "BgrColor.h"
+
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QSettings>
@@ -45,6 +47,15 @@ QPushButton& MainWindowHarness::Button(const char* name) const {
 
 QRadioButton& MainWindowHarness::Radio(const char* name) const {
     return Child<QRadioButton>(*window, name);
+}
+
+QList<int> HighlightedRows(const CellGrid& grid) {
+    QList<int> rows;
+    for (int row = 1; row < grid.RowCount(); ++row) {
+        if (grid.CellColorTo(2, row) == BgrColor(0x0000FF))
+            rows << row;
+    }
+    return rows;
 }
 
 QStringList MainWindowHarness::RowTexts(int row) const {
