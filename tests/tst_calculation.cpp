@@ -145,9 +145,7 @@ void TestCalculation::diameterRefused() {
     fixture.AddReel(QStringLiteral("φ1200"), 1200, 600, 700, 50, 0.95);
     MainWindowHarness h(fixture);
     QVERIFY(h.Start());
-    h.window->show();
-    QApplication::setActiveWindow(h.window);
-    QVERIFY(QTest::qWaitForWindowActive(h.window));
+    h.ShowActive();
     const QStringList& trace = h.TraceStatements();
     h.Field("edWJ").setText(diameter);
     h.Field("edCD").setFocus();

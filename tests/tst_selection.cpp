@@ -289,9 +289,7 @@ void TestSelection::inputsRefused() {
     AddFourReels(fixture);
     MainWindowHarness h(fixture);
     QVERIFY(h.Start());
-    h.window->show();
-    QApplication::setActiveWindow(h.window);
-    QVERIFY(QTest::qWaitForWindowActive(h.window));
+    h.ShowActive();
     const QStringList& trace = h.TraceStatements();
     h.Field("edWJ").setText(diameter);
     h.Field("edCD").setText(length);

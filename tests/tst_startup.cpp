@@ -343,9 +343,7 @@ void TestStartup::findReelAcrossTheList() {
     fixture.AddReels(list);
     MainWindowHarness h(fixture);
     QVERIFY(h.Start());
-    h.show();
-    QApplication::setActiveWindow(h.window);
-    QVERIFY(QTest::qWaitForWindowActive(h.window));
+    h.ShowActive();
     CellGrid& grid = h.Grid();
     grid.setFocus();
     QTest::keyClick(grid.viewport(), Qt::Key_F, Qt::ControlModifier);

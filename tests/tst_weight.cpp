@@ -284,9 +284,7 @@ void TestWeight::cableWeightRefused() {
     AddReels(fixture, {kPhi1200});
     MainWindowHarness h(fixture);
     QVERIFY(h.Start());
-    h.window->show();
-    QApplication::setActiveWindow(h.window);
-    QVERIFY(QTest::qWaitForWindowActive(h.window));
+    h.ShowActive();
     const QStringList& trace = h.TraceStatements();
     CheckBox(h, "chkZZ").setChecked(loadCheck);
     h.Field("edWJ").setText(QStringLiteral("40"));

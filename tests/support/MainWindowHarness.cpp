@@ -33,6 +33,13 @@ void MainWindowHarness::show() {
         qFatal("the main window did not show");
 }
 
+void MainWindowHarness::ShowActive() {
+    window->show();
+    QApplication::setActiveWindow(window);
+    if (!QTest::qWaitForWindowActive(window))
+        qFatal("the main window did not become active");
+}
+
 CellGrid& MainWindowHarness::Grid() const {
     return Child<CellGrid>(*window, "AdvGrid");
 }

@@ -28,6 +28,8 @@ struct MainWindowHarness {
     bool Start();
     // Shows the window and waits until it is on screen.
     void show();
+    // Shows the window as the active one, with the keyboard focus in it.
+    void ShowActive();
 
     CellGrid& Grid() const;
     QLineEdit& Field(const char* name) const;
