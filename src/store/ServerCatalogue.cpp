@@ -2,6 +2,7 @@
 
 #include "ActionError.h"
 #include "PlainInteger.h"
+#include "ServerBinaryArray.h"
 #include "ServerStatements.h"
 
 #include <QThread>
@@ -117,9 +118,8 @@ ServerResult ServerCatalogue::Exec(const char* sql, const ServerParameters& para
 
 void ServerCatalogue::EndRun() {
     m_inRun = false;
-    m_runReels.clear();
-    m_runFigures.clear();
-    m_lastFigures = nullptr;
+    m_run.clear();
+    m_lastRunReel = 0;
 }
 
 void ServerCatalogue::Abandon() {
@@ -169,9 +169,8 @@ ReelRecord ServerCatalogue::ReadReel(const QString& key, ReelFieldSet fields) {
     ReelRecord read;
     const ReelRecord* reel = nullptr;
     if (m_inRun) {
-        const auto found = m_runReels.find(*id);
-        if (found != m_runReels.end())
-            reel = &found->second;
+        if (const RunReel* found = FindRunReel(*id); found && found->held)
+            reel = &found->reel;
     } else {
         const ServerResult rows = Exec(ServerSql::kReadReel.constData(), {Number(*id)});
         if (rows.Rows() > 0) {
@@ -190,58 +189,73 @@ ReelRecord ServerCatalogue::ReadReel(const QString& key, ReelFieldSet fields) {
     return asked;
 }
 
+ServerCatalogue::RunReel* ServerCatalogue::FindRunReel(qint64 key) {
+    for (std::size_t at : {m_lastRunReel, m_lastRunReel + 1}) {
+        if (at < m_run.size() && m_run[at].key == key) {
+            m_lastRunReel = at;
+            return &m_run[at];
+        }
+    }
+    const auto found =
+        std::lower_bound(m_run.begin(), m_run.end(), key, [](const RunReel& reel, qint64 k) { return reel.key < k; });
+    if (found == m_run.end() || found->key != key)
+        return nullptr;
+    m_lastRunReel = static_cast<std::size_t>(found - m_run.begin());
+    return &*found;
+}
+
+ServerCatalogue::RunReel& ServerCatalogue::RunReelFor(qint64 key) {
+    if (RunReel* found = FindRunReel(key))
+        return *found;
+    const auto at =
+        std::lower_bound(m_run.begin(), m_run.end(), key, [](const RunReel& reel, qint64 k) { return reel.key < k; });
+    m_lastRunReel = static_cast<std::size_t>(at - m_run.begin());
+    RunReel added;
+    added.key = key;
+    return *m_run.insert(at, std::move(added));
+}
+
 void ServerCatalogue::StoreFigure(ReelField figure, const FieldValue& value, const QString& key) {
     const auto id = KeyOf(key);
     if (!id)
         return;
-    if (!m_inRun) {
-        // a figure on its own: a run of one reel
-        BeginRun({key});
-        m_runFigures[*id][static_cast<std::size_t>(figure)] = AsDouble(value);
+    const bool alone = !m_inRun;
+    if (alone)
+        BeginRun({key}); // a figure on its own: a run of one reel
+    RunReel& reel = RunReelFor(*id);
+    reel.stored = true;
+    reel.figures[static_cast<std::size_t>(figure)] = AsDouble(value);
+    if (alone)
         CommitRun();
-        return;
-    }
-    // the figures of one reel come one after the other
-    if (!m_lastFigures || m_lastFiguresKey != *id) {
-        m_lastFigures = &m_runFigures[*id];
-        m_lastFiguresKey = *id;
-    }
-    (*m_lastFigures)[static_cast<std::size_t>(figure)] = AsDouble(value);
 }
 
 ServerParameters ServerCatalogue::FigureParameters() const {
-    // The keys and each figure as arrays, in one walk over the run's figures
-    // rather than one for each array: stepping through the figures of
-    // thousands of reels, held by key, shows in the time a run takes.
+    // The keys and each figure as arrays in the server's binary form, in one
+    // walk over the run's figures rather than one for each array: stepping
+    // through the figures of thousands of reels, held by key, shows in the
+    // time a run takes.
     std::vector<std::size_t> fields;
     for (const ReelColumn& column : kReelColumns) {
         if (kFigureFields.Contains(column.field))
             fields.push_back(static_cast<std::size_t>(column.field));
     }
-    std::vector<QByteArray> arrays(fields.size() + 1);
-    for (QByteArray& array : arrays) {
-        array.reserve(static_cast<qsizetype>(m_runFigures.size()) * 20 + 2);
-        array += '{';
-    }
-    bool first = true;
-    for (const auto& [key, figures] : m_runFigures) {
-        if (!first) {
-            for (QByteArray& array : arrays)
-                array += ',';
-        }
-        first = false;
-        AppendNumber(arrays[0], key);
+    ServerBinaryArray keys(ServerBinaryArray::Items::BigInt, m_run.size());
+    std::vector<ServerBinaryArray> arrays(fields.size(),
+                                          ServerBinaryArray(ServerBinaryArray::Items::Double, m_run.size()));
+    for (const RunReel& reel : m_run) {
+        if (!reel.stored)
+            continue;
+        keys.Append(reel.key);
         for (std::size_t i = 0; i < fields.size(); ++i) {
-            const std::optional<double>& value = figures[fields[i]];
-            if (value)
-                AppendNumber(arrays[i + 1], *value);
+            if (const std::optional<double>& value = reel.figures[fields[i]])
+                arrays[i].Append(*value);
             else
-                arrays[i + 1] += "NULL";
+                arrays[i].AppendNull();
         }
     }
-    ServerParameters parameters;
-    for (QByteArray& array : arrays)
-        parameters.push_back(array + '}');
+    ServerParameters parameters{keys.Take()};
+    for (ServerBinaryArray& array : arrays)
+        parameters.push_back(array.Take());
     return parameters;
 }
 
@@ -267,10 +281,10 @@ qint64 ServerCatalogue::SelectAmongRunReels(WindingKind winding, const ReelTaker
     // nothing is sent.
     const auto field = static_cast<std::size_t>(LengthField(winding));
     std::vector<RunLength> reels;
-    reels.reserve(m_runReels.size());
-    for (const auto& entry : m_runReels) {
-        const auto figures = m_runFigures.find(entry.first);
-        reels.push_back({entry.first, figures == m_runFigures.end() ? std::nullopt : figures->second[field]});
+    reels.reserve(m_run.size());
+    for (const RunReel& reel : m_run) {
+        if (reel.held)
+            reels.push_back({reel.key, reel.figures[field]});
     }
     std::sort(reels.begin(), reels.end(), ShorterFirst);
     for (const RunLength& reel : reels) {
@@ -327,11 +341,17 @@ void ServerCatalogue::BeginRun(const QStringList& keys) {
             m_inRun = true;
             const std::vector<ServerResult> results = m_server.ExecTogether(start);
             const Records records(results.back());
+            m_run.resize(static_cast<std::size_t>(records.Count()));
             for (int row = 0; row < records.Count(); ++row) {
-                ReelRecord reel = records.At(row);
-                const qint64 key = FieldInteger(reel[ReelField::Key]);
-                m_runReels.emplace(key, std::move(reel));
+                RunReel& reel = m_run[static_cast<std::size_t>(row)];
+                reel.reel = records.At(row);
+                reel.key = FieldInteger(reel.reel[ReelField::Key]);
+                reel.held = true;
             }
+            // they come by key; kept so whatever the server did
+            if (!std::is_sorted(m_run.begin(), m_run.end(),
+                                [](const RunReel& a, const RunReel& b) { return a.key < b.key; }))
+                std::sort(m_run.begin(), m_run.end(), [](const RunReel& a, const RunReel& b) { return a.key < b.key; });
             return;
         } catch (const RetryableError&) {
             Abandon();
@@ -350,8 +370,8 @@ bool ServerCatalogue::CommitRun() {
         return false;
     // the run's figures and the commit go together
     std::vector<ServerStatement> end;
-    if (!m_runFigures.empty())
-        end.push_back({ServerSql::kStoreRunFigures.constData(), FigureParameters()});
+    if (std::any_of(m_run.begin(), m_run.end(), [](const RunReel& reel) { return reel.stored; }))
+        end.push_back({ServerSql::kStoreRunFigures.constData(), FigureParameters(), ParameterForm::Binary});
     end.push_back({ServerSql::kCommit, {}});
     try {
         m_server.ExecTogether(end);

@@ -35,10 +35,15 @@ private:
 // A statement's parameters, sent as text; an empty one is null.
 using ServerParameters = std::vector<std::optional<QByteArray>>;
 
+// How a statement's parameters are written: as text, or each in the
+// server's binary form of its type (ServerBinaryArray).
+enum class ParameterForm { Text, Binary };
+
 // A statement with its parameters, for statements sent together.
 struct ServerStatement {
     const char* sql;
     ServerParameters parameters;
+    ParameterForm form = ParameterForm::Text;
 };
 
 // The connection to a catalogue on a PostgreSQL server, through libpq. A
@@ -115,7 +120,7 @@ private:
     // action (outside a transaction only). Whether it connected again.
     bool ConnectIfLost(bool inTransaction);
     // Sends the statement; false when nothing could be sent.
-    bool Send(const char* sql, const ServerParameters& parameters);
+    bool Send(const char* sql, const ServerParameters& parameters, ParameterForm form = ParameterForm::Text);
     bool SendTogether(const std::vector<ServerStatement>& statements);
     // Sends with the connection made again once, where nothing reached the
     // server outside a transaction.
