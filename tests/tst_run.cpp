@@ -122,6 +122,7 @@ private slots:
     void statementsOfARun();
     void nothingListedSendsNothing();
     void eachRoutineStoresItsFigure();
+    void aReelReadAgainIsWoundFromWhatItReads();
     void whatStaysOfAFailedRun_data();
     void whatStaysOfAFailedRun();
     void choice_data();
@@ -190,6 +191,27 @@ void TestRun::eachRoutineStoresItsFigure() {
     QCOMPARE(store.log,
              (QStringList{"read 7", "store 7 FCS=6", "read 7", "store 7 FQS=16", "read 7", "store 7 FQtyBS=277",
                           "read 7", "store 7 FCS=6", "read 7", "store 7 FQtyBS=277", "store 7 FQtyQR=307"}));
+}
+
+// The nested length reads the reel again. Where it reads other values than
+// before (another program changed the reel in between), its figures are
+// those of the values it read, as a run on the changed reel alone gives them.
+void TestRun::aReelReadAgainIsWoundFromWhatItReads() {
+    ScriptedStore store;
+    store.reels[7] = KeptValues(QStringLiteral("r"), 1200, 600, 700, 50, 0.95);
+    CalculationRun run(store, QStringLiteral("40"), u'.');
+    QCOMPARE(run.CalcLayers(QStringLiteral("7")), QStringLiteral("6"));
+    QCOMPARE(run.CalcLengthConservative(QStringLiteral("7")), QStringLiteral("277"));
+    store.reels[7] = KeptValues(QStringLiteral("r"), 1600, 600, 700, 50, 0.95);
+    store.log.clear();
+
+    ScriptedStore changed;
+    changed.reels[7] = store.reels[7];
+    CalculationRun alone(changed, QStringLiteral("40"), u'.');
+    const QString nested = run.CalcLengthNested(QStringLiteral("7"));
+    QCOMPARE(nested, alone.CalcLengthNested(QStringLiteral("7")));
+    QVERIFY(nested != QStringLiteral("307"));
+    QCOMPARE(store.log, changed.log); // the same layers and conservative length stored again
 }
 
 // A run over three reels that fails at the second: the first keeps its

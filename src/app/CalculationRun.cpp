@@ -5,6 +5,8 @@
 #include "DecimalNumber.h"
 #include "PlainInteger.h"
 
+#include <bit>
+
 namespace {
 
 // The reel's values as the formulas take them; a missing reel reads as zeros.
@@ -12,6 +14,14 @@ ReelDimensions DimensionsOf(const ReelRecord& reel, QChar separator) {
     return {FieldFloat(reel[ReelField::Flange], separator), FieldFloat(reel[ReelField::Barrel], separator),
             FieldFloat(reel[ReelField::Width], separator), FieldFloat(reel[ReelField::Margin], separator),
             FieldFloat(reel[ReelField::Coefficient], separator)};
+}
+
+// Whether two reels' values are the same to the bit: equal values of
+// another sign (0 and -0) may wind to other figures.
+bool SameValues(const ReelDimensions& a, const ReelDimensions& b) {
+    auto same = [](double x, double y) { return std::bit_cast<quint64>(x) == std::bit_cast<quint64>(y); };
+    return same(a.flange, b.flange) && same(a.barrel, b.barrel) && same(a.width, b.width) &&
+           same(a.margin, b.margin) && same(a.coefficient, b.coefficient);
 }
 
 // A weight the catalogue keeps, or none where it is unknown: null, or a text
@@ -51,9 +61,16 @@ std::optional<double> CalculationRun::Diameter() const {
 template <typename Work>
 QString CalculationRun::Figure(ReelField field, const QString& key, ReelFieldSet read, Work work) {
     m_lastRead = m_store.ReadReel(key, read);
-    const WindingFigure figure = work(DimensionsOf(m_lastRead, m_separator), CableDiameter());
-    m_store.StoreFigure(field, StoredFigure(figure), key);
-    return figure.text;
+    const ReelDimensions reel = DimensionsOf(m_lastRead, m_separator);
+    KnownFigure& known = m_known[static_cast<std::size_t>(field)];
+    if (!known.known || !SameValues(known.reel, reel)) {
+        known.known = false;
+        known.figure = work(reel, CableDiameter());
+        known.reel = reel;
+        known.known = true;
+    }
+    m_store.StoreFigure(field, StoredFigure(known.figure), key);
+    return known.figure.text;
 }
 
 QString CalculationRun::CalcLayers(const QString& key) {

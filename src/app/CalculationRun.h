@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -89,6 +90,13 @@ private:
     template <typename Work> QString Figure(ReelField field, const QString& key, ReelFieldSet read, Work work);
     void KeepAfterFailure(const ActionError& error);
 
+    // A figure as last worked out, and the values it was worked out from.
+    struct KnownFigure {
+        bool known = false;
+        ReelDimensions reel;
+        WindingFigure figure;
+    };
+
     CatalogueStore& m_store;
     QString m_diameterText;
     QChar m_separator;
@@ -96,6 +104,10 @@ private:
     std::vector<RunFigure> m_figures;
     std::vector<WoundReel> m_wound;
     ReelRecord m_lastRead; // the reel as last read
+    // The nested length reads the reel again for its layers and conservative
+    // length: read back with the same values, a figure is not worked out
+    // twice. By field.
+    std::array<KnownFigure, kReelFieldCount> m_known;
     bool m_began = false;
     bool m_complete = false;
 };
