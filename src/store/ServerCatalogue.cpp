@@ -160,33 +160,32 @@ std::optional<qint64> ServerCatalogue::KeyOf(const QString& key) {
     return m_lastKey;
 }
 
+namespace {
+
+// Only the fields asked for, as from a catalogue file.
+ReelRecord FieldsOf(const ReelRecord& reel, ReelFieldSet fields) {
+    ReelRecord asked;
+    for (const ReelColumn& column : kReelColumns) {
+        if (fields.Contains(column.field))
+            asked[column.field] = reel[column.field];
+    }
+    return asked;
+}
+
+} // namespace
+
 ReelRecord ServerCatalogue::ReadReel(const QString& key, ReelFieldSet fields) {
     const auto id = KeyOf(key);
     if (!id)
         return {}; // no reel has a key that is no number
-    // A run reads each of its reels five times: the fields asked for are
-    // copied straight from the reel the run holds, without a copy of it all.
-    ReelRecord read;
-    const ReelRecord* reel = nullptr;
     if (m_inRun) {
-        if (const RunReel* found = FindRunReel(*id); found && found->held)
-            reel = &found->reel;
-    } else {
-        const ServerResult rows = Exec(ServerSql::kReadReel.constData(), {Number(*id)});
-        if (rows.Rows() > 0) {
-            read = Records(rows).At(0);
-            reel = &read;
-        }
+        // A run reads each of its reels five times: the fields asked for are
+        // copied straight from the reel the run holds.
+        const RunReel* found = FindRunReel(*id);
+        return found && found->held ? FieldsOf(found->reel, fields) : ReelRecord();
     }
-    // only the fields asked for, as from a catalogue file
-    ReelRecord asked;
-    if (!reel)
-        return asked;
-    for (const ReelColumn& column : kReelColumns) {
-        if (fields.Contains(column.field))
-            asked[column.field] = (*reel)[column.field];
-    }
-    return asked;
+    const ServerResult rows = Exec(ServerSql::kReadReel.constData(), {Number(*id)});
+    return rows.Rows() > 0 ? FieldsOf(Records(rows).At(0), fields) : ReelRecord();
 }
 
 ServerCatalogue::RunReel* ServerCatalogue::FindRunReel(qint64 key) {

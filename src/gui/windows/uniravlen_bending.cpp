@@ -14,6 +14,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 
+#include <bit>
+#include <unordered_map>
+
 namespace {
 
 struct CableKindItem {
@@ -84,11 +87,17 @@ void TfrmRavlen::MarkBendingRule() {
     const QString minimumText = FormatGeneral(minimum, separator) + Unit(BarrelDiameter);
     lbMinNJ->setText(QStringLiteral("最小内胆直径: ") + minimumText);
     const auto& reels = m_shownRun->reels;
+    // a catalogue has few barrel sizes: each one's hint is written once, and
+    // its rows share the text
+    std::unordered_map<quint64, QString> hints;
     for (int row = 1; row < grid.RowCount() && row < int(reels.size()); ++row) {
         if (!reels[row] || PassesBendingRule(reels[row]->reel.barrel, minimum))
             continue;
         grid.SetCellColorTo(BarrelDiameter, row, TooSmallBarrel());
-        const QString barrel = FormatGeneral(reels[row]->reel.barrel, separator) + Unit(BarrelDiameter);
-        grid.SetCellHint(BarrelDiameter, row, BarrelRuleText(barrel, false, kind, minimumText));
+        const double barrel = reels[row]->reel.barrel;
+        QString& hint = hints[std::bit_cast<quint64>(barrel)];
+        if (hint.isEmpty())
+            hint = BarrelRuleText(FormatGeneral(barrel, separator) + Unit(BarrelDiameter), false, kind, minimumText);
+        grid.SetCellHint(BarrelDiameter, row, hint);
     }
 }
