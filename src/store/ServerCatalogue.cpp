@@ -223,7 +223,8 @@ void ServerCatalogue::StoreFigure(ReelField figure, const FieldValue& value, con
         BeginRun({key}); // a figure on its own: a run of one reel
     RunReel& reel = RunReelFor(*id);
     reel.stored = true;
-    reel.figures[static_cast<std::size_t>(figure)] = AsDouble(value);
+    if (kFigureFields.Contains(figure))
+        reel.figures[FigureSlot(figure)] = AsDouble(value);
     if (alone)
         CommitRun();
 }
@@ -233,23 +234,18 @@ ServerParameters ServerCatalogue::FigureParameters() const {
     // walk over the run's figures rather than one for each array: stepping
     // through the figures of thousands of reels, held by key, shows in the
     // time a run takes.
-    std::vector<std::size_t> fields;
-    for (const ReelColumn& column : kReelColumns) {
-        if (kFigureFields.Contains(column.field))
-            fields.push_back(static_cast<std::size_t>(column.field));
-    }
     ServerBinaryArray keys(ServerBinaryArray::Items::BigInt, m_run.size());
-    std::vector<ServerBinaryArray> arrays(fields.size(),
+    std::vector<ServerBinaryArray> arrays(kFigureCount,
                                           ServerBinaryArray(ServerBinaryArray::Items::Double, m_run.size()));
     for (const RunReel& reel : m_run) {
         if (!reel.stored)
             continue;
         keys.Append(reel.key);
-        for (std::size_t i = 0; i < fields.size(); ++i) {
-            if (const std::optional<double>& value = reel.figures[fields[i]])
-                arrays[i].Append(*value);
+        for (std::size_t slot = 0; slot < kFigureCount; ++slot) {
+            if (const std::optional<double>& value = reel.figures[slot])
+                arrays[slot].Append(*value);
             else
-                arrays[i].AppendNull();
+                arrays[slot].AppendNull();
         }
     }
     ServerParameters parameters{keys.Take()};
@@ -278,12 +274,12 @@ qint64 ServerCatalogue::SelectAmongRunReels(WindingKind winding, const ReelTaker
     // the order the catalogue's statement would give (shortest first, a reel
     // without a length first, of equal lengths the smallest key first), and
     // nothing is sent.
-    const auto field = static_cast<std::size_t>(LengthField(winding));
+    const std::size_t slot = FigureSlot(LengthField(winding));
     std::vector<RunLength> reels;
     reels.reserve(m_run.size());
     for (const RunReel& reel : m_run) {
         if (reel.held)
-            reels.push_back({reel.key, reel.figures[field]});
+            reels.push_back({reel.key, reel.figures[slot]});
     }
     std::sort(reels.begin(), reels.end(), ShorterFirst);
     for (const RunLength& reel : reels) {
@@ -340,9 +336,9 @@ void ServerCatalogue::BeginRun(const QStringList& keys) {
             m_inRun = true;
             const std::vector<ServerResult> results = m_server.ExecTogether(start);
             const Records records(results.back());
-            m_run.resize(static_cast<std::size_t>(records.Count()));
+            m_run.reserve(static_cast<std::size_t>(records.Count()));
             for (int row = 0; row < records.Count(); ++row) {
-                RunReel& reel = m_run[static_cast<std::size_t>(row)];
+                RunReel& reel = m_run.emplace_back();
                 reel.reel = records.At(row);
                 reel.key = FieldInteger(reel.reel[ReelField::Key]);
                 reel.held = true;

@@ -39,8 +39,11 @@ public:
     static constexpr int kAttempts = 8;
 
 private:
-    // a run's figures for one reel, by field; those it did not get are empty
-    using Figures = std::array<std::optional<double>, kReelFieldCount>;
+    // a run's figures for one reel, in the table's order of the figure
+    // fields; those it did not get are empty
+    static constexpr std::size_t FigureSlot(ReelField field) { return PlaceIn(kFigureFields, field); }
+    static constexpr std::size_t kFigureCount = PlaceIn(kFigureFields, ReelField::Count);
+    using Figures = std::array<std::optional<double>, kFigureCount>;
     // A reel of the run: as it was read and locked at the run's start, and
     // the figures the run stored for it. A key the run stored figures for
     // without holding its reel (one deleted meanwhile) is kept too: its
