@@ -66,11 +66,18 @@ QString CalculationRun::Figure(ReelField field, const QString& key, ReelFieldSet
     if (!known.known || !SameValues(known.reel, reel)) {
         known.known = false;
         known.figure = work(reel, CableDiameter());
+        known.stored = known.figure.Failed() ? FieldValue() : StoredFigure(known.figure);
         known.reel = reel;
         known.known = true;
     }
-    m_store.StoreFigure(field, StoredFigure(known.figure), key);
+    Store(field, known, key);
     return known.figure.text;
+}
+
+void CalculationRun::Store(ReelField field, const KnownFigure& known, const QString& key) {
+    if (known.figure.Failed())
+        StoredFigure(known.figure); // raises the failure met working it out
+    m_store.StoreFigure(field, known.stored, key);
 }
 
 QString CalculationRun::CalcLayers(const QString& key) {
@@ -93,9 +100,12 @@ QString CalculationRun::CalcLengthConservative(const QString& key) {
 QString CalculationRun::CalcLengthNested(const QString& key) {
     const QString layers = CalcLayers(key);
     const QString conservative = CalcLengthConservative(key);
-    const WindingFigure nested = NestedFigure(layers, conservative, m_separator);
-    m_store.StoreFigure(ReelField::LengthNested, StoredFigure(nested), key);
-    return nested.text;
+    KnownFigure& nested = m_known[static_cast<std::size_t>(ReelField::LengthNested)];
+    nested.known = false; // from the texts, not from values read
+    nested.figure = NestedFigure(layers, conservative, m_separator);
+    nested.stored = nested.figure.Failed() ? FieldValue() : StoredFigure(nested.figure);
+    Store(ReelField::LengthNested, nested, key);
+    return nested.figure.text;
 }
 
 void CalculationRun::Wind(const std::vector<ListedReel>& reels) {
@@ -111,18 +121,22 @@ void CalculationRun::Wind(const std::vector<ListedReel>& reels) {
         // together, and far faster than statement by statement.
         m_store.BeginRun(keys);
         m_began = true;
+        // each figure as its routine stored it
+        auto kept = [this](int row, ReelField field, QString text) {
+            m_figures.push_back({row, field, std::move(text), Known(field).stored});
+        };
         for (const ListedReel& listed : reels) {
-            m_figures.push_back({listed.row, ReelField::Layers, CalcLayers(listed.key)});
-            m_figures.push_back({listed.row, ReelField::Turns, CalcTurns(listed.key)});
-            const QString conservative = CalcLengthConservative(listed.key);
-            m_figures.push_back({listed.row, ReelField::LengthConservative, conservative});
-            const QString nested = CalcLengthNested(listed.key);
-            m_figures.push_back({listed.row, ReelField::LengthNested, nested});
+            kept(listed.row, ReelField::Layers, CalcLayers(listed.key));
+            kept(listed.row, ReelField::Turns, CalcTurns(listed.key));
+            kept(listed.row, ReelField::LengthConservative, CalcLengthConservative(listed.key));
+            kept(listed.row, ReelField::LengthNested, CalcLengthNested(listed.key));
+            // the nested length read the reel last, with its weights, and
+            // stored the conservative length again
             m_wound.push_back({listed.row, PlainInteger(listed.key).value_or(0), DimensionsOf(m_lastRead, m_separator),
                                Weight(m_lastRead[ReelField::Tare], m_separator),
                                Weight(m_lastRead[ReelField::RatedLoad], m_separator),
-                               double(FigureNumber(conservative, m_separator)),
-                               double(FigureNumber(nested, m_separator))});
+                               double(Known(ReelField::LengthConservative).figure.number),
+                               double(Known(ReelField::LengthNested).figure.number)});
         }
     } catch (const ActionError& error) {
         KeepAfterFailure(error);

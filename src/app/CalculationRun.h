@@ -16,11 +16,13 @@ struct ListedReel {
     QString key;
 };
 
-// A figure the run stored: the grid row of its reel, which figure, its text.
+// A figure the run stored: the grid row of its reel, which figure, its text,
+// and the value the catalogue keeps of it.
 struct RunFigure {
     int row;
     ReelField figure;
     QString text;
+    FieldValue stored;
 };
 
 // A reel the run wound whole: its grid row, its key, the values it was
@@ -90,12 +92,18 @@ private:
     template <typename Work> QString Figure(ReelField field, const QString& key, ReelFieldSet read, Work work);
     void KeepAfterFailure(const ActionError& error);
 
-    // A figure as last worked out, and the values it was worked out from.
+    // A figure as last worked out, the value stored of it, and the values it
+    // was worked out from.
     struct KnownFigure {
         bool known = false;
         ReelDimensions reel;
         WindingFigure figure;
+        FieldValue stored;
     };
+    // Stores a figure worked out for the reel; raises its failure instead.
+    void Store(ReelField field, const KnownFigure& known, const QString& key);
+    // The figure of a field as the routine for it stored it last.
+    const KnownFigure& Known(ReelField field) const { return m_known[static_cast<std::size_t>(field)]; }
 
     CatalogueStore& m_store;
     QString m_diameterText;
