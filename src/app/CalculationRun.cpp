@@ -60,8 +60,9 @@ std::optional<double> CalculationRun::Diameter() const {
 
 template <typename Work>
 QString CalculationRun::Figure(ReelField field, const QString& key, ReelFieldSet read, Work work) {
-    m_lastRead = m_store.ReadReel(key, read);
-    const ReelDimensions reel = DimensionsOf(m_lastRead, m_separator);
+    const ReelRecord readBack = m_store.ReadReel(key, read);
+    const ReelDimensions reel = DimensionsOf(readBack, m_separator);
+    m_lastRead = {reel, readBack[ReelField::Tare], readBack[ReelField::RatedLoad]};
     KnownFigure& known = m_known[static_cast<std::size_t>(field)];
     if (!known.known || !SameValues(known.reel, reel)) {
         known.known = false;
@@ -132,9 +133,8 @@ void CalculationRun::Wind(const std::vector<ListedReel>& reels) {
             kept(listed.row, ReelField::LengthNested, CalcLengthNested(listed.key));
             // the nested length read the reel last, with its weights, and
             // stored the conservative length again
-            m_wound.push_back({listed.row, PlainInteger(listed.key).value_or(0), DimensionsOf(m_lastRead, m_separator),
-                               Weight(m_lastRead[ReelField::Tare], m_separator),
-                               Weight(m_lastRead[ReelField::RatedLoad], m_separator),
+            m_wound.push_back({listed.row, PlainInteger(listed.key).value_or(0), m_lastRead.reel,
+                               Weight(m_lastRead.tare, m_separator), Weight(m_lastRead.ratedLoad, m_separator),
                                double(Known(ReelField::LengthConservative).figure.number),
                                double(Known(ReelField::LengthNested).figure.number)});
         }

@@ -111,7 +111,12 @@ private:
     std::optional<long double> m_diameter; // read from the text when first needed
     std::vector<RunFigure> m_figures;
     std::vector<WoundReel> m_wound;
-    ReelRecord m_lastRead; // the reel as last read
+    // the reel as last read: its values, and its weights as the catalogue keeps them
+    struct LastRead {
+        ReelDimensions reel;
+        FieldValue tare;
+        FieldValue ratedLoad;
+    } m_lastRead;
     // The nested length reads the reel again for its layers and conservative
     // length: read back with the same values, a figure is not worked out
     // twice. By field.

@@ -41,8 +41,14 @@ public:
 private:
     // a run's figures for one reel, in the table's order of the figure
     // fields; those it did not get are empty
-    static constexpr std::size_t FigureSlot(ReelField field) { return PlaceIn(kFigureFields, field); }
+    static constexpr std::size_t FigureSlot(ReelField field) { return kFigureSlots[static_cast<std::size_t>(field)]; }
     static constexpr std::size_t kFigureCount = PlaceIn(kFigureFields, ReelField::Count);
+    static constexpr auto kFigureSlots = [] {
+        std::array<std::size_t, kReelFieldCount> places{};
+        for (std::size_t field = 0; field < kReelFieldCount; ++field)
+            places[field] = PlaceIn(kFigureFields, static_cast<ReelField>(field));
+        return places;
+    }();
     using Figures = std::array<std::optional<double>, kFigureCount>;
     // A reel of the run: as it was read and locked at the run's start, and
     // the figures the run stored for it. A key the run stored figures for

@@ -73,28 +73,34 @@ void TfrmRavlen::MarkBendingRule() {
     using namespace ReelGridColumns;
     CellGrid& grid = *AdvGrid;
     CellGrid::UpdateHold hold(grid);
-    for (int row = 1; row < grid.RowCount(); ++row) {
-        grid.SetCellColorTo(BarrelDiameter, row, QColor());
-        grid.SetCellHint(BarrelDiameter, row, QString());
-    }
-    if (!m_shownRun) {
-        lbMinNJ->clear();
-        return;
-    }
     const QChar separator = RegionalSettings::DecimalSeparator();
     const CableKind kind = ChosenCableKind();
-    const double minimum = MinimumBarrel(kind, m_shownRun->d);
-    const QString minimumText = FormatGeneral(minimum, separator) + Unit(BarrelDiameter);
-    lbMinNJ->setText(QStringLiteral("最小内胆直径: ") + minimumText);
-    const auto& reels = m_shownRun->reels;
-    // a catalogue has few barrel sizes: each one's hint is written once, and
-    // its rows share the text
+    double minimum = 0;
+    QString minimumText;
+    if (m_shownRun) {
+        minimum = MinimumBarrel(kind, m_shownRun->d);
+        minimumText = FormatGeneral(minimum, separator) + Unit(BarrelDiameter);
+        lbMinNJ->setText(QStringLiteral("最小内胆直径: ") + minimumText);
+    } else {
+        lbMinNJ->clear();
+    }
+    // Every row in one pass: marked where its reel of the shown run breaks
+    // the rule, unmarked otherwise. A catalogue has few barrel sizes: each
+    // one's hint is written once, and its rows share the text.
+    const QColor tooSmall = TooSmallBarrel();
+    const QColor none;
+    const QString noHint;
     std::unordered_map<quint64, QString> hints;
-    for (int row = 1; row < grid.RowCount() && row < int(reels.size()); ++row) {
-        if (!reels[row] || PassesBendingRule(reels[row]->reel.barrel, minimum))
+    for (int row = 1; row < grid.RowCount(); ++row) {
+        const std::optional<WoundReel>* reel =
+            m_shownRun && row < int(m_shownRun->reels.size()) ? &m_shownRun->reels[static_cast<size_t>(row)] : nullptr;
+        if (!reel || !*reel || PassesBendingRule((*reel)->reel.barrel, minimum)) {
+            grid.SetCellColorTo(BarrelDiameter, row, none);
+            grid.SetCellHint(BarrelDiameter, row, noHint);
             continue;
-        grid.SetCellColorTo(BarrelDiameter, row, TooSmallBarrel());
-        const double barrel = reels[row]->reel.barrel;
+        }
+        grid.SetCellColorTo(BarrelDiameter, row, tooSmall);
+        const double barrel = (*reel)->reel.barrel;
         QString& hint = hints[std::bit_cast<quint64>(barrel)];
         if (hint.isEmpty())
             hint = BarrelRuleText(FormatGeneral(barrel, separator) + Unit(BarrelDiameter), false, kind, minimumText);
