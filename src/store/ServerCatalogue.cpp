@@ -64,13 +64,18 @@ public:
             m_columns[static_cast<std::size_t>(column.field)] = rows.Column(column.name);
     }
     int Count() const { return m_rows.Rows(); }
-    ReelRecord At(int row, ReelFieldSet fields = kListedFields) const {
+    ReelRecord At(int row) const {
         ReelRecord reel;
+        Fill(row, reel);
+        return reel;
+    }
+    // The listed fields of a row into a reel's record, in place: a run reads
+    // thousands at its start.
+    void Fill(int row, ReelRecord& reel) const {
         for (const ReelColumn& column : kReelColumns) {
-            if (fields.Contains(column.field))
+            if (kListedFields.Contains(column.field))
                 reel[column.field] = m_rows.Field(row, m_columns[static_cast<std::size_t>(column.field)]);
         }
-        return reel;
     }
 
 private:
@@ -281,7 +286,7 @@ qint64 ServerCatalogue::SelectAmongRunReels(WindingKind winding, const ReelTaker
         if (reel.held)
             reels.push_back({reel.key, reel.figures[slot]});
     }
-    std::sort(reels.begin(), reels.end(), ShorterFirst);
+    std::sort(reels.begin(), reels.end(), [](const RunLength& a, const RunLength& b) { return ShorterFirst(a, b); });
     for (const RunLength& reel : reels) {
         if (takes(reel.key, reel.length ? FieldValue(*reel.length) : FieldValue()))
             return reel.key;
@@ -339,7 +344,7 @@ void ServerCatalogue::BeginRun(const QStringList& keys) {
             m_run.reserve(static_cast<std::size_t>(records.Count()));
             for (int row = 0; row < records.Count(); ++row) {
                 RunReel& reel = m_run.emplace_back();
-                reel.reel = records.At(row);
+                records.Fill(row, reel.reel);
                 reel.key = FieldInteger(reel.reel[ReelField::Key]);
                 reel.held = true;
             }
