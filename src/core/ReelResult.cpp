@@ -20,9 +20,11 @@ template <typename Compute> WindingFigure Figure(QChar separator, Compute comput
     WindingFigure figure;
     try {
         figure.text = CutDecimals(CheckedFloat::Finite(compute()), separator);
-        figure.number = FigureNumber(figure.text, separator);
+        figure.integer = PlainInteger(figure.text);
+        figure.number = figure.integer ? static_cast<long double>(*figure.integer) : FigureNumber(figure.text, separator);
     } catch (const ActionError& error) {
         figure.text.clear();
+        figure.integer.reset();
         figure.failure = error.text();
     }
     return figure;
@@ -69,6 +71,8 @@ ReelResult WindReel(const ReelDimensions& reel, double d, QChar separator) {
 FieldValue StoredFigure(const WindingFigure& figure) {
     if (figure.Failed())
         throw ActionError(figure.failure);
+    if (figure.integer)
+        return *figure.integer;
     if (const auto integer = PlainInteger(figure.text))
         return *integer;
     return CheckedFloat::ToDouble(figure.number);

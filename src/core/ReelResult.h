@@ -5,6 +5,8 @@
 #include <QChar>
 #include <QString>
 
+#include <optional>
+
 // A reel's dimensions as stored: flange diameter D, barrel diameter B,
 // barrel width W and winding margin m in mm, width coefficient k.
 struct ReelDimensions {
@@ -24,6 +26,8 @@ struct WindingFigure {
     QString text;
     long double number = 0;
     QString failure;
+    // the integer the text writes, where it writes one and that was read
+    std::optional<qint64> integer;
 
     bool Failed() const { return !failure.isEmpty(); }
 };
