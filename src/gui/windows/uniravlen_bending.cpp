@@ -14,8 +14,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 
-#include <bit>
-#include <unordered_map>
 
 namespace {
 
@@ -54,6 +52,9 @@ void TfrmRavlen::CreateBendingControls() {
             ClearChoice();
     });
     connect(chkWQ, &QCheckBox::toggled, this, &TfrmRavlen::ClearChoice);
+    AdvGrid->SetHintSource([this](int col, int row) {
+        return col == ReelGridColumns::BarrelDiameter ? BendingHint(row) : QString();
+    });
 }
 
 // As wide as its longest item needs in the font in use, where the layout's
@@ -73,37 +74,38 @@ void TfrmRavlen::MarkBendingRule() {
     using namespace ReelGridColumns;
     CellGrid& grid = *AdvGrid;
     CellGrid::UpdateHold hold(grid);
-    const QChar separator = RegionalSettings::DecimalSeparator();
-    const CableKind kind = ChosenCableKind();
     double minimum = 0;
-    QString minimumText;
     if (m_shownRun) {
-        minimum = MinimumBarrel(kind, m_shownRun->d);
-        minimumText = FormatGeneral(minimum, separator) + Unit(BarrelDiameter);
-        lbMinNJ->setText(QStringLiteral("最小内胆直径: ") + minimumText);
+        const QChar separator = RegionalSettings::DecimalSeparator();
+        minimum = MinimumBarrel(ChosenCableKind(), m_shownRun->d);
+        lbMinNJ->setText(QStringLiteral("最小内胆直径: ") + FormatGeneral(minimum, separator) + Unit(BarrelDiameter));
     } else {
         lbMinNJ->clear();
     }
-    // Every row in one pass: marked where its reel of the shown run breaks
-    // the rule, unmarked otherwise. A catalogue has few barrel sizes: each
-    // one's hint is written once, and its rows share the text.
+    // every row in one pass: marked where its reel of the shown run breaks
+    // the rule, unmarked otherwise; the words come with the pointer
     const QColor tooSmall = TooSmallBarrel();
     const QColor none;
-    const QString noHint;
-    std::unordered_map<quint64, QString> hints;
     for (int row = 1; row < grid.RowCount(); ++row) {
         const std::optional<WoundReel>* reel =
             m_shownRun && row < int(m_shownRun->reels.size()) ? &m_shownRun->reels[static_cast<size_t>(row)] : nullptr;
-        if (!reel || !*reel || PassesBendingRule((*reel)->reel.barrel, minimum)) {
-            grid.SetCellColorTo(BarrelDiameter, row, none);
-            grid.SetCellHint(BarrelDiameter, row, noHint);
-            continue;
-        }
-        grid.SetCellColorTo(BarrelDiameter, row, tooSmall);
-        const double barrel = (*reel)->reel.barrel;
-        QString& hint = hints[std::bit_cast<quint64>(barrel)];
-        if (hint.isEmpty())
-            hint = BarrelRuleText(FormatGeneral(barrel, separator) + Unit(BarrelDiameter), false, kind, minimumText);
-        grid.SetCellHint(BarrelDiameter, row, hint);
+        const bool marked = reel && *reel && !PassesBendingRule((*reel)->reel.barrel, minimum);
+        grid.SetCellColorTo(BarrelDiameter, row, marked ? tooSmall : none);
     }
+}
+
+QString TfrmRavlen::BendingHint(int row) const {
+    using namespace ReelGridColumns;
+    // only on a cell the rule marked
+    if (!m_shownRun || row < 1 || row >= int(m_shownRun->reels.size()) || !m_shownRun->reels[static_cast<size_t>(row)] ||
+        AdvGrid->CellColorTo(BarrelDiameter, row) != TooSmallBarrel())
+        return {};
+    const QChar separator = RegionalSettings::DecimalSeparator();
+    const CableKind kind = ChosenCableKind();
+    const double minimum = MinimumBarrel(kind, m_shownRun->d);
+    const double barrel = m_shownRun->reels[static_cast<size_t>(row)]->reel.barrel;
+    if (PassesBendingRule(barrel, minimum))
+        return {};
+    return BarrelRuleText(FormatGeneral(barrel, separator) + Unit(BarrelDiameter), false, kind,
+                          FormatGeneral(minimum, separator) + Unit(BarrelDiameter));
 }
