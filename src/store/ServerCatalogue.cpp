@@ -60,8 +60,12 @@ ServerParameters ReelParameters(const ReelRecord& reel) {
 class Records {
 public:
     explicit Records(const ServerResult& rows) : m_rows(rows) {
-        for (const ReelColumn& column : kReelColumns)
-            m_columns[static_cast<std::size_t>(column.field)] = rows.Column(column.name);
+        for (const ReelColumn& column : kReelColumns) {
+            if (!kListedFields.Contains(column.field))
+                continue;
+            const int at = rows.Column(column.name);
+            m_listed.push_back({column.field, at, rows.ColumnType(at)});
+        }
     }
     int Count() const { return m_rows.Rows(); }
     ReelRecord At(int row) const {
@@ -72,15 +76,21 @@ public:
     // The listed fields of a row into a reel's record, in place: a run reads
     // thousands at its start.
     void Fill(int row, ReelRecord& reel) const {
-        for (const ReelColumn& column : kReelColumns) {
-            if (kListedFields.Contains(column.field))
-                reel[column.field] = m_rows.Field(row, m_columns[static_cast<std::size_t>(column.field)]);
-        }
+        if (row < 0 || row >= Count())
+            return;
+        for (const Listed& listed : m_listed)
+            reel[listed.field] = m_rows.FieldOfType(row, listed.column, listed.type);
     }
 
 private:
+    // a listed field, its column in the answer (-1: none) and that column's type
+    struct Listed {
+        ReelField field;
+        int column;
+        unsigned type;
+    };
     const ServerResult& m_rows;
-    std::array<int, kReelFieldCount> m_columns{};
+    std::vector<Listed> m_listed;
 };
 
 // An array literal for the server: {1,2,NULL}; `write` appends an item's

@@ -59,11 +59,22 @@ int ServerResult::Column(const char* name) const {
 
 FieldValue ServerResult::Field(int row, int column) const {
     PGresult* result = m_result.get();
-    if (!result || row < 0 || row >= PQntuples(result) || column < 0 || PQgetisnull(result, row, column))
+    if (!result || row < 0 || row >= PQntuples(result) || column < 0 || column >= PQnfields(result))
+        return {};
+    return FieldOfType(row, column, PQftype(result, column));
+}
+
+unsigned ServerResult::ColumnType(int column) const {
+    return m_result && column >= 0 && column < PQnfields(m_result.get()) ? PQftype(m_result.get(), column) : 0;
+}
+
+FieldValue ServerResult::FieldOfType(int row, int column, unsigned type) const {
+    PGresult* result = m_result.get();
+    if (column < 0 || PQgetisnull(result, row, column))
         return {};
     const char* text = PQgetvalue(result, row, column);
     const int length = PQgetlength(result, row, column);
-    switch (PQftype(result, column)) {
+    switch (type) {
     case kInt2:
     case kInt4:
     case kInt8: {

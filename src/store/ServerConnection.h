@@ -25,6 +25,10 @@ public:
     int Column(const char* name) const;
     // A field as the server holds it: an integer, a number or a text, or null.
     FieldValue Field(int row, int column) const;
+    // The same for a column's fields in bulk: the column's type, looked up
+    // once, and a field of it (row and column in range).
+    unsigned ColumnType(int column) const;
+    FieldValue FieldOfType(int row, int column, unsigned type) const;
     // How many rows an update, insert or delete changed.
     int Changed() const;
 

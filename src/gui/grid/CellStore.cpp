@@ -96,7 +96,8 @@ void CellStore::SetNumber(int col, int row, double value, const QString& suffix)
 
 void CellStore::SetInteger(int col, int row, qint64 value, const QString& suffix) {
     if (Cell* cell = At(col, row)) {
-        cell->text.clear();
+        if (!cell->text.isNull()) // a run sets thousands: most were numbers before
+            cell->text.clear();
         cell->suffix = SuffixIndex(suffix);
         cell->integer = value;
         cell->content = Content::Integer;
