@@ -72,7 +72,13 @@ QString CalculationRun::Figure(ReelField field, const QString& key, ReelFieldSet
         known.known = true;
     }
     Store(field, known, key);
+    known.key = key;
     return known.figure.text;
+}
+
+bool CalculationRun::HeldFiguresOf(const QString& key) const {
+    return m_store.InRun() && m_store.HoldsRunReels() && Known(ReelField::Layers).key == key &&
+           Known(ReelField::LengthConservative).key == key;
 }
 
 void CalculationRun::Store(ReelField field, const KnownFigure& known, const QString& key) {
@@ -99,8 +105,11 @@ QString CalculationRun::CalcLengthConservative(const QString& key) {
 }
 
 QString CalculationRun::CalcLengthNested(const QString& key) {
-    const QString layers = CalcLayers(key);
-    const QString conservative = CalcLengthConservative(key);
+    // Where the store holds the run's reels, the reel read again and its
+    // figures stored again would be what the run just read and stored.
+    const bool held = HeldFiguresOf(key);
+    const QString layers = held ? Known(ReelField::Layers).figure.text : CalcLayers(key);
+    const QString conservative = held ? Known(ReelField::LengthConservative).figure.text : CalcLengthConservative(key);
     KnownFigure& nested = m_known[static_cast<std::size_t>(ReelField::LengthNested)];
     nested.known = false; // from the texts, not from values read
     nested.figure = NestedFigure(layers, conservative, m_separator);

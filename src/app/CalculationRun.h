@@ -99,7 +99,12 @@ private:
         ReelDimensions reel;
         WindingFigure figure;
         FieldValue stored;
+        QString key; // the reel it was stored for last
     };
+    // Whether the layer count and conservative length the run stored last
+    // are the reel's, inside a run on a store that holds the run's reels:
+    // read and stored again they would be the same.
+    bool HeldFiguresOf(const QString& key) const;
     // Stores a figure worked out for the reel; raises its failure instead.
     void Store(ReelField field, const KnownFigure& known, const QString& key);
     // The figure of a field as the routine for it stored it last.

@@ -32,6 +32,7 @@ public:
     void BeginRun(const QStringList& keys) override;
     bool CommitRun() override;
     bool InRun() const override { return m_inRun; }
+    bool HoldsRunReels() const override { return true; }
     void SetTrace(Trace trace) override { m_server.SetTrace(std::move(trace)); }
     ReelFieldSet Fields() const override { return ReelFieldSet::All(); }
 
