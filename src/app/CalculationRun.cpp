@@ -72,7 +72,8 @@ QString CalculationRun::Figure(ReelField field, const QString& key, ReelFieldSet
         known.known = true;
     }
     Store(field, known, key);
-    known.key = key;
+    if (!known.key.isSharedWith(key)) // a run passes one reel's key text to each routine
+        known.key = key;
     return known.figure.text;
 }
 
@@ -107,12 +108,13 @@ QString CalculationRun::CalcLengthConservative(const QString& key) {
 QString CalculationRun::CalcLengthNested(const QString& key) {
     // Where the store holds the run's reels, the reel read again and its
     // figures stored again would be what the run just read and stored.
-    const bool held = HeldFiguresOf(key);
-    const QString layers = held ? Known(ReelField::Layers).figure.text : CalcLayers(key);
-    const QString conservative = held ? Known(ReelField::LengthConservative).figure.text : CalcLengthConservative(key);
+    if (!HeldFiguresOf(key)) {
+        CalcLayers(key);
+        CalcLengthConservative(key);
+    }
     KnownFigure& nested = m_known[static_cast<std::size_t>(ReelField::LengthNested)];
-    nested.known = false; // from the texts, not from values read
-    nested.figure = NestedFigure(layers, conservative, m_separator);
+    nested.known = false; // from the figures' texts, not from values read
+    nested.figure = NestedFigure(Known(ReelField::Layers).figure, Known(ReelField::LengthConservative).figure, m_separator);
     nested.stored = nested.figure.Failed() ? FieldValue() : StoredFigure(nested.figure);
     Store(ReelField::LengthNested, nested, key);
     return nested.figure.text;

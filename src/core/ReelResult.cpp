@@ -48,10 +48,8 @@ WindingFigure ConservativeFigure(const ReelDimensions& reel, double d, QChar sep
     });
 }
 
-WindingFigure NestedFigure(const QString& layers, const QString& conservative, QChar separator) {
-    return Figure(separator, [&] {
-        return Winding::LengthNested(FigureNumber(layers, separator), FigureNumber(conservative, separator));
-    });
+WindingFigure NestedFigure(const WindingFigure& layers, const WindingFigure& conservative, QChar separator) {
+    return Figure(separator, [&] { return Winding::LengthNested(layers.number, conservative.number); });
 }
 
 ReelResult WindReel(const ReelDimensions& reel, double d, QChar separator) {
@@ -64,7 +62,7 @@ ReelResult WindReel(const ReelDimensions& reel, double d, QChar separator) {
     else if (result.conservative.Failed())
         result.nested.failure = result.conservative.failure;
     else
-        result.nested = NestedFigure(result.layers.text, result.conservative.text, separator);
+        result.nested = NestedFigure(result.layers, result.conservative, separator);
     return result;
 }
 

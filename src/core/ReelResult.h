@@ -47,9 +47,9 @@ WindingFigure LayersFigure(const ReelDimensions& reel, double d, QChar separator
 WindingFigure TurnsFigure(const ReelDimensions& reel, double d, QChar separator);
 // From the unrounded layers and turns.
 WindingFigure ConservativeFigure(const ReelDimensions& reel, double d, QChar separator);
-// From the numbers written in the layer count and conservative length texts,
-// never from the unrounded values.
-WindingFigure NestedFigure(const QString& layers, const QString& conservative, QChar separator);
+// From the numbers written in the layer count and conservative length texts
+// (their figures' numbers), never from the unrounded values.
+WindingFigure NestedFigure(const WindingFigure& layers, const WindingFigure& conservative, QChar separator);
 
 // The number the text of a figure stands for: its integer, or for the
 // figures in exponent form the number they write.
