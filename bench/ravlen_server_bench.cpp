@@ -126,19 +126,23 @@ public:
     }
     ~BareServer() { PQfinish(m_conn); }
 
-    // What a run reads and writes; the figures are fixed numbers.
+    // What a run reads and writes: the columns the program's run reads (a
+    // reel's key, name and values, and its weights, which a selection may go
+    // by); the figures are fixed numbers.
     void CalculationRun() {
         ++m_runs;
         std::string ids = "'{";
         for (size_t i = 0; i < m_keys.size(); ++i)
             ids += (i ? "," : "") + m_keys[i];
         ids += "}'::bigint[]";
-        PGresult* reels = Exec("begin;select FItemID,FName,FWJ,FNJ,FKD,FYL,FXS from t_ravlen where FItemID=any(" + ids +
-                               ") order by FItemID for update");
+        PGresult* reels = Exec("begin;select FItemID,FName,FWJ,FNJ,FKD,FYL,FXS,FPZ,FZZ from t_ravlen where FItemID=any(" +
+                               ids + ") order by FItemID for update");
         double sum = 0;
         for (int row = 0; row < PQntuples(reels); ++row) {
-            for (int col = 2; col < 7; ++col)
-                sum += std::strtod(PQgetvalue(reels, row, col), nullptr);
+            for (int col = 2; col < 9; ++col) {
+                if (!PQgetisnull(reels, row, col))
+                    sum += std::strtod(PQgetvalue(reels, row, col), nullptr);
+            }
         }
         PQclear(reels);
         auto figures = [&](const char* value) {

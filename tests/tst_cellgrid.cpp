@@ -116,6 +116,7 @@ private slots:
     void textsTooWide_data();
     void textsTooWide();
     void wholeTextUnderThePointer();
+    void hintsWorkedOutWhenAskedFor();
     void dragColumnEdge();
     void selectAllKeepsCurrentCellAndView();
     void findFieldMovesToMatchingRows();
@@ -386,6 +387,27 @@ void TestCellGrid::wholeTextUnderThePointer() {
     QCOMPARE(TooltipOver(*grid, 3, 1), QStringLiteral("10064265595645m\n内胆直径过小"));
     QCOMPARE(TooltipOver(*grid, 3, 2), QStringLiteral("内胆直径过小"));
     QCOMPARE(TooltipOver(*grid, 2, 2), QString());
+}
+
+// A hint source speaks for the cells without a hint of their own, under the
+// pointer as everywhere; a cell's own hint comes first.
+void TestCellGrid::hintsWorkedOutWhenAskedFor() {
+    auto grid = MakeGrid();
+    grid->SetCell(3, 1, QStringLiteral("600mm"));
+    grid->SetCell(3, 2, QStringLiteral("700mm"));
+    QList<QPoint> asked;
+    grid->SetHintSource([&asked](int col, int row) {
+        asked << QPoint(col, row);
+        return col == 3 && row == 1 ? QStringLiteral("内胆直径过小") : QString();
+    });
+    grid->SetCellHint(3, 2, QStringLiteral("own words"));
+    QCOMPARE(grid->CellHint(3, 1), QStringLiteral("内胆直径过小"));
+    QCOMPARE(TooltipOver(*grid, 3, 1), QStringLiteral("内胆直径过小"));
+    QCOMPARE(grid->CellHint(3, 2), QStringLiteral("own words"));
+    QCOMPARE(grid->CellHint(2, 1), QString());
+    QCOMPARE(grid->CellHint(3, grid->RowCount()), QString()); // outside the grid: not asked
+    QVERIFY(!asked.contains(QPoint(3, 2)));
+    QVERIFY(!asked.contains(QPoint(3, grid->RowCount())));
 }
 
 void TestCellGrid::dragColumnEdge() {

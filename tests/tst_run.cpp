@@ -96,10 +96,12 @@ public:
         return false;
     }
     bool InRun() const override { return inRun; }
+    bool HoldsRunReels() const override { return holds; }
     void SetTrace(Trace) override {}
     ReelFieldSet Fields() const override { return ReelFieldSet::All(); }
 
     bool inRun = false;
+    bool holds = false; // holds the run's reels, as a server does
 
 private:
     [[noreturn]] void Fail(const char* what) {
@@ -121,7 +123,9 @@ private slots:
     }
     void statementsOfARun();
     void nothingListedSendsNothing();
+    void eachRoutineStoresItsFigure_data();
     void eachRoutineStoresItsFigure();
+    void aReelReadAgainIsWoundFromWhatItReads();
     void whatStaysOfAFailedRun_data();
     void whatStaysOfAFailedRun();
     void choice_data();
@@ -178,18 +182,62 @@ void TestRun::nothingListedSendsNothing() {
 }
 
 // Each routine reads the reel afresh, stores its own figure and returns its
-// text; the nested one stores the layers and conservative length again first.
+// text; the nested one stores the layers and conservative length again
+// first. Inside a run on a store that holds the run's reels (a server), the
+// reel read again and its figures stored again would change nothing: the
+// nested length goes by the figures the run has just stored.
+void TestRun::eachRoutineStoresItsFigure_data() {
+    QTest::addColumn<bool>("holds");
+    QTest::addColumn<bool>("inRun");
+    QTest::addColumn<QStringList>("log");
+    const QStringList afresh{"read 7", "store 7 FCS=6",    "read 7", "store 7 FQS=16",
+                             "read 7", "store 7 FQtyBS=277", "read 7", "store 7 FCS=6",
+                             "read 7", "store 7 FQtyBS=277", "store 7 FQtyQR=307"};
+    QTest::newRow("a store that reads every time") << false << false << afresh;
+    QTest::newRow("the same, in a run") << false << true << QStringList{"begin 7"} + afresh;
+    QTest::newRow("a store holding the run's reels, outside a run") << true << false << afresh;
+    QTest::newRow("a store holding the run's reels, in a run")
+        << true << true
+        << QStringList{"begin 7",        "read 7", "store 7 FCS=6",     "read 7",
+                       "store 7 FQS=16", "read 7", "store 7 FQtyBS=277", "store 7 FQtyQR=307"};
+}
+
 void TestRun::eachRoutineStoresItsFigure() {
+    QFETCH(bool, holds);
+    QFETCH(bool, inRun);
+    QFETCH(QStringList, log);
     ScriptedStore store;
+    store.holds = holds;
     store.reels[7] = KeptValues(QStringLiteral("r"), 1200, 600, 700, 50, 0.95);
+    if (inRun)
+        store.BeginRun({QStringLiteral("7")});
     CalculationRun run(store, QStringLiteral(" 40 "), u'.');
     QCOMPARE(run.CalcLayers(QStringLiteral("7")), QStringLiteral("6"));
     QCOMPARE(run.CalcTurns(QStringLiteral("7")), QStringLiteral("16"));
     QCOMPARE(run.CalcLengthConservative(QStringLiteral("7")), QStringLiteral("277"));
     QCOMPARE(run.CalcLengthNested(QStringLiteral("7")), QStringLiteral("307"));
-    QCOMPARE(store.log,
-             (QStringList{"read 7", "store 7 FCS=6", "read 7", "store 7 FQS=16", "read 7", "store 7 FQtyBS=277",
-                          "read 7", "store 7 FCS=6", "read 7", "store 7 FQtyBS=277", "store 7 FQtyQR=307"}));
+    QCOMPARE(store.log, log);
+}
+
+// The nested length reads the reel again. Where it reads other values than
+// before (another program changed the reel in between), its figures are
+// those of the values it read, as a run on the changed reel alone gives them.
+void TestRun::aReelReadAgainIsWoundFromWhatItReads() {
+    ScriptedStore store;
+    store.reels[7] = KeptValues(QStringLiteral("r"), 1200, 600, 700, 50, 0.95);
+    CalculationRun run(store, QStringLiteral("40"), u'.');
+    QCOMPARE(run.CalcLayers(QStringLiteral("7")), QStringLiteral("6"));
+    QCOMPARE(run.CalcLengthConservative(QStringLiteral("7")), QStringLiteral("277"));
+    store.reels[7] = KeptValues(QStringLiteral("r"), 1600, 600, 700, 50, 0.95);
+    store.log.clear();
+
+    ScriptedStore changed;
+    changed.reels[7] = store.reels[7];
+    CalculationRun alone(changed, QStringLiteral("40"), u'.');
+    const QString nested = run.CalcLengthNested(QStringLiteral("7"));
+    QCOMPARE(nested, alone.CalcLengthNested(QStringLiteral("7")));
+    QVERIFY(nested != QStringLiteral("307"));
+    QCOMPARE(store.log, changed.log); // the same layers and conservative length stored again
 }
 
 // A run over three reels that fails at the second: the first keeps its

@@ -19,6 +19,8 @@
 
 #include <sqlite3.h>
 
+#include <bit>
+
 class TestStore : public QObject {
     Q_OBJECT
 
@@ -44,6 +46,8 @@ private slots:
     void olderFileGetsTheWeights_data();
     void olderFileGetsTheWeights();
     void storeFigureAndSelectByLength();
+    void aRunKeepsItsFiguresExactly_data();
+    void aRunKeepsItsFiguresExactly();
     void tiesGoToTheSmallestKey();
     void failingStatementRaisesStoreText();
     void statementsRunInOrderThroughOneObject();
@@ -445,6 +449,43 @@ void TestStore::storeFigureAndSelectByLength() {
                                  }),
              c);
     QCOMPARE(keys, (QList<qint64>{a, b, c}));
+}
+
+// Every figure a run stores reads back as the very same number, to the last
+// bit, however it travels to the catalogue; a figure the run did not store
+// keeps what the reel had.
+void TestStore::aRunKeepsItsFiguresExactly_data() {
+    QTest::addColumn<double>("figure");
+    QTest::newRow("a sum no decimal fraction holds exactly") << 0.1 + 0.2;
+    QTest::newRow("negative, with a fraction") << -2.5;
+    QTest::newRow("near the top of the range") << 1.7976931348623157e308;
+    QTest::newRow("the smallest above zero") << 4.9406564584124654e-324;
+    QTest::newRow("seventeen significant digits") << 123456.78901234567;
+}
+
+void TestStore::aRunKeepsItsFiguresExactly() {
+    QFETCH(double, figure);
+    CatalogueFixture fixture;
+    const qint64 a = fixture.AddReel(QStringLiteral("a"), 1000, 500, 600, 50, 0.95);
+    const qint64 b = fixture.AddReel(QStringLiteral("b"), 1200, 600, 700, 50, 0.95);
+    fixture.Exec(QStringLiteral("update t_ravlen set FQS=14 where FItemID=%1").arg(a));
+    TfrmData frmData;
+    Open(frmData, fixture);
+    CatalogueStore& data = frmData.Store();
+    data.BeginRun({QString::number(a), QString::number(b)});
+    data.StoreFigure(ReelField::Layers, figure, QString::number(a));
+    data.StoreFigure(ReelField::LengthConservative, -figure, QString::number(a));
+    data.StoreFigure(ReelField::LengthNested, figure, QString::number(b));
+    QVERIFY(data.CommitRun());
+    auto bits = [](const QVariant& value) { return std::bit_cast<quint64>(value.toDouble()); };
+    const QVariantMap first = fixture.ReadReel(a);
+    QCOMPARE(bits(first["FCS"]), std::bit_cast<quint64>(figure));
+    QCOMPARE(bits(first["FQtyBS"]), std::bit_cast<quint64>(-figure));
+    QCOMPARE(first["FQS"].toDouble(), 14.0);
+    QVERIFY(first["FQtyQR"].isNull());
+    const QVariantMap second = fixture.ReadReel(b);
+    QCOMPARE(bits(second["FQtyQR"]), std::bit_cast<quint64>(figure));
+    QVERIFY(second["FCS"].isNull());
 }
 
 // Reels of equal stored length are walked smallest key first, whatever

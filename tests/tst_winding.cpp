@@ -135,13 +135,13 @@ void TestWinding::numbersTheTextsStandFor() {
 // What the store gets for a figure: the integer its text writes, the
 // number of a figure in exponent form, an overflow for one no double holds.
 void TestWinding::storedFigure() {
-    auto figure = [](const char* text, long double number) { return WindingFigure{text, number, QString()}; };
+    auto figure = [](const char* text, long double number) { return WindingFigure{text, number, QString(), {}}; };
     QCOMPARE(StoredFigure(figure("307", 307)), FieldValue(qint64(307)));
     QCOMPARE(StoredFigure(figure("-0", 0)), FieldValue(qint64(0)));
     QCOMPARE(StoredFigure(figure("2.5E18", 2.5e18L)), FieldValue(2.5e18));
     QCOMPARE(StoredFigure(figure("999999999999999999", 999999999999999999.0L)), FieldValue(qint64(999999999999999999)));
     const QString overflow = QStringLiteral("Floating point overflow");
-    for (const WindingFigure& unstorable : {figure("5E599", 5e599L), WindingFigure{QString(), 0, overflow}}) {
+    for (const WindingFigure& unstorable : {figure("5E599", 5e599L), WindingFigure{QString(), 0, overflow, {}}}) {
         try {
             StoredFigure(unstorable);
             QFAIL("no double holds it");

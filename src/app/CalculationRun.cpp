@@ -5,6 +5,8 @@
 #include "DecimalNumber.h"
 #include "PlainInteger.h"
 
+#include <bit>
+
 namespace {
 
 // The reel's values as the formulas take them; a missing reel reads as zeros.
@@ -12,6 +14,14 @@ ReelDimensions DimensionsOf(const ReelRecord& reel, QChar separator) {
     return {FieldFloat(reel[ReelField::Flange], separator), FieldFloat(reel[ReelField::Barrel], separator),
             FieldFloat(reel[ReelField::Width], separator), FieldFloat(reel[ReelField::Margin], separator),
             FieldFloat(reel[ReelField::Coefficient], separator)};
+}
+
+// Whether two reels' values are the same to the bit: equal values of
+// another sign (0 and -0) may wind to other figures.
+bool SameValues(const ReelDimensions& a, const ReelDimensions& b) {
+    auto same = [](double x, double y) { return std::bit_cast<quint64>(x) == std::bit_cast<quint64>(y); };
+    return same(a.flange, b.flange) && same(a.barrel, b.barrel) && same(a.width, b.width) &&
+           same(a.margin, b.margin) && same(a.coefficient, b.coefficient);
 }
 
 // A weight the catalogue keeps, or none where it is unknown: null, or a text
@@ -50,10 +60,32 @@ std::optional<double> CalculationRun::Diameter() const {
 
 template <typename Work>
 QString CalculationRun::Figure(ReelField field, const QString& key, ReelFieldSet read, Work work) {
-    m_lastRead = m_store.ReadReel(key, read);
-    const WindingFigure figure = work(DimensionsOf(m_lastRead, m_separator), CableDiameter());
-    m_store.StoreFigure(field, StoredFigure(figure), key);
-    return figure.text;
+    const ReelRecord readBack = m_store.ReadReel(key, read);
+    const ReelDimensions reel = DimensionsOf(readBack, m_separator);
+    m_lastRead = {reel, readBack[ReelField::Tare], readBack[ReelField::RatedLoad]};
+    KnownFigure& known = m_known[static_cast<std::size_t>(field)];
+    if (!known.known || !SameValues(known.reel, reel)) {
+        known.known = false;
+        known.figure = work(reel, CableDiameter());
+        known.stored = known.figure.Failed() ? FieldValue() : StoredFigure(known.figure);
+        known.reel = reel;
+        known.known = true;
+    }
+    Store(field, known, key);
+    if (!known.key.isSharedWith(key)) // a run passes one reel's key text to each routine
+        known.key = key;
+    return known.figure.text;
+}
+
+bool CalculationRun::HeldFiguresOf(const QString& key) const {
+    return m_store.InRun() && m_store.HoldsRunReels() && Known(ReelField::Layers).key == key &&
+           Known(ReelField::LengthConservative).key == key;
+}
+
+void CalculationRun::Store(ReelField field, const KnownFigure& known, const QString& key) {
+    if (known.figure.Failed())
+        StoredFigure(known.figure); // raises the failure met working it out
+    m_store.StoreFigure(field, known.stored, key);
 }
 
 QString CalculationRun::CalcLayers(const QString& key) {
@@ -74,11 +106,18 @@ QString CalculationRun::CalcLengthConservative(const QString& key) {
 }
 
 QString CalculationRun::CalcLengthNested(const QString& key) {
-    const QString layers = CalcLayers(key);
-    const QString conservative = CalcLengthConservative(key);
-    const WindingFigure nested = NestedFigure(layers, conservative, m_separator);
-    m_store.StoreFigure(ReelField::LengthNested, StoredFigure(nested), key);
-    return nested.text;
+    // Where the store holds the run's reels, the reel read again and its
+    // figures stored again would be what the run just read and stored.
+    if (!HeldFiguresOf(key)) {
+        CalcLayers(key);
+        CalcLengthConservative(key);
+    }
+    KnownFigure& nested = m_known[static_cast<std::size_t>(ReelField::LengthNested)];
+    nested.known = false; // from the figures' texts, not from values read
+    nested.figure = NestedFigure(Known(ReelField::Layers).figure, Known(ReelField::LengthConservative).figure, m_separator);
+    nested.stored = nested.figure.Failed() ? FieldValue() : StoredFigure(nested.figure);
+    Store(ReelField::LengthNested, nested, key);
+    return nested.figure.text;
 }
 
 void CalculationRun::Wind(const std::vector<ListedReel>& reels) {
@@ -94,18 +133,21 @@ void CalculationRun::Wind(const std::vector<ListedReel>& reels) {
         // together, and far faster than statement by statement.
         m_store.BeginRun(keys);
         m_began = true;
+        // each figure as its routine stored it
+        auto kept = [this](int row, ReelField field, QString text) {
+            m_figures.push_back({row, field, std::move(text), Known(field).stored});
+        };
         for (const ListedReel& listed : reels) {
-            m_figures.push_back({listed.row, ReelField::Layers, CalcLayers(listed.key)});
-            m_figures.push_back({listed.row, ReelField::Turns, CalcTurns(listed.key)});
-            const QString conservative = CalcLengthConservative(listed.key);
-            m_figures.push_back({listed.row, ReelField::LengthConservative, conservative});
-            const QString nested = CalcLengthNested(listed.key);
-            m_figures.push_back({listed.row, ReelField::LengthNested, nested});
-            m_wound.push_back({listed.row, PlainInteger(listed.key).value_or(0), DimensionsOf(m_lastRead, m_separator),
-                               Weight(m_lastRead[ReelField::Tare], m_separator),
-                               Weight(m_lastRead[ReelField::RatedLoad], m_separator),
-                               double(FigureNumber(conservative, m_separator)),
-                               double(FigureNumber(nested, m_separator))});
+            kept(listed.row, ReelField::Layers, CalcLayers(listed.key));
+            kept(listed.row, ReelField::Turns, CalcTurns(listed.key));
+            kept(listed.row, ReelField::LengthConservative, CalcLengthConservative(listed.key));
+            kept(listed.row, ReelField::LengthNested, CalcLengthNested(listed.key));
+            // the nested length read the reel last, with its weights, and
+            // stored the conservative length again
+            m_wound.push_back({listed.row, PlainInteger(listed.key).value_or(0), m_lastRead.reel,
+                               Weight(m_lastRead.tare, m_separator), Weight(m_lastRead.ratedLoad, m_separator),
+                               double(Known(ReelField::LengthConservative).figure.number),
+                               double(Known(ReelField::LengthNested).figure.number)});
         }
     } catch (const ActionError& error) {
         KeepAfterFailure(error);

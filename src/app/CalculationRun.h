@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -15,11 +16,13 @@ struct ListedReel {
     QString key;
 };
 
-// A figure the run stored: the grid row of its reel, which figure, its text.
+// A figure the run stored: the grid row of its reel, which figure, its text,
+// and the value the catalogue keeps of it.
 struct RunFigure {
     int row;
     ReelField figure;
     QString text;
+    FieldValue stored;
 };
 
 // A reel the run wound whole: its grid row, its key, the values it was
@@ -89,13 +92,40 @@ private:
     template <typename Work> QString Figure(ReelField field, const QString& key, ReelFieldSet read, Work work);
     void KeepAfterFailure(const ActionError& error);
 
+    // A figure as last worked out, the value stored of it, and the values it
+    // was worked out from.
+    struct KnownFigure {
+        bool known = false;
+        ReelDimensions reel;
+        WindingFigure figure;
+        FieldValue stored;
+        QString key; // the reel it was stored for last
+    };
+    // Whether the layer count and conservative length the run stored last
+    // are the reel's, inside a run on a store that holds the run's reels:
+    // read and stored again they would be the same.
+    bool HeldFiguresOf(const QString& key) const;
+    // Stores a figure worked out for the reel; raises its failure instead.
+    void Store(ReelField field, const KnownFigure& known, const QString& key);
+    // The figure of a field as the routine for it stored it last.
+    const KnownFigure& Known(ReelField field) const { return m_known[static_cast<std::size_t>(field)]; }
+
     CatalogueStore& m_store;
     QString m_diameterText;
     QChar m_separator;
     std::optional<long double> m_diameter; // read from the text when first needed
     std::vector<RunFigure> m_figures;
     std::vector<WoundReel> m_wound;
-    ReelRecord m_lastRead; // the reel as last read
+    // the reel as last read: its values, and its weights as the catalogue keeps them
+    struct LastRead {
+        ReelDimensions reel;
+        FieldValue tare;
+        FieldValue ratedLoad;
+    } m_lastRead;
+    // The nested length reads the reel again for its layers and conservative
+    // length: read back with the same values, a figure is not worked out
+    // twice. By field.
+    std::array<KnownFigure, kReelFieldCount> m_known;
     bool m_began = false;
     bool m_complete = false;
 };

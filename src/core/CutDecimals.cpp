@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 
 namespace {
 
@@ -41,6 +43,25 @@ QString Signed(bool negative, uint64_t hundredths) {
     return QString::number(integer);
 }
 
+// A normal number's 64 mantissa bits, the highest set, and its power of
+// two: value = mantissa / 2^64 * 2^binaryExponent. The x86 extended format
+// holds them as they are (a run writes thousands of figures, and the
+// library's frexp and ldexp on it cost more than the rest of the rule).
+uint64_t Mantissa(long double value, int& binaryExponent) {
+    if constexpr (std::numeric_limits<long double>::digits == 64 &&
+                  std::numeric_limits<long double>::max_exponent == 16384) {
+        uint64_t mantissa = 0;
+        uint16_t signAndExponent = 0;
+        std::memcpy(&mantissa, &value, sizeof mantissa);
+        std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&value) + sizeof mantissa, sizeof signAndExponent);
+        binaryExponent = (signAndExponent & 0x7FFF) - 16382;
+        return mantissa;
+    } else {
+        const long double fraction = std::frexp(value, &binaryExponent);
+        return static_cast<uint64_t>(std::ldexp(fraction, 64)); // exact: 64 mantissa bits
+    }
+}
+
 // The same rule by exact integer arithmetic on the value's 64-bit mantissa,
 // for the figures a calculation run usually makes (0.01 <= |v| < 1E17);
 // false for any other value.
@@ -49,9 +70,8 @@ bool CutDecimalsFast(long double value, QString& out) {
     if (!(magnitude >= 0.01L && magnitude < 1e17L))
         return false;
     int binaryExponent = 0;
-    const long double fraction = std::frexp(magnitude, &binaryExponent);   // magnitude = fraction * 2^binaryExponent
-    const auto mantissa = static_cast<uint64_t>(std::ldexp(fraction, 64)); // exact: 64 mantissa bits
-    const int shift = 64 - binaryExponent;                                 // magnitude = mantissa / 2^shift, 7..71
+    const uint64_t mantissa = Mantissa(magnitude, binaryExponent); // magnitude = mantissa / 2^64 * 2^binaryExponent
+    const int shift = 64 - binaryExponent;                         // magnitude = mantissa / 2^shift, 7..71
 
     // k: the power of ten of the leading digit, -2..16. The magnitude lies in
     // [2^(binaryExponent-1), 2^binaryExponent), so k is floor((binaryExponent-1)

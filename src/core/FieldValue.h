@@ -3,6 +3,8 @@
 #include <QChar>
 #include <QString>
 
+#include <variant>
+
 // A field of the catalogue as the store holds it: nothing (null), an
 // integer, a floating-point number or a text.
 class FieldValue {
@@ -10,24 +12,34 @@ public:
     enum class Type { Null, Integer, Float, Text };
 
     FieldValue() = default;
-    FieldValue(int value) : m_type(Type::Integer), m_integer(value) {}
-    FieldValue(qint64 value) : m_type(Type::Integer), m_integer(value) {}
-    FieldValue(double value) : m_type(Type::Float), m_float(value) {}
-    FieldValue(QString value) : m_type(Type::Text), m_text(std::move(value)) {}
+    FieldValue(int value) : m_value(qint64(value)) {}
+    FieldValue(qint64 value) : m_value(value) {}
+    FieldValue(double value) : m_value(value) {}
+    FieldValue(QString value) : m_value(std::move(value)) {}
 
-    Type type() const { return m_type; }
-    bool isNull() const { return m_type == Type::Null; }
-    qint64 integer() const { return m_integer; }
-    double number() const { return m_float; }
-    const QString& text() const { return m_text; }
+    Type type() const { return static_cast<Type>(m_value.index()); }
+    bool isNull() const { return m_value.index() == 0; }
+    // The value of its own type; 0, or the empty text, for any other.
+    qint64 integer() const {
+        const qint64* value = std::get_if<qint64>(&m_value);
+        return value ? *value : 0;
+    }
+    double number() const {
+        const double* value = std::get_if<double>(&m_value);
+        return value ? *value : 0;
+    }
+    const QString& text() const {
+        static const QString none;
+        const QString* value = std::get_if<QString>(&m_value);
+        return value ? *value : none;
+    }
 
     bool operator==(const FieldValue&) const = default;
 
 private:
-    Type m_type = Type::Null;
-    qint64 m_integer = 0;
-    double m_float = 0;
-    QString m_text;
+    // in the order of Type; a reel's record holds a dozen of these, made and
+    // copied thousands of times in a run: nothing but the value itself
+    std::variant<std::monostate, qint64, double, QString> m_value;
 };
 
 // The three ways the program reads a field.

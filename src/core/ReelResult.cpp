@@ -20,9 +20,11 @@ template <typename Compute> WindingFigure Figure(QChar separator, Compute comput
     WindingFigure figure;
     try {
         figure.text = CutDecimals(CheckedFloat::Finite(compute()), separator);
-        figure.number = FigureNumber(figure.text, separator);
+        figure.integer = PlainInteger(figure.text);
+        figure.number = figure.integer ? static_cast<long double>(*figure.integer) : FigureNumber(figure.text, separator);
     } catch (const ActionError& error) {
         figure.text.clear();
+        figure.integer.reset();
         figure.failure = error.text();
     }
     return figure;
@@ -46,10 +48,8 @@ WindingFigure ConservativeFigure(const ReelDimensions& reel, double d, QChar sep
     });
 }
 
-WindingFigure NestedFigure(const QString& layers, const QString& conservative, QChar separator) {
-    return Figure(separator, [&] {
-        return Winding::LengthNested(FigureNumber(layers, separator), FigureNumber(conservative, separator));
-    });
+WindingFigure NestedFigure(const WindingFigure& layers, const WindingFigure& conservative, QChar separator) {
+    return Figure(separator, [&] { return Winding::LengthNested(layers.number, conservative.number); });
 }
 
 ReelResult WindReel(const ReelDimensions& reel, double d, QChar separator) {
@@ -62,13 +62,15 @@ ReelResult WindReel(const ReelDimensions& reel, double d, QChar separator) {
     else if (result.conservative.Failed())
         result.nested.failure = result.conservative.failure;
     else
-        result.nested = NestedFigure(result.layers.text, result.conservative.text, separator);
+        result.nested = NestedFigure(result.layers, result.conservative, separator);
     return result;
 }
 
 FieldValue StoredFigure(const WindingFigure& figure) {
     if (figure.Failed())
         throw ActionError(figure.failure);
+    if (figure.integer)
+        return *figure.integer;
     if (const auto integer = PlainInteger(figure.text))
         return *integer;
     return CheckedFloat::ToDouble(figure.number);

@@ -5,6 +5,8 @@
 #include <QChar>
 #include <QString>
 
+#include <optional>
+
 // A reel's dimensions as stored: flange diameter D, barrel diameter B,
 // barrel width W and winding margin m in mm, width coefficient k.
 struct ReelDimensions {
@@ -24,6 +26,8 @@ struct WindingFigure {
     QString text;
     long double number = 0;
     QString failure;
+    // the integer the text writes, where it writes one and that was read
+    std::optional<qint64> integer;
 
     bool Failed() const { return !failure.isEmpty(); }
 };
@@ -43,9 +47,9 @@ WindingFigure LayersFigure(const ReelDimensions& reel, double d, QChar separator
 WindingFigure TurnsFigure(const ReelDimensions& reel, double d, QChar separator);
 // From the unrounded layers and turns.
 WindingFigure ConservativeFigure(const ReelDimensions& reel, double d, QChar separator);
-// From the numbers written in the layer count and conservative length texts,
-// never from the unrounded values.
-WindingFigure NestedFigure(const QString& layers, const QString& conservative, QChar separator);
+// From the numbers written in the layer count and conservative length texts
+// (their figures' numbers), never from the unrounded values.
+WindingFigure NestedFigure(const WindingFigure& layers, const WindingFigure& conservative, QChar separator);
 
 // The number the text of a figure stands for: its integer, or for the
 // figures in exponent form the number they write.

@@ -149,6 +149,18 @@ inline constexpr ReelFieldSet kEditorFields = ReelFieldSet::Written(WrittenBy::E
 // The figures a calculation run stores.
 inline constexpr ReelFieldSet kFigureFields = ReelFieldSet::Written(WrittenBy::Calculation);
 
+// A field's place among the fields of a set, in the table's order; for
+// ReelField::Count, how many fields the set has.
+constexpr std::size_t PlaceIn(ReelFieldSet fields, ReelField field) {
+    std::size_t place = 0;
+    for (const ReelColumn& column : kReelColumns) {
+        if (column.field == field)
+            break;
+        place += fields.Contains(column.field) ? 1 : 0;
+    }
+    return place;
+}
+
 // The columns of a set, in the table's order, joined by commas, each written
 // by `write` (by default its name).
 template <typename Write> QByteArray JoinColumns(ReelFieldSet fields, Write write, const char* separator = ",") {

@@ -2,6 +2,7 @@
 
 #include "ActionError.h"
 #include "PlainInteger.h"
+#include "ServerBinaryArray.h"
 #include "ServerStatements.h"
 
 #include <QThread>
@@ -59,22 +60,37 @@ ServerParameters ReelParameters(const ReelRecord& reel) {
 class Records {
 public:
     explicit Records(const ServerResult& rows) : m_rows(rows) {
-        for (const ReelColumn& column : kReelColumns)
-            m_columns[static_cast<std::size_t>(column.field)] = rows.Column(column.name);
+        for (const ReelColumn& column : kReelColumns) {
+            if (!kListedFields.Contains(column.field))
+                continue;
+            const int at = rows.Column(column.name);
+            m_listed.push_back({column.field, at, rows.ColumnType(at)});
+        }
     }
     int Count() const { return m_rows.Rows(); }
-    ReelRecord At(int row, ReelFieldSet fields = kListedFields) const {
+    ReelRecord At(int row) const {
         ReelRecord reel;
-        for (const ReelColumn& column : kReelColumns) {
-            if (fields.Contains(column.field))
-                reel[column.field] = m_rows.Field(row, m_columns[static_cast<std::size_t>(column.field)]);
-        }
+        Fill(row, reel);
         return reel;
+    }
+    // The listed fields of a row into a reel's record, in place: a run reads
+    // thousands at its start.
+    void Fill(int row, ReelRecord& reel) const {
+        if (row < 0 || row >= Count())
+            return;
+        for (const Listed& listed : m_listed)
+            reel[listed.field] = m_rows.FieldOfType(row, listed.column, listed.type);
     }
 
 private:
+    // a listed field, its column in the answer (-1: none) and that column's type
+    struct Listed {
+        ReelField field;
+        int column;
+        unsigned type;
+    };
     const ServerResult& m_rows;
-    std::array<int, kReelFieldCount> m_columns{};
+    std::vector<Listed> m_listed;
 };
 
 // An array literal for the server: {1,2,NULL}; `write` appends an item's
@@ -117,9 +133,8 @@ ServerResult ServerCatalogue::Exec(const char* sql, const ServerParameters& para
 
 void ServerCatalogue::EndRun() {
     m_inRun = false;
-    m_runReels.clear();
-    m_runFigures.clear();
-    m_lastFigures = nullptr;
+    m_run.clear();
+    m_lastRunReel = 0;
 }
 
 void ServerCatalogue::Abandon() {
@@ -160,88 +175,97 @@ std::optional<qint64> ServerCatalogue::KeyOf(const QString& key) {
     return m_lastKey;
 }
 
+namespace {
+
+// Only the fields asked for, as from a catalogue file.
+ReelRecord FieldsOf(const ReelRecord& reel, ReelFieldSet fields) {
+    ReelRecord asked;
+    for (const ReelColumn& column : kReelColumns) {
+        if (fields.Contains(column.field))
+            asked[column.field] = reel[column.field];
+    }
+    return asked;
+}
+
+} // namespace
+
 ReelRecord ServerCatalogue::ReadReel(const QString& key, ReelFieldSet fields) {
     const auto id = KeyOf(key);
     if (!id)
         return {}; // no reel has a key that is no number
-    // A run reads each of its reels five times: the fields asked for are
-    // copied straight from the reel the run holds, without a copy of it all.
-    ReelRecord read;
-    const ReelRecord* reel = nullptr;
     if (m_inRun) {
-        const auto found = m_runReels.find(*id);
-        if (found != m_runReels.end())
-            reel = &found->second;
-    } else {
-        const ServerResult rows = Exec(ServerSql::kReadReel.constData(), {Number(*id)});
-        if (rows.Rows() > 0) {
-            read = Records(rows).At(0);
-            reel = &read;
+        // A run reads each of its reels five times: the fields asked for are
+        // copied straight from the reel the run holds.
+        const RunReel* found = FindRunReel(*id);
+        return found && found->held ? FieldsOf(found->reel, fields) : ReelRecord();
+    }
+    const ServerResult rows = Exec(ServerSql::kReadReel.constData(), {Number(*id)});
+    return rows.Rows() > 0 ? FieldsOf(Records(rows).At(0), fields) : ReelRecord();
+}
+
+ServerCatalogue::RunReel* ServerCatalogue::FindRunReel(qint64 key) {
+    for (std::size_t at : {m_lastRunReel, m_lastRunReel + 1}) {
+        if (at < m_run.size() && m_run[at].key == key) {
+            m_lastRunReel = at;
+            return &m_run[at];
         }
     }
-    // only the fields asked for, as from a catalogue file
-    ReelRecord asked;
-    if (!reel)
-        return asked;
-    for (const ReelColumn& column : kReelColumns) {
-        if (fields.Contains(column.field))
-            asked[column.field] = (*reel)[column.field];
-    }
-    return asked;
+    const auto found =
+        std::lower_bound(m_run.begin(), m_run.end(), key, [](const RunReel& reel, qint64 k) { return reel.key < k; });
+    if (found == m_run.end() || found->key != key)
+        return nullptr;
+    m_lastRunReel = static_cast<std::size_t>(found - m_run.begin());
+    return &*found;
+}
+
+ServerCatalogue::RunReel& ServerCatalogue::RunReelFor(qint64 key) {
+    if (RunReel* found = FindRunReel(key))
+        return *found;
+    const auto at =
+        std::lower_bound(m_run.begin(), m_run.end(), key, [](const RunReel& reel, qint64 k) { return reel.key < k; });
+    m_lastRunReel = static_cast<std::size_t>(at - m_run.begin());
+    RunReel added;
+    added.key = key;
+    return *m_run.insert(at, std::move(added));
 }
 
 void ServerCatalogue::StoreFigure(ReelField figure, const FieldValue& value, const QString& key) {
     const auto id = KeyOf(key);
     if (!id)
         return;
-    if (!m_inRun) {
-        // a figure on its own: a run of one reel
-        BeginRun({key});
-        m_runFigures[*id][static_cast<std::size_t>(figure)] = AsDouble(value);
+    const bool alone = !m_inRun;
+    if (alone)
+        BeginRun({key}); // a figure on its own: a run of one reel
+    RunReel& reel = RunReelFor(*id);
+    reel.stored = true;
+    if (kFigureFields.Contains(figure))
+        reel.figures[FigureSlot(figure)] = AsDouble(value);
+    if (alone)
         CommitRun();
-        return;
-    }
-    // the figures of one reel come one after the other
-    if (!m_lastFigures || m_lastFiguresKey != *id) {
-        m_lastFigures = &m_runFigures[*id];
-        m_lastFiguresKey = *id;
-    }
-    (*m_lastFigures)[static_cast<std::size_t>(figure)] = AsDouble(value);
 }
 
 ServerParameters ServerCatalogue::FigureParameters() const {
-    // The keys and each figure as arrays, in one walk over the run's figures
-    // rather than one for each array: stepping through the figures of
-    // thousands of reels, held by key, shows in the time a run takes.
-    std::vector<std::size_t> fields;
-    for (const ReelColumn& column : kReelColumns) {
-        if (kFigureFields.Contains(column.field))
-            fields.push_back(static_cast<std::size_t>(column.field));
-    }
-    std::vector<QByteArray> arrays(fields.size() + 1);
-    for (QByteArray& array : arrays) {
-        array.reserve(static_cast<qsizetype>(m_runFigures.size()) * 20 + 2);
-        array += '{';
-    }
-    bool first = true;
-    for (const auto& [key, figures] : m_runFigures) {
-        if (!first) {
-            for (QByteArray& array : arrays)
-                array += ',';
-        }
-        first = false;
-        AppendNumber(arrays[0], key);
-        for (std::size_t i = 0; i < fields.size(); ++i) {
-            const std::optional<double>& value = figures[fields[i]];
-            if (value)
-                AppendNumber(arrays[i + 1], *value);
+    // The keys and each figure as arrays in the server's binary form, in one
+    // walk over the run's figures rather than one for each array: stepping
+    // through the figures of thousands of reels, held by key, shows in the
+    // time a run takes.
+    ServerBinaryArray keys(ServerBinaryArray::Items::BigInt, m_run.size());
+    std::vector<ServerBinaryArray> arrays(kFigureCount,
+                                          ServerBinaryArray(ServerBinaryArray::Items::Double, m_run.size()));
+    for (const RunReel& reel : m_run) {
+        if (!reel.stored)
+            continue;
+        keys.Append(reel.key);
+        for (std::size_t slot = 0; slot < kFigureCount; ++slot) {
+            if (const std::optional<double>& value = reel.figures[slot])
+                arrays[slot].Append(*value);
             else
-                arrays[i + 1] += "NULL";
+                arrays[slot].AppendNull();
         }
     }
-    ServerParameters parameters;
-    for (QByteArray& array : arrays)
-        parameters.push_back(array + '}');
+    ServerParameters parameters{keys.Take()};
+    for (ServerBinaryArray& array : arrays)
+        parameters.push_back(array.Take());
     return parameters;
 }
 
@@ -265,14 +289,14 @@ qint64 ServerCatalogue::SelectAmongRunReels(WindingKind winding, const ReelTaker
     // the order the catalogue's statement would give (shortest first, a reel
     // without a length first, of equal lengths the smallest key first), and
     // nothing is sent.
-    const auto field = static_cast<std::size_t>(LengthField(winding));
+    const std::size_t slot = FigureSlot(LengthField(winding));
     std::vector<RunLength> reels;
-    reels.reserve(m_runReels.size());
-    for (const auto& entry : m_runReels) {
-        const auto figures = m_runFigures.find(entry.first);
-        reels.push_back({entry.first, figures == m_runFigures.end() ? std::nullopt : figures->second[field]});
+    reels.reserve(m_run.size());
+    for (const RunReel& reel : m_run) {
+        if (reel.held)
+            reels.push_back({reel.key, reel.figures[slot]});
     }
-    std::sort(reels.begin(), reels.end(), ShorterFirst);
+    std::sort(reels.begin(), reels.end(), [](const RunLength& a, const RunLength& b) { return ShorterFirst(a, b); });
     for (const RunLength& reel : reels) {
         if (takes(reel.key, reel.length ? FieldValue(*reel.length) : FieldValue()))
             return reel.key;
@@ -327,11 +351,17 @@ void ServerCatalogue::BeginRun(const QStringList& keys) {
             m_inRun = true;
             const std::vector<ServerResult> results = m_server.ExecTogether(start);
             const Records records(results.back());
+            m_run.reserve(static_cast<std::size_t>(records.Count()));
             for (int row = 0; row < records.Count(); ++row) {
-                ReelRecord reel = records.At(row);
-                const qint64 key = FieldInteger(reel[ReelField::Key]);
-                m_runReels.emplace(key, std::move(reel));
+                RunReel& reel = m_run.emplace_back();
+                records.Fill(row, reel.reel);
+                reel.key = FieldInteger(reel.reel[ReelField::Key]);
+                reel.held = true;
             }
+            // they come by key; kept so whatever the server did
+            if (!std::is_sorted(m_run.begin(), m_run.end(),
+                                [](const RunReel& a, const RunReel& b) { return a.key < b.key; }))
+                std::sort(m_run.begin(), m_run.end(), [](const RunReel& a, const RunReel& b) { return a.key < b.key; });
             return;
         } catch (const RetryableError&) {
             Abandon();
@@ -350,8 +380,8 @@ bool ServerCatalogue::CommitRun() {
         return false;
     // the run's figures and the commit go together
     std::vector<ServerStatement> end;
-    if (!m_runFigures.empty())
-        end.push_back({ServerSql::kStoreRunFigures.constData(), FigureParameters()});
+    if (std::any_of(m_run.begin(), m_run.end(), [](const RunReel& reel) { return reel.stored; }))
+        end.push_back({ServerSql::kStoreRunFigures.constData(), FigureParameters(), ParameterForm::Binary});
     end.push_back({ServerSql::kCommit, {}});
     try {
         m_server.ExecTogether(end);

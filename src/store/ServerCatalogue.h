@@ -4,9 +4,8 @@
 #include "ServerConnection.h"
 
 #include <array>
-#include <map>
 #include <optional>
-#include <unordered_map>
+#include <vector>
 
 // A catalogue on a PostgreSQL server, shared by every engineer of a plant.
 // A run costs two round trips whatever the number of reels: its reels are
@@ -33,6 +32,7 @@ public:
     void BeginRun(const QStringList& keys) override;
     bool CommitRun() override;
     bool InRun() const override { return m_inRun; }
+    bool HoldsRunReels() const override { return true; }
     void SetTrace(Trace trace) override { m_server.SetTrace(std::move(trace)); }
     ReelFieldSet Fields() const override { return ReelFieldSet::All(); }
 
@@ -40,8 +40,28 @@ public:
     static constexpr int kAttempts = 8;
 
 private:
-    // a run's figures for one reel, by field; those it did not get are empty
-    using Figures = std::array<std::optional<double>, kReelFieldCount>;
+    // a run's figures for one reel, in the table's order of the figure
+    // fields; those it did not get are empty
+    static constexpr std::size_t FigureSlot(ReelField field) { return kFigureSlots[static_cast<std::size_t>(field)]; }
+    static constexpr std::size_t kFigureCount = PlaceIn(kFigureFields, ReelField::Count);
+    static constexpr auto kFigureSlots = [] {
+        std::array<std::size_t, kReelFieldCount> places{};
+        for (std::size_t field = 0; field < kReelFieldCount; ++field)
+            places[field] = PlaceIn(kFigureFields, static_cast<ReelField>(field));
+        return places;
+    }();
+    using Figures = std::array<std::optional<double>, kFigureCount>;
+    // A reel of the run: as it was read and locked at the run's start, and
+    // the figures the run stored for it. A key the run stored figures for
+    // without holding its reel (one deleted meanwhile) is kept too: its
+    // figures are sent, and change nothing.
+    struct RunReel {
+        qint64 key = 0;
+        bool held = false;
+        bool stored = false;
+        ReelRecord reel;
+        Figures figures{};
+    };
 
     // A statement outside a run, tried again while another user's
     // transaction is in its way.
@@ -57,6 +77,11 @@ private:
     };
     qint64 SelectAmongRunReels(WindingKind winding, const ReelTaker& takes) const;
     static bool ShorterFirst(const RunLength& a, const RunLength& b);
+    // The run's entry for a key; none where the run has none. A run reads
+    // and stores its reels one after the other: the entry used last, or the
+    // one after it, is tried before searching.
+    RunReel* FindRunReel(qint64 key);
+    RunReel& RunReelFor(qint64 key);
     // Forgets the run's reels and figures: it has ended.
     void EndRun();
     // Ends the run and undoes it on the server.
@@ -66,11 +91,10 @@ private:
 
     ServerConnection& m_server;
     bool m_inRun = false;
-    std::unordered_map<qint64, ReelRecord> m_runReels;
-    std::map<qint64, Figures> m_runFigures;
-    // the key text read last, and the reel whose figures were stored last
+    // the run's reels, by key: thousands of them, read and stored in turn
+    std::vector<RunReel> m_run;
+    std::size_t m_lastRunReel = 0;
+    // the key text read last
     QString m_lastKeyText;
     std::optional<qint64> m_lastKey;
-    Figures* m_lastFigures = nullptr;
-    qint64 m_lastFiguresKey = 0;
 };

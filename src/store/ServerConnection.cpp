@@ -59,11 +59,22 @@ int ServerResult::Column(const char* name) const {
 
 FieldValue ServerResult::Field(int row, int column) const {
     PGresult* result = m_result.get();
-    if (!result || row < 0 || row >= PQntuples(result) || column < 0 || PQgetisnull(result, row, column))
+    if (!result || row < 0 || row >= PQntuples(result) || column < 0 || column >= PQnfields(result))
+        return {};
+    return FieldOfType(row, column, PQftype(result, column));
+}
+
+unsigned ServerResult::ColumnType(int column) const {
+    return m_result && column >= 0 && column < PQnfields(m_result.get()) ? PQftype(m_result.get(), column) : 0;
+}
+
+FieldValue ServerResult::FieldOfType(int row, int column, unsigned type) const {
+    PGresult* result = m_result.get();
+    if (column < 0 || PQgetisnull(result, row, column))
         return {};
     const char* text = PQgetvalue(result, row, column);
     const int length = PQgetlength(result, row, column);
-    switch (PQftype(result, column)) {
+    switch (type) {
     case kInt2:
     case kInt4:
     case kInt8: {
@@ -215,20 +226,25 @@ bool ServerConnection::ConnectIfLost(bool inTransaction) {
     return true;
 }
 
-bool ServerConnection::Send(const char* sql, const ServerParameters& parameters) {
+bool ServerConnection::Send(const char* sql, const ServerParameters& parameters, ParameterForm form) {
     std::vector<const char*> values;
+    std::vector<int> lengths;
     values.reserve(parameters.size());
-    for (const auto& parameter : parameters)
+    for (const auto& parameter : parameters) {
         values.push_back(parameter ? parameter->constData() : nullptr);
-    return PQsendQueryParams(m_conn, sql, static_cast<int>(values.size()), nullptr, values.data(), nullptr, nullptr,
-                             0) == 1;
+        lengths.push_back(parameter ? static_cast<int>(parameter->size()) : 0);
+    }
+    // text is read up to its end; binary forms go by their lengths
+    const std::vector<int> formats(parameters.size(), form == ParameterForm::Binary ? 1 : 0);
+    return PQsendQueryParams(m_conn, sql, static_cast<int>(values.size()), nullptr, values.data(), lengths.data(),
+                             formats.data(), 0) == 1;
 }
 
 bool ServerConnection::SendTogether(const std::vector<ServerStatement>& statements) {
     if (PQenterPipelineMode(m_conn) != 1)
         return false;
     for (const ServerStatement& statement : statements) {
-        if (!Send(statement.sql, statement.parameters))
+        if (!Send(statement.sql, statement.parameters, statement.form))
             return false;
     }
     // the end of the statements, which also sends them on their way

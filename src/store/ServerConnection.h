@@ -25,6 +25,10 @@ public:
     int Column(const char* name) const;
     // A field as the server holds it: an integer, a number or a text, or null.
     FieldValue Field(int row, int column) const;
+    // The same for a column's fields in bulk: the column's type, looked up
+    // once, and a field of it (row and column in range).
+    unsigned ColumnType(int column) const;
+    FieldValue FieldOfType(int row, int column, unsigned type) const;
     // How many rows an update, insert or delete changed.
     int Changed() const;
 
@@ -35,10 +39,15 @@ private:
 // A statement's parameters, sent as text; an empty one is null.
 using ServerParameters = std::vector<std::optional<QByteArray>>;
 
+// How a statement's parameters are written: as text, or each in the
+// server's binary form of its type (ServerBinaryArray).
+enum class ParameterForm { Text, Binary };
+
 // A statement with its parameters, for statements sent together.
 struct ServerStatement {
     const char* sql;
     ServerParameters parameters;
+    ParameterForm form = ParameterForm::Text;
 };
 
 // The connection to a catalogue on a PostgreSQL server, through libpq. A
@@ -115,7 +124,7 @@ private:
     // action (outside a transaction only). Whether it connected again.
     bool ConnectIfLost(bool inTransaction);
     // Sends the statement; false when nothing could be sent.
-    bool Send(const char* sql, const ServerParameters& parameters);
+    bool Send(const char* sql, const ServerParameters& parameters, ParameterForm form = ParameterForm::Text);
     bool SendTogether(const std::vector<ServerStatement>& statements);
     // Sends with the connection made again once, where nothing reached the
     // server outside a transaction.

@@ -61,6 +61,13 @@ void CellGrid::SetRowHeight(int height) {
     viewport()->update();
 }
 
+QString CellGrid::CellHint(int col, int row) const {
+    QString hint = m_cells.Hint(col, row);
+    if (hint.isEmpty() && m_hintSource && m_cells.Contains(col, row))
+        hint = m_hintSource(col, row);
+    return hint;
+}
+
 void CellGrid::Changed(int col, int row) {
     if (m_updateDepth > 0)
         return;

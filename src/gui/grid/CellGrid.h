@@ -91,8 +91,13 @@ public:
     void SetCellLook(int col, int row, const QColor& color, bool bold);
 
     // A hint shown when the pointer rests on the cell; empty for none.
-    QString CellHint(int col, int row) const { return m_cells.Hint(col, row); }
+    QString CellHint(int col, int row) const;
     void SetCellHint(int col, int row, const QString& hint) { m_cells.SetHint(col, row, hint); }
+    // Hints worked out only when asked for, for cells that hold none of
+    // their own: a column of thousands of rows whose words follow from what
+    // the row shows need not write them all at every change.
+    using HintSource = std::function<QString(int col, int row)>;
+    void SetHintSource(HintSource source) { m_hintSource = std::move(source); }
 
     // Empties `count` rows from `firstRow` on: texts and every per-cell property.
     void ClearRows(int firstRow, int count);
@@ -183,6 +188,7 @@ private:
     void PaintCell(QPainter& painter, int col, int row, const QRect& rect) const;
 
     CellStore m_cells;
+    HintSource m_hintSource;
     int m_rowHeight;
     std::vector<int> m_colWidths;
     std::vector<bool> m_colNumeric;

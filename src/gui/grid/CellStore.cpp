@@ -96,7 +96,8 @@ void CellStore::SetNumber(int col, int row, double value, const QString& suffix)
 
 void CellStore::SetInteger(int col, int row, qint64 value, const QString& suffix) {
     if (Cell* cell = At(col, row)) {
-        cell->text.clear();
+        if (!cell->text.isNull()) // a run sets thousands: most were numbers before
+            cell->text.clear();
         cell->suffix = SuffixIndex(suffix);
         cell->integer = value;
         cell->content = Content::Integer;
@@ -164,10 +165,14 @@ QString CellStore::Hint(int col, int row) const {
 void CellStore::SetHint(int col, int row, const QString& hint) {
     if (!Contains(col, row))
         return;
-    if (hint.isEmpty())
+    if (hint.isEmpty()) {
         m_hints.erase({row, col});
-    else
-        m_hints[{row, col}] = hint;
+        return;
+    }
+    // marked again with the same words, as after every run: kept as it is
+    const auto [found, added] = m_hints.try_emplace({row, col}, hint);
+    if (!added && found->second != hint)
+        found->second = hint;
 }
 
 void CellStore::ClearRows(int firstRow, int count) {

@@ -109,6 +109,9 @@ private:
     // the least barrel the rule allows; clears both when there is no
     // calculation to go by.
     void MarkBendingRule();
+    // The words on a marked barrel cell: its barrel against the least the
+    // rule allows. Worked out when the pointer rests on it.
+    QString BendingHint(int row) const;
     CableKind ChosenCableKind() const;
     void ShowGridMenu(const QPoint& globalPos, int row);
     // The heading of a printed table: the run the figures belong to.

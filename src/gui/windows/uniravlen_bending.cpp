@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 
+
 namespace {
 
 struct CableKindItem {
@@ -51,6 +52,9 @@ void TfrmRavlen::CreateBendingControls() {
             ClearChoice();
     });
     connect(chkWQ, &QCheckBox::toggled, this, &TfrmRavlen::ClearChoice);
+    AdvGrid->SetHintSource([this](int col, int row) {
+        return col == ReelGridColumns::BarrelDiameter ? BendingHint(row) : QString();
+    });
 }
 
 // As wide as its longest item needs in the font in use, where the layout's
@@ -70,25 +74,38 @@ void TfrmRavlen::MarkBendingRule() {
     using namespace ReelGridColumns;
     CellGrid& grid = *AdvGrid;
     CellGrid::UpdateHold hold(grid);
-    for (int row = 1; row < grid.RowCount(); ++row) {
-        grid.SetCellColorTo(BarrelDiameter, row, QColor());
-        grid.SetCellHint(BarrelDiameter, row, QString());
-    }
-    if (!m_shownRun) {
+    double minimum = 0;
+    if (m_shownRun) {
+        const QChar separator = RegionalSettings::DecimalSeparator();
+        minimum = MinimumBarrel(ChosenCableKind(), m_shownRun->d);
+        lbMinNJ->setText(QStringLiteral("最小内胆直径: ") + FormatGeneral(minimum, separator) + Unit(BarrelDiameter));
+    } else {
         lbMinNJ->clear();
-        return;
     }
+    // every row in one pass: marked where its reel of the shown run breaks
+    // the rule, unmarked otherwise; the words come with the pointer
+    const QColor tooSmall = TooSmallBarrel();
+    const QColor none;
+    for (int row = 1; row < grid.RowCount(); ++row) {
+        const std::optional<WoundReel>* reel =
+            m_shownRun && row < int(m_shownRun->reels.size()) ? &m_shownRun->reels[static_cast<size_t>(row)] : nullptr;
+        const bool marked = reel && *reel && !PassesBendingRule((*reel)->reel.barrel, minimum);
+        grid.SetCellColorTo(BarrelDiameter, row, marked ? tooSmall : none);
+    }
+}
+
+QString TfrmRavlen::BendingHint(int row) const {
+    using namespace ReelGridColumns;
+    // only on a cell the rule marked
+    if (!m_shownRun || row < 1 || row >= int(m_shownRun->reels.size()) || !m_shownRun->reels[static_cast<size_t>(row)] ||
+        AdvGrid->CellColorTo(BarrelDiameter, row) != TooSmallBarrel())
+        return {};
     const QChar separator = RegionalSettings::DecimalSeparator();
     const CableKind kind = ChosenCableKind();
     const double minimum = MinimumBarrel(kind, m_shownRun->d);
-    const QString minimumText = FormatGeneral(minimum, separator) + Unit(BarrelDiameter);
-    lbMinNJ->setText(QStringLiteral("最小内胆直径: ") + minimumText);
-    const auto& reels = m_shownRun->reels;
-    for (int row = 1; row < grid.RowCount() && row < int(reels.size()); ++row) {
-        if (!reels[row] || PassesBendingRule(reels[row]->reel.barrel, minimum))
-            continue;
-        grid.SetCellColorTo(BarrelDiameter, row, TooSmallBarrel());
-        const QString barrel = FormatGeneral(reels[row]->reel.barrel, separator) + Unit(BarrelDiameter);
-        grid.SetCellHint(BarrelDiameter, row, BarrelRuleText(barrel, false, kind, minimumText));
-    }
+    const double barrel = m_shownRun->reels[static_cast<size_t>(row)]->reel.barrel;
+    if (PassesBendingRule(barrel, minimum))
+        return {};
+    return BarrelRuleText(FormatGeneral(barrel, separator) + Unit(BarrelDiameter), false, kind,
+                          FormatGeneral(minimum, separator) + Unit(BarrelDiameter));
 }

@@ -9,7 +9,6 @@
 #include "DecimalNumber.h"
 #include "GeneralFormat.h"
 #include "Notices.h"
-#include "PlainInteger.h"
 #include "ReelGridColumns.h"
 #include "ReelWeighing.h"
 #include "ReelWeight.h"
@@ -99,18 +98,21 @@ void TfrmRavlen::ShowRun(const CalculationRun& run, std::optional<double> cableW
     const QString metres = ReelGridColumns::Unit(ReelGridColumns::LengthNested);
     CellGrid& grid = *AdvGrid;
     CellGrid::UpdateHold hold(grid);
+    const QColor fill = ReelGridColumns::FigureFill();
+    const QString none;
     for (const RunFigure& figure : run.Figures()) {
         const int col = ReelGridColumns::ColumnOf(figure.figure);
         const bool length = col >= ReelGridColumns::LengthConservative;
-        const QString unit = length ? metres : QString();
-        // a plain integer figure is kept as a number (it reads back as the
-        // same text); "-0" and the very large ones stay text
-        const auto integer = PlainInteger(figure.text);
-        if (integer && !(*integer == 0 && figure.text.startsWith(u'-')))
-            grid.SetIntegerCell(col, figure.row, *integer, unit);
+        const QString& unit = length ? metres : none;
+        // a plain integer figure is kept as a number, as the catalogue keeps
+        // it (it reads back as the same text); "-0" and the very large ones
+        // stay text
+        const FieldValue& stored = figure.stored;
+        if (stored.type() == FieldValue::Type::Integer && !(stored.integer() == 0 && figure.text.startsWith(u'-')))
+            grid.SetIntegerCell(col, figure.row, stored.integer(), unit);
         else
             grid.SetCell(col, figure.row, figure.text, unit);
-        grid.SetCellLook(col, figure.row, ReelGridColumns::FigureFill(), length); // the lengths in bold
+        grid.SetCellLook(col, figure.row, fill, length); // the lengths in bold
     }
 
     // What the figures now shown belong to: the diameter as typed and as

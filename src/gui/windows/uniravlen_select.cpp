@@ -65,10 +65,12 @@ void TfrmRavlen::SelectReel() {
 
     CellGrid& grid = *AdvGrid;
     CellGrid::UpdateHold hold(grid);
+    const QColor nameEnd = PlainNameEnd();
+    const QColor fill = FigureFill();
     for (int row = 1; row < grid.RowCount(); ++row) {
-        grid.SetCellColorTo(Name, row, PlainNameEnd());
-        grid.SetCellColorTo(LengthConservative, row, FigureFill());
-        grid.SetCellColorTo(LengthNested, row, FigureFill());
+        grid.SetCellColorTo(Name, row, nameEnd);
+        grid.SetCellColorTo(LengthConservative, row, fill);
+        grid.SetCellColorTo(LengthNested, row, fill);
     }
     const QString key = *chosen == 0 ? QString() : QString::number(*chosen);
     if (m_shownRun) {
