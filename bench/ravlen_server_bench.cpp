@@ -135,8 +135,9 @@ public:
         for (size_t i = 0; i < m_keys.size(); ++i)
             ids += (i ? "," : "") + m_keys[i];
         ids += "}'::bigint[]";
-        PGresult* reels = Exec("begin;select FItemID,FName,FWJ,FNJ,FKD,FYL,FXS,FPZ,FZZ from t_ravlen where FItemID=any(" +
-                               ids + ") order by FItemID for update");
+        PGresult* reels =
+            Exec("begin;select FItemID,FName,FWJ,FNJ,FKD,FYL,FXS,FPZ,FZZ from t_ravlen where FItemID=any(" + ids +
+                 ") order by FItemID for update");
         double sum = 0;
         for (int row = 0; row < PQntuples(reels); ++row) {
             for (int col = 2; col < 9; ++col) {

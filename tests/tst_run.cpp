@@ -190,16 +190,23 @@ void TestRun::eachRoutineStoresItsFigure_data() {
     QTest::addColumn<bool>("holds");
     QTest::addColumn<bool>("inRun");
     QTest::addColumn<QStringList>("log");
-    const QStringList afresh{"read 7", "store 7 FCS=6",    "read 7", "store 7 FQS=16",
-                             "read 7", "store 7 FQtyBS=277", "read 7", "store 7 FCS=6",
-                             "read 7", "store 7 FQtyBS=277", "store 7 FQtyQR=307"};
+    const QStringList afresh{"read 7",
+                             "store 7 FCS=6",
+                             "read 7",
+                             "store 7 FQS=16",
+                             "read 7",
+                             "store 7 FQtyBS=277",
+                             "read 7",
+                             "store 7 FCS=6",
+                             "read 7",
+                             "store 7 FQtyBS=277",
+                             "store 7 FQtyQR=307"};
     QTest::newRow("a store that reads every time") << false << false << afresh;
     QTest::newRow("the same, in a run") << false << true << QStringList{"begin 7"} + afresh;
     QTest::newRow("a store holding the run's reels, outside a run") << true << false << afresh;
     QTest::newRow("a store holding the run's reels, in a run")
-        << true << true
-        << QStringList{"begin 7",        "read 7", "store 7 FCS=6",     "read 7",
-                       "store 7 FQS=16", "read 7", "store 7 FQtyBS=277", "store 7 FQtyQR=307"};
+        << true << true << QStringList{"begin 7",        "read 7", "store 7 FCS=6",      "read 7",
+                                       "store 7 FQS=16", "read 7", "store 7 FQtyBS=277", "store 7 FQtyQR=307"};
 }
 
 void TestRun::eachRoutineStoresItsFigure() {

@@ -20,8 +20,8 @@ ReelDimensions DimensionsOf(const ReelRecord& reel, QChar separator) {
 // another sign (0 and -0) may wind to other figures.
 bool SameValues(const ReelDimensions& a, const ReelDimensions& b) {
     auto same = [](double x, double y) { return std::bit_cast<quint64>(x) == std::bit_cast<quint64>(y); };
-    return same(a.flange, b.flange) && same(a.barrel, b.barrel) && same(a.width, b.width) &&
-           same(a.margin, b.margin) && same(a.coefficient, b.coefficient);
+    return same(a.flange, b.flange) && same(a.barrel, b.barrel) && same(a.width, b.width) && same(a.margin, b.margin) &&
+           same(a.coefficient, b.coefficient);
 }
 
 // A weight the catalogue keeps, or none where it is unknown: null, or a text
@@ -114,7 +114,8 @@ QString CalculationRun::CalcLengthNested(const QString& key) {
     }
     KnownFigure& nested = m_known[static_cast<std::size_t>(ReelField::LengthNested)];
     nested.known = false; // from the figures' texts, not from values read
-    nested.figure = NestedFigure(Known(ReelField::Layers).figure, Known(ReelField::LengthConservative).figure, m_separator);
+    nested.figure =
+        NestedFigure(Known(ReelField::Layers).figure, Known(ReelField::LengthConservative).figure, m_separator);
     nested.stored = nested.figure.Failed() ? FieldValue() : StoredFigure(nested.figure);
     Store(ReelField::LengthNested, nested, key);
     return nested.figure.text;

@@ -2,7 +2,6 @@
 
 #include "ActionError.h"
 
-
 namespace CheckedFloat {
 
 QString FailureText(Failure failure) {

@@ -21,7 +21,8 @@ template <typename Compute> WindingFigure Figure(QChar separator, Compute comput
     try {
         figure.text = CutDecimals(CheckedFloat::Finite(compute()), separator);
         figure.integer = PlainInteger(figure.text);
-        figure.number = figure.integer ? static_cast<long double>(*figure.integer) : FigureNumber(figure.text, separator);
+        figure.number =
+            figure.integer ? static_cast<long double>(*figure.integer) : FigureNumber(figure.text, separator);
     } catch (const ActionError& error) {
         figure.text.clear();
         figure.integer.reset();

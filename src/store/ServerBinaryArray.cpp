@@ -20,9 +20,9 @@ ServerBinaryArray::ServerBinaryArray(Items items, std::size_t expected) {
     m_bytes.reserve(kHeaderBytes + static_cast<qsizetype>(expected) * kItemBytes);
     m_bytes.resize(kHeaderBytes);
     char* header = m_bytes.data();
-    Put32(header, 1);                                // one dimension
-    Put32(header + 8, static_cast<quint32>(items));  // the item type
-    Put32(header + 16, 1);                           // counted from 1
+    Put32(header, 1);                               // one dimension
+    Put32(header + 8, static_cast<quint32>(items)); // the item type
+    Put32(header + 16, 1);                          // counted from 1
 }
 
 void ServerBinaryArray::AppendItem(quint64 bits) {

@@ -14,7 +14,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 
-
 namespace {
 
 struct CableKindItem {
@@ -52,9 +51,8 @@ void TfrmRavlen::CreateBendingControls() {
             ClearChoice();
     });
     connect(chkWQ, &QCheckBox::toggled, this, &TfrmRavlen::ClearChoice);
-    AdvGrid->SetHintSource([this](int col, int row) {
-        return col == ReelGridColumns::BarrelDiameter ? BendingHint(row) : QString();
-    });
+    AdvGrid->SetHintSource(
+        [this](int col, int row) { return col == ReelGridColumns::BarrelDiameter ? BendingHint(row) : QString(); });
 }
 
 // As wide as its longest item needs in the font in use, where the layout's
@@ -97,8 +95,8 @@ void TfrmRavlen::MarkBendingRule() {
 QString TfrmRavlen::BendingHint(int row) const {
     using namespace ReelGridColumns;
     // only on a cell the rule marked
-    if (!m_shownRun || row < 1 || row >= int(m_shownRun->reels.size()) || !m_shownRun->reels[static_cast<size_t>(row)] ||
-        AdvGrid->CellColorTo(BarrelDiameter, row) != TooSmallBarrel())
+    if (!m_shownRun || row < 1 || row >= int(m_shownRun->reels.size()) ||
+        !m_shownRun->reels[static_cast<size_t>(row)] || AdvGrid->CellColorTo(BarrelDiameter, row) != TooSmallBarrel())
         return {};
     const QChar separator = RegionalSettings::DecimalSeparator();
     const CableKind kind = ChosenCableKind();
