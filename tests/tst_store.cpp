@@ -20,6 +20,18 @@
 #include <sqlite3.h>
 
 #include <bit>
+#include <utility>
+
+namespace {
+
+// The two reels many of these tests go by: a with a 1000 mm flange, b with
+// a 1200 mm one; their keys.
+std::pair<qint64, qint64> AddReelsAB(CatalogueFixture& fixture) {
+    return {fixture.AddReel(QStringLiteral("a"), 1000, 500, 600, 50, 0.95),
+            fixture.AddReel(QStringLiteral("b"), 1200, 600, 700, 50, 0.95)};
+}
+
+} // namespace
 
 class TestStore : public QObject {
     Q_OBJECT
@@ -313,8 +325,7 @@ void TestStore::boundValuesRoundTrip() {
 
 void TestStore::updateAndDelete() {
     CatalogueFixture fixture;
-    const qint64 a = fixture.AddReel(QStringLiteral("a"), 1000, 500, 600, 50, 0.95);
-    const qint64 b = fixture.AddReel(QStringLiteral("b"), 1200, 600, 700, 50, 0.95);
+    const auto [a, b] = AddReelsAB(fixture);
     TfrmData data;
     Open(data, fixture);
     QVERIFY(data.Store().UpdateReel(QString::number(b), KeptValues(QStringLiteral("b2"), 1250, 650, 750, 55, 0.9)));
@@ -402,8 +413,7 @@ void TestStore::olderFileGetsTheWeights() {
 
 void TestStore::storeFigureAndSelectByLength() {
     CatalogueFixture fixture;
-    const qint64 a = fixture.AddReel(QStringLiteral("a"), 1000, 500, 600, 50, 0.95);
-    const qint64 b = fixture.AddReel(QStringLiteral("b"), 1200, 600, 700, 50, 0.95);
+    const auto [a, b] = AddReelsAB(fixture);
     const qint64 c = fixture.AddReel(QStringLiteral("c"), 1600, 800, 900, 60, 0.95);
     TfrmData frmData;
     Open(frmData, fixture);
@@ -466,8 +476,7 @@ void TestStore::aRunKeepsItsFiguresExactly_data() {
 void TestStore::aRunKeepsItsFiguresExactly() {
     QFETCH(double, figure);
     CatalogueFixture fixture;
-    const qint64 a = fixture.AddReel(QStringLiteral("a"), 1000, 500, 600, 50, 0.95);
-    const qint64 b = fixture.AddReel(QStringLiteral("b"), 1200, 600, 700, 50, 0.95);
+    const auto [a, b] = AddReelsAB(fixture);
     fixture.Exec(QStringLiteral("update t_ravlen set FQS=14 where FItemID=%1").arg(a));
     TfrmData frmData;
     Open(frmData, fixture);
@@ -643,8 +652,7 @@ void TestStore::serverRunIsOneTransaction() {
     if (!CatalogueFixture::OnServer())
         QSKIP("about a catalogue server");
     CatalogueFixture fixture;
-    const qint64 a = fixture.AddReel(QStringLiteral("a"), 1000, 500, 600, 50, 0.95);
-    const qint64 b = fixture.AddReel(QStringLiteral("b"), 1200, 600, 700, 50, 0.95);
+    const auto [a, b] = AddReelsAB(fixture);
     TfrmData frmData;
     Open(frmData, fixture);
     CatalogueStore& data = frmData.Store();
@@ -731,8 +739,7 @@ void TestStore::serverFailureAtTheEndKeepsNothingOfTheRun() {
     if (!CatalogueFixture::OnServer())
         QSKIP("about a catalogue server");
     CatalogueFixture fixture;
-    const qint64 a = fixture.AddReel(QStringLiteral("a"), 1000, 500, 600, 50, 0.95);
-    const qint64 b = fixture.AddReel(QStringLiteral("b"), 1200, 600, 700, 50, 0.95);
+    const auto [a, b] = AddReelsAB(fixture);
     fixture.Exec(QStringLiteral("create function refuse_figures() returns trigger language plpgsql as "
                                 "$$begin raise exception 'figures refused by the plant'; end$$"));
     fixture.Exec(QStringLiteral("create trigger refuse_figures before update on t_ravlen for each row "

@@ -13,18 +13,12 @@
 
 namespace {
 
-// A number as the server reads it, appended to `text` (the shortest text
-// that reads back as the same double).
-template <typename T> void AppendNumber(QByteArray& text, T value) {
+// A number as the server reads it (the shortest text that reads back as the
+// same double).
+template <typename T> QByteArray Number(T value) {
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    text.append(buffer, static_cast<qsizetype>(result.ptr - buffer));
-}
-
-template <typename T> QByteArray Number(T value) {
-    QByteArray text;
-    AppendNumber(text, value);
-    return text;
+    return QByteArray(buffer, static_cast<qsizetype>(result.ptr - buffer));
 }
 
 double AsDouble(const FieldValue& value) {
@@ -92,22 +86,6 @@ private:
     const ServerResult& m_rows;
     std::vector<Listed> m_listed;
 };
-
-// An array literal for the server: {1,2,NULL}; `write` appends an item's
-// text to the literal.
-template <typename T, typename Write> QByteArray Array(const T& items, Write write) {
-    QByteArray text;
-    text.reserve(static_cast<qsizetype>(items.size()) * 8 + 2);
-    text += '{';
-    bool first = true;
-    for (const auto& item : items) {
-        if (!first)
-            text += ',';
-        first = false;
-        write(text, item);
-    }
-    return text + '}';
-}
 
 // A short, growing pause before a statement is tried again, so that the
 // transaction in the way can finish.
@@ -203,6 +181,11 @@ ReelRecord ServerCatalogue::ReadReel(const QString& key, ReelFieldSet fields) {
     return rows.Rows() > 0 ? FieldsOf(Records(rows).At(0), fields) : ReelRecord();
 }
 
+std::vector<ServerCatalogue::RunReel>::iterator ServerCatalogue::PlaceOf(qint64 key) {
+    return std::lower_bound(m_run.begin(), m_run.end(), key,
+                            [](const RunReel& reel, qint64 k) { return reel.key < k; });
+}
+
 ServerCatalogue::RunReel* ServerCatalogue::FindRunReel(qint64 key) {
     for (std::size_t at : {m_lastRunReel, m_lastRunReel + 1}) {
         if (at < m_run.size() && m_run[at].key == key) {
@@ -210,8 +193,7 @@ ServerCatalogue::RunReel* ServerCatalogue::FindRunReel(qint64 key) {
             return &m_run[at];
         }
     }
-    const auto found =
-        std::lower_bound(m_run.begin(), m_run.end(), key, [](const RunReel& reel, qint64 k) { return reel.key < k; });
+    const auto found = PlaceOf(key);
     if (found == m_run.end() || found->key != key)
         return nullptr;
     m_lastRunReel = static_cast<std::size_t>(found - m_run.begin());
@@ -221,8 +203,7 @@ ServerCatalogue::RunReel* ServerCatalogue::FindRunReel(qint64 key) {
 ServerCatalogue::RunReel& ServerCatalogue::RunReelFor(qint64 key) {
     if (RunReel* found = FindRunReel(key))
         return *found;
-    const auto at =
-        std::lower_bound(m_run.begin(), m_run.end(), key, [](const RunReel& reel, qint64 k) { return reel.key < k; });
+    const auto at = PlaceOf(key);
     m_lastRunReel = static_cast<std::size_t>(at - m_run.begin());
     RunReel added;
     added.key = key;
@@ -236,10 +217,8 @@ void ServerCatalogue::StoreFigure(ReelField figure, const FieldValue& value, con
     const bool alone = !m_inRun;
     if (alone)
         BeginRun({key}); // a figure on its own: a run of one reel
-    RunReel& reel = RunReelFor(*id);
-    reel.stored = true;
     if (kFigureFields.Contains(figure))
-        reel.figures[FigureSlot(figure)] = AsDouble(value);
+        RunReelFor(*id).figures[FigureSlot(figure)] = AsDouble(value);
     if (alone)
         CommitRun();
 }
@@ -253,7 +232,7 @@ ServerParameters ServerCatalogue::FigureParameters() const {
     std::vector<ServerBinaryArray> arrays(kFigureCount,
                                           ServerBinaryArray(ServerBinaryArray::Items::Double, m_run.size()));
     for (const RunReel& reel : m_run) {
-        if (!reel.stored)
+        if (!reel.Stored())
             continue;
         keys.Append(reel.key);
         for (std::size_t slot = 0; slot < kFigureCount; ++slot) {
@@ -341,10 +320,12 @@ void ServerCatalogue::BeginRun(const QStringList& keys) {
             ids.push_back(*id);
     }
     // the transaction's start and the reels' read and lock go together
+    ServerBinaryArray idArray(ServerBinaryArray::Items::BigInt, ids.size());
+    for (qint64 id : ids)
+        idArray.Append(id);
     const std::vector<ServerStatement> start{
         {ServerSql::kBegin, {}},
-        {ServerSql::kLockRunReels.constData(),
-         {Array(ids, [](QByteArray& text, qint64 id) { AppendNumber(text, id); })}},
+        {ServerSql::kLockRunReels.constData(), {idArray.Take()}, ParameterForm::Binary},
     };
     for (int attempt = 1;; ++attempt) {
         try {
@@ -358,11 +339,7 @@ void ServerCatalogue::BeginRun(const QStringList& keys) {
                 reel.key = FieldInteger(reel.reel[ReelField::Key]);
                 reel.held = true;
             }
-            // they come by key; kept so whatever the server did
-            if (!std::is_sorted(m_run.begin(), m_run.end(),
-                                [](const RunReel& a, const RunReel& b) { return a.key < b.key; }))
-                std::sort(m_run.begin(), m_run.end(), [](const RunReel& a, const RunReel& b) { return a.key < b.key; });
-            return;
+            return; // by key, as the statement orders them
         } catch (const RetryableError&) {
             Abandon();
             if (attempt >= kAttempts)
@@ -380,7 +357,7 @@ bool ServerCatalogue::CommitRun() {
         return false;
     // the run's figures and the commit go together
     std::vector<ServerStatement> end;
-    if (std::any_of(m_run.begin(), m_run.end(), [](const RunReel& reel) { return reel.stored; }))
+    if (std::any_of(m_run.begin(), m_run.end(), [](const RunReel& reel) { return reel.Stored(); }))
         end.push_back({ServerSql::kStoreRunFigures.constData(), FigureParameters(), ParameterForm::Binary});
     end.push_back({ServerSql::kCommit, {}});
     try {

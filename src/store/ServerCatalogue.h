@@ -3,6 +3,7 @@
 #include "CatalogueStore.h"
 #include "ServerConnection.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <vector>
@@ -58,9 +59,12 @@ private:
     struct RunReel {
         qint64 key = 0;
         bool held = false;
-        bool stored = false;
         ReelRecord reel;
         Figures figures{};
+
+        bool Stored() const {
+            return std::any_of(figures.begin(), figures.end(), [](const auto& figure) { return figure.has_value(); });
+        }
     };
 
     // A statement outside a run, tried again while another user's
@@ -82,6 +86,8 @@ private:
     // one after it, is tried before searching.
     RunReel* FindRunReel(qint64 key);
     RunReel& RunReelFor(qint64 key);
+    // Where a key's entry is, or would be, in the run's reels.
+    std::vector<RunReel>::iterator PlaceOf(qint64 key);
     // Forgets the run's reels and figures: it has ended.
     void EndRun();
     // Ends the run and undoes it on the server.

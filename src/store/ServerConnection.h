@@ -36,7 +36,8 @@ private:
     std::shared_ptr<pg_result> m_result;
 };
 
-// A statement's parameters, sent as text; an empty one is null.
+// A statement's parameters, in the form its ParameterForm says; an empty one
+// is null.
 using ServerParameters = std::vector<std::optional<QByteArray>>;
 
 // How a statement's parameters are written: as text, or each in the

@@ -112,6 +112,9 @@ private:
     // The words on a marked barrel cell: its barrel against the least the
     // rule allows. Worked out when the pointer rests on it.
     QString BendingHint(int row) const;
+    // The reel of the shown run on a row, where its barrel is below the
+    // least the rule allows; none elsewhere.
+    const WoundReel* TooSmallReel(int row, double minimum) const;
     CableKind ChosenCableKind() const;
     void ShowGridMenu(const QPoint& globalPos, int row);
     // The heading of a printed table: the run the figures belong to.

@@ -29,6 +29,12 @@ constexpr CableKindItem kCableKinds[] = {
     {u"多芯非铠装 (12倍)", CableKind::MultiCoreUnarmoured},
 };
 
+// A barrel diameter as the window writes it, with its unit.
+QString BarrelText(double mm) {
+    return FormatGeneral(mm, RegionalSettings::DecimalSeparator()) +
+           ReelGridColumns::Unit(ReelGridColumns::BarrelDiameter);
+}
+
 } // namespace
 
 void TfrmRavlen::CreateBendingControls() {
@@ -72,38 +78,32 @@ void TfrmRavlen::MarkBendingRule() {
     using namespace ReelGridColumns;
     CellGrid& grid = *AdvGrid;
     CellGrid::UpdateHold hold(grid);
-    double minimum = 0;
-    if (m_shownRun) {
-        const QChar separator = RegionalSettings::DecimalSeparator();
-        minimum = MinimumBarrel(ChosenCableKind(), m_shownRun->d);
-        lbMinNJ->setText(QStringLiteral("最小内胆直径: ") + FormatGeneral(minimum, separator) + Unit(BarrelDiameter));
-    } else {
+    const double minimum = m_shownRun ? MinimumBarrel(ChosenCableKind(), m_shownRun->d) : 0;
+    if (m_shownRun)
+        lbMinNJ->setText(QStringLiteral("最小内胆直径: ") + BarrelText(minimum));
+    else
         lbMinNJ->clear();
-    }
-    // every row in one pass: marked where its reel of the shown run breaks
-    // the rule, unmarked otherwise; the words come with the pointer
+    // every row in one pass, marked or unmarked; the words come with the pointer
     const QColor tooSmall = TooSmallBarrel();
     const QColor none;
-    for (int row = 1; row < grid.RowCount(); ++row) {
-        const std::optional<WoundReel>* reel =
-            m_shownRun && row < int(m_shownRun->reels.size()) ? &m_shownRun->reels[static_cast<size_t>(row)] : nullptr;
-        const bool marked = reel && *reel && !PassesBendingRule((*reel)->reel.barrel, minimum);
-        grid.SetCellColorTo(BarrelDiameter, row, marked ? tooSmall : none);
-    }
+    for (int row = 1; row < grid.RowCount(); ++row)
+        grid.SetCellColorTo(BarrelDiameter, row, TooSmallReel(row, minimum) ? tooSmall : none);
+}
+
+const WoundReel* TfrmRavlen::TooSmallReel(int row, double minimum) const {
+    if (!m_shownRun || row < 1 || row >= int(m_shownRun->reels.size()))
+        return nullptr;
+    const std::optional<WoundReel>& reel = m_shownRun->reels[static_cast<size_t>(row)];
+    return reel && !PassesBendingRule(reel->reel.barrel, minimum) ? &*reel : nullptr;
 }
 
 QString TfrmRavlen::BendingHint(int row) const {
     using namespace ReelGridColumns;
     // only on a cell the rule marked
-    if (!m_shownRun || row < 1 || row >= int(m_shownRun->reels.size()) ||
-        !m_shownRun->reels[static_cast<size_t>(row)] || AdvGrid->CellColorTo(BarrelDiameter, row) != TooSmallBarrel())
+    if (!m_shownRun || AdvGrid->CellColorTo(BarrelDiameter, row) != TooSmallBarrel())
         return {};
-    const QChar separator = RegionalSettings::DecimalSeparator();
     const CableKind kind = ChosenCableKind();
     const double minimum = MinimumBarrel(kind, m_shownRun->d);
-    const double barrel = m_shownRun->reels[static_cast<size_t>(row)]->reel.barrel;
-    if (PassesBendingRule(barrel, minimum))
-        return {};
-    return BarrelRuleText(FormatGeneral(barrel, separator) + Unit(BarrelDiameter), false, kind,
-                          FormatGeneral(minimum, separator) + Unit(BarrelDiameter));
+    const WoundReel* reel = TooSmallReel(row, minimum);
+    return reel ? BarrelRuleText(BarrelText(reel->reel.barrel), false, kind, BarrelText(minimum)) : QString();
 }
