@@ -62,6 +62,14 @@ QString OwnServer::RootCertificate() const {
     return m_folder + QStringLiteral("/tls/root.crt");
 }
 
+QString OwnServer::ClientCertificate() const {
+    return m_folder + QStringLiteral("/tls/client.crt");
+}
+
+QString OwnServer::ClientKey() const {
+    return m_folder + QStringLiteral("/tls/client.key");
+}
+
 void OwnServer::Halt() {
     Run({QStringLiteral("halt"), m_folder});
 }

@@ -46,6 +46,9 @@ void RunAction(const std::function<void()>& action) {
                 continue;
             ReportError(error.text());
             return;
+        } catch (const StatementTimeoutError& error) {
+            MessageNotice(kTimeLimitNotice + u'\r' + error.text());
+            return;
         } catch (const BusyError& error) {
             MessageNotice(kBusyNotice + u'\r' + error.text());
             return;
