@@ -7,6 +7,7 @@
 
 #include "CatalogueFixture.h"
 #include "EditorDriver.h"
+#include "EngineerLogin.h"
 #include "MainWindowHarness.h"
 #include "ModalDriver.h"
 #include "OwnPooler.h"
@@ -56,33 +57,18 @@ private:
     QTemporaryDir m_dir;
 };
 
-// A login of an engineer's own on the test server, granted ravlen_engineer;
-// dropped again when it goes.
-class EngineerLogin {
-public:
-    EngineerLogin(ServerSchema& admin, const QString& name) : m_admin(admin), m_name(name) {
-        m_admin.Exec(QStringLiteral("create role %1 login in role ravlen_engineer").arg(name));
-    }
-    ~EngineerLogin() { m_admin.Exec(QStringLiteral("drop role %1").arg(m_name)); }
-    const QString& Name() const { return m_name; }
-
-private:
-    ServerSchema& m_admin;
-    QString m_name;
-};
-
-// What the server says to a statement of a session of its own; empty when
-// it ran.
-QString Refusal(const QString& connection, const QString& sql) {
-    PGconn* conn = PQconnectdb(connection.toUtf8().constData());
-    PGresult* result = PQexec(conn, sql.toUtf8().constData());
-    const ExecStatusType status = PQresultStatus(result);
-    const QString said = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK
-                             ? QString()
-                             : QString::fromUtf8(PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY));
-    PQclear(result);
-    PQfinish(conn);
-    return said;
+// An engineer's work in brief: a calculation for a 40 mm cable, the choice of
+// a reel for 300 m, and φ1600 added in the editor; whether the editor came.
+bool CalculateSelectAndAdd(TfrmRavlen& window) {
+    window.findChild<QLineEdit*>(QStringLiteral("edWJ"))->setText(QStringLiteral("40"));
+    window.findChild<QLineEdit*>(QStringLiteral("edCD"))->setText(QStringLiteral("300"));
+    window.btnCALCClick();
+    window.btnCDSELECTClick();
+    ModalDriver add([](QDialog& dialog) {
+        EditorDriver::PasteAndSave(dialog, {"φ1600", "1600", "800", "900", "60", "0.95"});
+    });
+    window.btnnewpanClick();
+    return add.Ran();
 }
 
 StatusPanels& Bar(TfrmRavlen& window) {
@@ -165,15 +151,7 @@ void TestPlant::engineersWorkAndLeaveHistory() {
         RavlenProgram program(folder.Path());
         QVERIFY(program.Start());
         TfrmRavlen& window = program.frmRavlen;
-        window.findChild<QLineEdit*>(QStringLiteral("edWJ"))->setText(QStringLiteral("40"));
-        window.findChild<QLineEdit*>(QStringLiteral("edCD"))->setText(QStringLiteral("300"));
-        window.btnCALCClick();
-        window.btnCDSELECTClick();
-        ModalDriver add([](QDialog& dialog) {
-            EditorDriver::PasteAndSave(dialog, {"φ1600", "1600", "800", "900", "60", "0.95"});
-        });
-        window.btnnewpanClick();
-        QVERIFY(add.Ran());
+        QVERIFY(CalculateSelectAndAdd(window));
         auto* grid = window.findChild<CellGrid*>(QStringLiteral("AdvGrid"));
         grid->SetCurrentCell(3, 2);
         ModalDriver edit([](QDialog& dialog) {
@@ -226,7 +204,7 @@ void TestPlant::engineersWorkAndLeaveHistory() {
         {"create table t_ravlen_mine(x int)", "permission denied for schema " + schemaName},
     };
     for (const auto& [sql, refusal] : forbidden)
-        QCOMPARE(Refusal(asAlice, sql), refusal);
+        QCOMPARE(ServerRefusal(asAlice, sql), refusal);
     QCOMPARE(fixture.ReelCount(), 3);
 }
 
@@ -521,15 +499,7 @@ void TestPlant::behindAPooler() {
     RavlenProgram program(folder.Path());
     QVERIFY(program.Start());
     TfrmRavlen& window = program.frmRavlen;
-    window.findChild<QLineEdit*>(QStringLiteral("edWJ"))->setText(QStringLiteral("40"));
-    window.findChild<QLineEdit*>(QStringLiteral("edCD"))->setText(QStringLiteral("300"));
-    window.btnCALCClick();
-    window.btnCDSELECTClick();
-    ModalDriver add([](QDialog& dialog) {
-        EditorDriver::PasteAndSave(dialog, {"φ1600", "1600", "800", "900", "60", "0.95"});
-    });
-    window.btnnewpanClick();
-    QVERIFY(add.Ran());
+    QVERIFY(CalculateSelectAndAdd(window));
     QVERIFY2(notices.All().isEmpty(), qPrintable(notices.All().value(0).text));
     auto* grid = window.findChild<CellGrid*>(QStringLiteral("AdvGrid"));
     grid->SetCurrentCell(3, 3);

@@ -5,6 +5,7 @@
 
 #include "ActionError.h"
 #include "CatalogueFixture.h"
+#include "EngineerLogin.h"
 #include "KeptValues.h"
 #include "ServerSchema.h"
 #include "uniData.h"
@@ -103,40 +104,6 @@ private:
     ServerSchema& m_admin;
     QString m_name;
 };
-
-// A login of an engineer's own on the test server, granted the engineers'
-// role of the catalogue's database; dropped again when it goes.
-class EngineerLogin {
-public:
-    EngineerLogin(ServerSchema& admin, const QString& name) : m_admin(admin), m_name(name) {
-        m_admin.Exec(QStringLiteral("create role %1 login in role ravlen_engineer").arg(name));
-    }
-    ~EngineerLogin() { m_admin.Exec(QStringLiteral("drop role %1").arg(m_name)); }
-    const QString& Name() const { return m_name; }
-
-private:
-    ServerSchema& m_admin;
-    QString m_name;
-};
-
-// What the server says to statements of a session of their own; empty when
-// they ran, and what it says when the session cannot even begin.
-QString Refusal(const QString& connection, const QString& sql) {
-    PGconn* conn = PQconnectdb(connection.toUtf8().constData());
-    if (PQstatus(conn) != CONNECTION_OK) {
-        const QString said = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
-        PQfinish(conn);
-        return said;
-    }
-    PGresult* result = PQexec(conn, sql.toUtf8().constData());
-    const ExecStatusType status = PQresultStatus(result);
-    const QString said = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK
-                             ? QString()
-                             : QString::fromUtf8(PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY));
-    PQclear(result);
-    PQfinish(conn);
-    return said;
-}
 
 // Each reel's key and row version (xmin): a version changes whenever the row
 // is written again.
@@ -752,8 +719,9 @@ void TestServer::engineerRefused() {
                 other.Exec(ReadText(CatalogueFixture::ServerSchemaPath()));
                 other.Exec(QStringLiteral("insert into t_ravlen(FName) values('theirs')"));
                 other.Exec(ReadText(QStringLiteral(RAVLEN_DATA_DIR "/roles-postgresql.sql")));
-                const QString said = Refusal(other.ConnectionString() + QStringLiteral(" user=") + engineer.Name(),
-                                             QStringLiteral("select FName from t_ravlen"));
+                const QString said =
+                    ServerRefusal(other.ConnectionString() + QStringLiteral(" user=") + engineer.Name(),
+                                  QStringLiteral("select FName from t_ravlen"));
                 QVERIFY2(said.contains(QStringLiteral("permission denied for database \"%1\"").arg(name)),
                          qPrintable(said));
             }
@@ -761,7 +729,7 @@ void TestServer::engineerRefused() {
         admin.Exec(QStringLiteral("drop role %1_engineer").arg(name));
         return;
     }
-    QCOMPARE(Refusal(asEngineer, sql.replace(QStringLiteral("{key}"), QString::number(key))), refusal);
+    QCOMPARE(ServerRefusal(asEngineer, sql.replace(QStringLiteral("{key}"), QString::number(key))), refusal);
     if (!refusal.isEmpty()) {
         QCOMPARE(
             admin.Query(QStringLiteral("select * from %1.t_ravlen order by FItemID").arg(fixture.ServerSchemaName()))

@@ -1,20 +1,14 @@
 #include "OwnPooler.h"
 
+#include "TestScript.h"
+
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 
 namespace {
 
 QString Run(const QStringList& arguments, int* exitCode = nullptr) {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(QStringLiteral("sh"), QStringList{QStringLiteral(RAVLEN_TEST_POOLER_SCRIPT)} + arguments);
-    if (!process.waitForFinished(60000))
-        qFatal("pooler.sh did not end");
-    if (exitCode)
-        *exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    return QString::fromUtf8(process.readAll());
+    return RunTestScript(QStringLiteral(RAVLEN_TEST_POOLER_SCRIPT), arguments, exitCode);
 }
 
 QString Keyword(const QString& connection, const QString& keyword) {
