@@ -563,7 +563,7 @@ void TestExport::printToPdf() {
     h.Field("edCD").setText(QStringLiteral("200"));
     h.window->btnCDSELECTClick();
     QVERIFY(h.notices.All().isEmpty());
-    const QList<int> highlighted = HighlightedRows(h.Grid());
+    const QList<int> highlighted = HighlightedRows(*h.window);
     QVERIFY(!highlighted.isEmpty());
     const int chosen = highlighted.last();
 

@@ -2,6 +2,7 @@
 
 #include "ActionError.h"
 #include "PlainInteger.h"
+#include "ReelColumns.h"
 #include "ServerBinaryArray.h"
 #include "ServerStatements.h"
 
@@ -143,16 +144,6 @@ void ServerCatalogue::ListReels(const std::function<void(const ReelRecord& reel)
         each(records.At(row));
 }
 
-std::optional<qint64> ServerCatalogue::KeyOf(const QString& key) {
-    // A run reads and stores a reel nine times in a row with one key text:
-    // the same text (the same shared data) is read as a number once.
-    if (key.constData() != m_lastKeyText.constData() || key.size() != m_lastKeyText.size()) {
-        m_lastKeyText = key;
-        m_lastKey = PlainInteger(key);
-    }
-    return m_lastKey;
-}
-
 namespace {
 
 // Only the fields asked for, as from a catalogue file.
@@ -168,12 +159,13 @@ ReelRecord FieldsOf(const ReelRecord& reel, ReelFieldSet fields) {
 } // namespace
 
 ReelRecord ServerCatalogue::ReadReel(const QString& key, ReelFieldSet fields) {
-    const auto id = KeyOf(key);
+    const auto id = PlainInteger(key);
     if (!id)
         return {}; // no reel has a key that is no number
     if (m_inRun) {
-        // A run reads each of its reels five times: the fields asked for are
-        // copied straight from the reel the run holds.
+        // A run reads each of its reels five times, all of them read and
+        // locked at its start: the fields asked for are copied straight from
+        // the reel the run holds, without a round trip.
         const RunReel* found = FindRunReel(*id);
         return found && found->held ? FieldsOf(found->reel, fields) : ReelRecord();
     }
@@ -211,7 +203,7 @@ ServerCatalogue::RunReel& ServerCatalogue::RunReelFor(qint64 key) {
 }
 
 void ServerCatalogue::StoreFigure(ReelField figure, const FieldValue& value, const QString& key) {
-    const auto id = KeyOf(key);
+    const auto id = PlainInteger(key);
     if (!id)
         return;
     const bool alone = !m_inRun;

@@ -33,7 +33,6 @@ public:
     void BeginRun(const QStringList& keys) override;
     bool CommitRun() override;
     bool InRun() const override { return m_inRun; }
-    bool HoldsRunReels() const override { return true; }
     void SetTrace(Trace trace) override { m_server.SetTrace(std::move(trace)); }
     ReelFieldSet Fields() const override { return ReelFieldSet::All(); }
 
@@ -92,15 +91,10 @@ private:
     void EndRun();
     // Ends the run and undoes it on the server.
     void Abandon();
-    // A reel's key text as a number; none for a text that is no key.
-    std::optional<qint64> KeyOf(const QString& key);
 
     ServerConnection& m_server;
     bool m_inRun = false;
     // the run's reels, by key: thousands of them, read and stored in turn
     std::vector<RunReel> m_run;
     std::size_t m_lastRunReel = 0;
-    // the key text read last
-    QString m_lastKeyText;
-    std::optional<qint64> m_lastKey;
 };

@@ -13,8 +13,8 @@
 // The program started on a fixture's catalogue the way the entry starts it,
 // with notices recorded, and with the user's settings kept beside the
 // fixture's catalogue (never in the real user's).
-// The rows a selection marked as chosen: their name cell ends in red.
-QList<int> HighlightedRows(const CellGrid& grid);
+// The rows the reel table marks as chosen by a selection.
+QList<int> HighlightedRows(const TfrmRavlen& window);
 
 struct MainWindowHarness {
     explicit MainWindowHarness(CatalogueFixture& fixture);

@@ -13,7 +13,7 @@ namespace {
 // to lower case.
 QString Named(const char* column) {
     const QString name = QString::fromUtf8(column);
-    for (const ReelColumn& known : kReelColumns) {
+    for (const ReelFieldInfo& known : kReelFields) {
         if (name.compare(QLatin1String(known.name), Qt::CaseInsensitive) == 0)
             return QString::fromLatin1(known.name);
     }
