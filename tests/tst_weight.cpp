@@ -8,6 +8,7 @@
 #include "BgrColor.h"
 #include "CatalogueFixture.h"
 #include "EditorDriver.h"
+#include "KeptValues.h"
 #include "MainWindowHarness.h"
 #include "ModalDriver.h"
 #include "ReadOnlyFile.h"
@@ -36,34 +37,21 @@ namespace {
 const QColor kOrange = BgrColor(0x0080FF);
 constexpr int kWeightColumn = 12;
 
-struct Reel {
-    QString name;
-    double wj, nj, kd, yl, xs;
-    QVariant pz; // tare, kg; null: unknown
-    QVariant zz; // rated load, kg; null: unknown
-};
-
-// For a 40 mm cable: φ1000 156 m / 172 m, φ1200 277 m / 307 m, φ1400 396 m /
-// 441 m (conservative / nested); barrels 500, 600 and 710 mm.
-QList<qint64> AddReels(CatalogueFixture& fixture, const QList<Reel>& reels) {
+QList<qint64> AddReels(CatalogueFixture& fixture, const QList<ReelRecord>& reels) {
     QList<qint64> keys;
-    for (const Reel& reel : reels) {
-        keys << fixture.AddReel(reel.name, reel.wj, reel.nj, reel.kd, reel.yl, reel.xs);
-        for (const auto& [column, value] : {std::pair{"FPZ", reel.pz}, std::pair{"FZZ", reel.zz}}) {
-            if (!value.isNull())
-                fixture.Exec(QStringLiteral("update t_ravlen set %1=%2 where FItemID=%3")
-                                 .arg(QLatin1String(column), value.toString())
-                                 .arg(keys.last()));
-        }
-    }
+    for (const ReelRecord& reel : reels)
+        keys << fixture.AddReel(reel);
     return keys;
 }
 
-const Reel kPhi1000{QStringLiteral("φ1000"), 1000, 500, 600, 50, 0.95, 55.5, QVariant()};
-const Reel kPhi1200{QStringLiteral("φ1200"), 1200, 600, 700, 50, 0.95, 85, 600};
-const Reel kPhi1400{QStringLiteral("φ1400"), 1400, 710, 750, 60, 0.95, 125, 1900};
+// For a 40 mm cable: φ1000 156 m / 172 m, φ1200 277 m / 307 m, φ1400 396 m /
+// 441 m (conservative / nested); barrels 500, 600 and 710 mm. Tare and rated
+// load in kg; none given: unknown.
+const ReelRecord kPhi1000 = KeptValues(QStringLiteral("φ1000"), 1000, 500, 600, 50, 0.95, 55.5);
+const ReelRecord kPhi1200 = KeptValues(QStringLiteral("φ1200"), 1200, 600, 700, 50, 0.95, 85, 600);
+const ReelRecord kPhi1400 = KeptValues(QStringLiteral("φ1400"), 1400, 710, 750, 60, 0.95, 125, 1900);
 // For a 40 mm cable: 4 layers, 11.875 turns, 83.57 m conservative, (3 × 0.134 / 4 + 1) × 83 = 91.34 m nested.
-const Reel kPhi800{QStringLiteral("φ800"), 800, 400, 500, 40, 0.95, QVariant(), 100};
+const ReelRecord kPhi800 = KeptValues(QStringLiteral("φ800"), 800, 400, 500, 40, 0.95, std::nullopt, 100);
 
 QCheckBox& CheckBox(MainWindowHarness& h, const char* name) {
     return *h.window->findChild<QCheckBox*>(QString::fromLatin1(name));
