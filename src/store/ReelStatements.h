@@ -40,8 +40,9 @@ ReelFieldSet FieldsKeptIn(const QStringList& columns);
 // A column added to the table (its name, then its SQL type).
 QByteArray AddColumnStatement(ReelField field);
 
-// S10, S11: every reel with its stored lengths, shortest first; of reels of
-// equal length the one with the smallest key first, as on a server.
+// S10, S11: every reel with its stored lengths in the selection's order
+// (SelectionOrder.h): without a length first, then shortest first, of reels
+// of equal length the one with the smallest key first.
 inline const QString S10 = QStringLiteral("select FItemID,FQtyBS,FQtyQR from t_ravlen order by FQtyBS ASC,FItemID");
 inline const QString S11 = QStringLiteral("select FItemID,FQtyBS,FQtyQR from t_ravlen order by FQtyQR ASC,FItemID");
 

@@ -3,6 +3,7 @@
 #include "ActionError.h"
 #include "PlainInteger.h"
 #include "ReelColumns.h"
+#include "SelectionOrder.h"
 #include "ServerBinaryArray.h"
 #include "ServerStatements.h"
 
@@ -257,34 +258,20 @@ qint64 ServerCatalogue::SelectByLength(WindingKind winding, const ReelTaker& tak
 
 qint64 ServerCatalogue::SelectAmongRunReels(WindingKind winding, const ReelTaker& takes) const {
     // The run holds its reels and their new figures: they are walked here in
-    // the order the catalogue's statement would give (shortest first, a reel
-    // without a length first, of equal lengths the smallest key first), and
-    // nothing is sent.
+    // the order the catalogue's statement gives, and nothing is sent.
     const std::size_t slot = FigureSlot(LengthField(winding));
-    std::vector<RunLength> reels;
+    std::vector<SelectionPlace> reels;
     reels.reserve(m_run.size());
     for (const RunReel& reel : m_run) {
         if (reel.held)
             reels.push_back({reel.key, reel.figures[slot]});
     }
-    std::sort(reels.begin(), reels.end(), [](const RunLength& a, const RunLength& b) { return ShorterFirst(a, b); });
-    for (const RunLength& reel : reels) {
+    std::sort(reels.begin(), reels.end(), ComesFirst);
+    for (const SelectionPlace& reel : reels) {
         if (takes(reel.key, reel.length ? FieldValue(*reel.length) : FieldValue()))
             return reel.key;
     }
     return 0;
-}
-
-bool ServerCatalogue::ShorterFirst(const RunLength& a, const RunLength& b) {
-    if (a.length.has_value() != b.length.has_value())
-        return !a.length; // a reel without a length first
-    if (a.length && *a.length != *b.length) {
-        // the server puts NaN after every number
-        if (std::isnan(*a.length) || std::isnan(*b.length))
-            return !std::isnan(*a.length);
-        return *a.length < *b.length;
-    }
-    return a.key < b.key;
 }
 
 void ServerCatalogue::InsertReel(const ReelRecord& reel) {

@@ -73,13 +73,7 @@ private:
     ServerResult ExecInRun(const char* sql, const ServerParameters& parameters = {});
     // The run's figures as the statement that stores them takes them.
     ServerParameters FigureParameters() const;
-    // A reel of the run and its length for a winding, by the run's figures.
-    struct RunLength {
-        qint64 key;
-        std::optional<double> length;
-    };
     qint64 SelectAmongRunReels(WindingKind winding, const ReelTaker& takes) const;
-    static bool ShorterFirst(const RunLength& a, const RunLength& b);
     // The run's entry for a key; none where the run has none. A run reads
     // and stores its reels one after the other: the entry used last, or the
     // one after it, is tried before searching.
