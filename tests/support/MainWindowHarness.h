@@ -37,7 +37,7 @@ struct MainWindowHarness {
     QRadioButton& Radio(const char* name) const;
     // Right-clicks a grid cell; the menu that came up, or null.
     QMenu* OpenGridMenu(int col, int row);
-    // Texts of one grid row, columns 0 to 11.
+    // Texts of one grid row, every column.
     QStringList RowTexts(int row) const;
     // From now on, every statement the program sends to its catalogue, the
     // file or the server, a transaction's begin and commit among them; the

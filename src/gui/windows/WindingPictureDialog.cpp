@@ -2,6 +2,7 @@
 
 #include "GeneralFormat.h"
 #include "ReelFieldTexts.h"
+#include "ReelTable.h"
 #include "ReelWeighing.h"
 #include "WindingPicture.h"
 #include "WindingSection.h"
@@ -42,6 +43,23 @@ QString Shortened(const QString& text, int length) {
 }
 
 } // namespace
+
+WindingView WindingViewOf(const ReelTable& table, int row, const QString& name, WindingKind winding, CableKind kind,
+                          QChar separator) {
+    WindingView view;
+    view.name = name;
+    const std::optional<ReelTable::Run>& run = table.ShownRun();
+    if (run && table.HasRow(row)) {
+        view.wound = table.Row(row).wound;
+        view.weighing = table.Row(row).weighing;
+    }
+    view.cableWeight = run ? run->cableWeight : std::nullopt;
+    view.d = run ? run->d : 0;
+    view.winding = winding;
+    view.kind = kind;
+    view.separator = separator;
+    return view;
+}
 
 TfrmWindingPicture::TfrmWindingPicture(const WindingView& view, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmWindingPicture"));

@@ -28,6 +28,14 @@ struct WindingView {
     QChar separator = u'.';
 };
 
+class ReelTable;
+
+// What the picture shows of the reel on a grid row of the table: as the run
+// shown wound and weighed it (nothing to draw without one), under the name
+// the grid shows, for the winding checked and the kind of cable chosen.
+WindingView WindingViewOf(const ReelTable& table, int row, const QString& name, WindingKind winding, CableKind kind,
+                          QChar separator);
+
 // The dialog with the picture of a reel's winding: the half cross-section to
 // scale on the left, the reel's dimensions and figures and the bending check
 // beside it. It can be resized; the picture grows with it. It never starts

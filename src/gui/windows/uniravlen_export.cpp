@@ -32,19 +32,9 @@ constexpr int kWrittenMessageMs = 6000;
 } // namespace
 
 void TfrmRavlen::ShowWindingPicture(int row) {
-    WindingView view;
-    view.name = AdvGrid->Cell(ReelGridColumns::Name, row);
-    const std::optional<ReelTable::Run>& run = m_table.ShownRun();
-    if (run && m_table.HasRow(row)) {
-        view.wound = m_table.Row(row).wound;
-        view.weighing = m_table.Row(row).weighing;
-    }
-    view.cableWeight = run ? run->cableWeight : std::nullopt;
-    view.d = run ? run->d : 0;
-    view.winding = ChosenWinding();
-    view.kind = ChosenCableKind();
-    view.separator = RegionalSettings::DecimalSeparator();
-    TfrmWindingPicture picture(view, this);
+    TfrmWindingPicture picture(WindingViewOf(m_table, row, AdvGrid->Cell(ReelGridColumns::Name, row), ChosenWinding(),
+                                             ChosenCableKind(), RegionalSettings::DecimalSeparator()),
+                               this);
     picture.exec();
 }
 
