@@ -157,6 +157,16 @@ void CellStore::SetLook(int col, int row, const QColor& color, bool bold) {
     }
 }
 
+void CellStore::SetLook(int col, int row, const QColor& color, const QColor& colorTo, bool bold) {
+    if (Cell* cell = At(col, row)) {
+        cell->hasColor = color.isValid();
+        cell->color = color.rgb();
+        cell->hasColorTo = colorTo.isValid();
+        cell->colorTo = colorTo.rgb();
+        cell->bold = bold;
+    }
+}
+
 QString CellStore::Hint(int col, int row) const {
     const auto found = m_hints.find({row, col});
     return found == m_hints.end() ? QString() : found->second;

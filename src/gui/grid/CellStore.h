@@ -41,8 +41,10 @@ public:
     void SetColorTo(int col, int row, const QColor& color);
     bool Bold(int col, int row) const;
     void SetBold(int col, int row, bool bold);
-    // Background colour and bold at once, for cells filled by the thousand.
+    // Background colour and bold at once, for cells filled by the thousand;
+    // the same with the gradient end colour.
     void SetLook(int col, int row, const QColor& color, bool bold);
+    void SetLook(int col, int row, const QColor& color, const QColor& colorTo, bool bold);
 
     // A hint the cell shows when the pointer rests on it; empty for none.
     // Few cells have one, so they are kept apart from the cells.
