@@ -137,7 +137,7 @@ void CellGrid::SetCellLook(int col, int row, const QColor& color, bool bold) {
     Changed(col, row);
 }
 
-void CellGrid::SetCellLook(int col, int row, const QColor& color, const QColor& colorTo, bool bold) {
+void CellGrid::SetCellLook(int col, int row, std::optional<QRgb> color, std::optional<QRgb> colorTo, bool bold) {
     m_cells.SetLook(col, row, color, colorTo, bold);
     Changed(col, row);
 }

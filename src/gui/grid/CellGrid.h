@@ -90,7 +90,7 @@ public:
     // Background colour and bold at once, for cells filled by the thousand;
     // the same with the gradient end colour.
     void SetCellLook(int col, int row, const QColor& color, bool bold);
-    void SetCellLook(int col, int row, const QColor& color, const QColor& colorTo, bool bold);
+    void SetCellLook(int col, int row, std::optional<QRgb> color, std::optional<QRgb> colorTo, bool bold);
 
     // A hint shown when the pointer rests on the cell; empty for none.
     QString CellHint(int col, int row) const;

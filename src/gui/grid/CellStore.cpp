@@ -157,12 +157,12 @@ void CellStore::SetLook(int col, int row, const QColor& color, bool bold) {
     }
 }
 
-void CellStore::SetLook(int col, int row, const QColor& color, const QColor& colorTo, bool bold) {
+void CellStore::SetLook(int col, int row, std::optional<QRgb> color, std::optional<QRgb> colorTo, bool bold) {
     if (Cell* cell = At(col, row)) {
-        cell->hasColor = color.isValid();
-        cell->color = color.rgb();
-        cell->hasColorTo = colorTo.isValid();
-        cell->colorTo = colorTo.rgb();
+        cell->hasColor = color.has_value();
+        cell->color = color.value_or(0);
+        cell->hasColorTo = colorTo.has_value();
+        cell->colorTo = colorTo.value_or(0);
         cell->bold = bold;
     }
 }

@@ -18,7 +18,17 @@ using namespace ReelGridColumns;
 constexpr ReelField kFigures[] = {ReelField::Layers, ReelField::Turns, ReelField::LengthConservative,
                                   ReelField::LengthNested};
 
-using RowLooks = std::array<CellLook, std::size(kColumnsWithLooks)>;
+// A cell's look as the grid keeps it.
+struct KeptLook {
+    std::optional<QRgb> fill;
+    std::optional<QRgb> end;
+    bool bold = false;
+};
+using RowLooks = std::array<KeptLook, std::size(kColumnsWithLooks)>;
+
+std::optional<QRgb> Kept(const QColor& color) {
+    return color.isValid() ? std::optional<QRgb>(color.rgb()) : std::nullopt;
+}
 
 // The looks of the cells of a row that means this, worked out once for each
 // meaning the rows shown have (a handful, for thousands of rows).
@@ -30,8 +40,10 @@ public:
                 return looks;
         }
         RowLooks looks;
-        for (std::size_t i = 0; i < looks.size(); ++i)
-            looks[i] = LookOf(kColumnsWithLooks[i], meaning);
+        for (std::size_t i = 0; i < looks.size(); ++i) {
+            const CellLook look = LookOf(kColumnsWithLooks[i], meaning);
+            looks[i] = {Kept(look.fill), Kept(look.end), look.bold};
+        }
         return m_known.emplace_back(meaning, looks).second;
     }
 
@@ -73,21 +85,36 @@ void ShowLook(CellGrid& grid, int row, Looks& looks, const RowMeaning& meaning) 
 
 } // namespace
 
-void ShowTableRows(CellGrid& grid, ReelTable& table) {
+ReelTableView::ReelTableView(CellGrid& grid) : m_grid(grid) {}
+
+void ReelTableView::Forget() {
+    m_painted.clear();
+}
+
+void ReelTableView::Show(ReelTable& table) {
+    CellGrid& grid = m_grid;
     CellGrid::UpdateHold hold(grid);
     QString units[std::size(kFigures)];
     for (std::size_t i = 0; i < std::size(kFigures); ++i)
         units[i] = Unit(ColumnOf(kFigures[i]));
     const QString kilograms = Unit(GrossWeight);
-    Looks looks;
     for (const int row : table.TakeChangedRows()) {
         const ReelRow& reel = table.Row(row);
         for (std::size_t i = 0; i < std::size(kFigures); ++i)
             ShowFigure(grid, row, ColumnOf(kFigures[i]), units[i], reel.Figure(kFigures[i]));
         ShowWeight(grid, row, kilograms, reel.weighing);
-        ShowLook(grid, row, looks, table.MeaningOf(row));
     }
-    // the empty row of an empty catalogue looks as a selection left it
-    if (table.Count() == 0 && grid.RowCount() > 1)
-        ShowLook(grid, 1, looks, table.MeaningOf(1));
+    // A row just emptied has no look of its own, as a row that means nothing
+    // looks; the empty row of an empty catalogue looks as a selection left it.
+    const int rows = std::max(table.Count(), std::min(1, grid.RowCount() - 1));
+    m_painted.resize(static_cast<std::size_t>(rows) + 1, RowMeaning());
+    Looks looks;
+    for (int row = 1; row <= rows; ++row) {
+        const RowMeaning meaning = table.MeaningOf(row);
+        std::optional<RowMeaning>& painted = m_painted[static_cast<std::size_t>(row)];
+        if (painted == meaning)
+            continue;
+        ShowLook(grid, row, looks, meaning);
+        painted = meaning;
+    }
 }
