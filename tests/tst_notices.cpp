@@ -65,6 +65,9 @@ private slots:
     void actionsRunAgainAfterAConflict_data();
     void actionsRunAgainAfterAConflict();
     void actionHeldUpBeyondTheLimitIsANotice();
+    void recorderKeepsWhatWasNotRead_data();
+    void recorderKeepsWhatWasNotRead();
+    void driverFailsOnADialogAfterItsOwn();
 
 private:
     MessageBoxPresenter m_boxes;
@@ -197,6 +200,57 @@ void TestNotices::actionHeldUpBeyondTheLimitIsANotice() {
     QCOMPARE(notices.Errors(), QStringList());
     QCOMPARE(notices.Notices(), QStringList{QStringLiteral(
                                     "其他用户正在修改线盘，请稍后再试。\rcanceling statement due to lock timeout")});
+}
+
+// The test support's own promises: what a test did not read of the notices
+// is left over, whichever reader it used; a dialog that comes after the one
+// a driver played fails the test instead of leaving it hanging.
+void TestNotices::recorderKeepsWhatWasNotRead_data() {
+    QTest::addColumn<QString>("reader");
+    QTest::addColumn<QStringList>("leftOver");
+    QTest::newRow("the errors read: the notice and the question are not")
+        << "errors" << QStringList{"notice", "question"};
+    QTest::newRow("the questions read") << "questions" << QStringList{"notice", "error"};
+    QTest::newRow("the notices read") << "notices" << QStringList{"question", "error"};
+    QTest::newRow("all of it read") << "all" << QStringList();
+}
+
+void TestNotices::recorderKeepsWhatWasNotRead() {
+    QFETCH(QString, reader);
+    QFETCH(QStringList, leftOver);
+    {
+        RecordingNotices notices;
+        notices.SetNextAnswer(false);
+        Notices::MessageNotice(QStringLiteral("notice"));
+        Notices::AskYesNo(QStringLiteral("question"));
+        Notices::RunAction([] { throw ActionError(QStringLiteral("error")); });
+        if (reader == QLatin1String("errors"))
+            notices.Errors();
+        else if (reader == QLatin1String("questions"))
+            notices.Questions();
+        else if (reader == QLatin1String("notices"))
+            notices.Notices();
+        else
+            notices.All();
+    }
+    Notices::SetPresenter(&m_boxes);
+    QStringList expected;
+    for (const QString& text : leftOver) // the error report with its full stop
+        expected << QStringLiteral("unread notice \"%1\"").arg(text == QLatin1String("error") ? "error." : text);
+    QCOMPARE(TestCleanup::TakeLeftOver(), expected);
+}
+
+void TestNotices::driverFailsOnADialogAfterItsOwn() {
+    QDialog first;
+    first.setWindowTitle(QStringLiteral("first"));
+    QDialog second;
+    second.setWindowTitle(QStringLiteral("second"));
+    ModalDriver driver([](QDialog& dialog) { dialog.accept(); });
+    QCOMPARE(first.exec(), int(QDialog::Accepted));
+    QVERIFY(driver.Ran());
+    QEXPECT_FAIL("", "the second dialog was not expected: the driver fails the test and closes it", Continue);
+    QCOMPARE(second.exec(), int(QDialog::Rejected)); // came back: closed, not left hanging
+    QCOMPARE(driver.Seen(), (QStringList{"first", "second"}));
 }
 
 QTEST_MAIN(TestNotices)

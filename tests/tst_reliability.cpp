@@ -196,7 +196,8 @@ void TestReliability::readOnlyForThisUser() {
     CatalogueFixture fixture;
     AddThreeReels(fixture);
     const QString path = fixture.DbPath();
-    QString expected = QStringLiteral("数据库文件【%1】对当前用户只读，无法保存修改。\r").arg(QFileInfo(path).canonicalFilePath());
+    QString expected =
+        QStringLiteral("数据库文件【%1】对当前用户只读，无法保存修改。\r").arg(QFileInfo(path).canonicalFilePath());
     if (groupMayWrite) {
         // a group this process is not in; only root may give a file to it
         const group* other = getgrgid(65534);
@@ -209,8 +210,8 @@ void TestReliability::readOnlyForThisUser() {
         expected += QStringLiteral("请管理员把您加入用户组 %1，然后您重新登录即可 (sudo adduser %2 %1)")
                         .arg(QString::fromLocal8Bit(other->gr_name), QString::fromLocal8Bit(user->pw_name));
     } else {
-        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                                                QFile::ReadOther));
+        QVERIFY(
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
         expected += QStringLiteral("请管理员为您开通该文件的写入权限 (见 man ravlen)");
     }
     const FileSnapshot before = FileSnapshot::Read(path);
@@ -372,6 +373,7 @@ void TestReliability::fileDeletedWhileRunning() {
     h.notices.Clear();
     h.notices.SetNextAnswer(true);
     h.window->btndelpanClick();
+    QCOMPARE(h.notices.Questions(), QStringList{QStringLiteral("确实要删除线缆【φ1000】吗？")});
     QCOMPARE(h.notices.Errors(), QStringList{QStringLiteral("attempt to write a readonly database.")});
     QVERIFY(!QFile::exists(fixture.DbPath())); // nothing made in its place
 
