@@ -5,8 +5,8 @@
 //             (41 mm, 300 m, nested), on a catalogue named by coil.server:
 //             each changes the figures of every reel
 //   baseline  one round trip that begins the transaction and reads every
-//             reel with its figures, one that locks the reels, writes their
-//             four figures beside the values they came from and commits; for
+//             reel, one that locks the reels, writes their four figures
+//             beside the values they came from and commits; for
 //             the selection the same, and the reel chosen from the figures it
 //             wrote (the shortest nested length that holds the cable, of
 //             equal ones the smallest key)
@@ -129,10 +129,9 @@ public:
     ~BareServer() { PQfinish(m_conn); }
 
     // What a run reads and writes: the columns the program's run reads (a
-    // reel's key, name and values, its weights, which a selection may go
-    // by, and the figures stored with it), without a lock; then, the reels
-    // whose figures change locked in key order, their figures written beside
-    // the winding values they came from, and the commit. The figures are
+    // reel's key, name and values, and its weights, which a selection may go
+    // by), without a lock; then the reels locked in key order, their figures
+    // written beside the winding values they came from, and the commit. The figures are
     // fixed numbers, one set and the other in turn, so that every run
     // changes every reel's, as the program's runs here do.
     void CalculationRun() {
@@ -141,13 +140,13 @@ public:
         for (size_t i = 0; i < m_keys.size(); ++i)
             ids += (i ? "," : "") + m_keys[i];
         ids += "}'::bigint[]";
-        PGresult* reels = Exec("begin;select FItemID,FName,FWJ,FNJ,FKD,FYL,FXS,FPZ,FZZ,FCS,FQS,FQtyBS,FQtyQR from "
-                               "t_ravlen where FItemID=any(" +
-                               ids + ") order by FItemID");
+        PGresult* reels =
+            Exec("begin;select FItemID,FName,FWJ,FNJ,FKD,FYL,FXS,FPZ,FZZ from t_ravlen where FItemID=any(" + ids +
+                 ") order by FItemID");
         double sum = 0;
         std::vector<std::string> values(5, "'{");
         for (int row = 0; row < PQntuples(reels); ++row) {
-            for (int col = 2; col < 13; ++col) {
+            for (int col = 2; col < 9; ++col) {
                 if (!PQgetisnull(reels, row, col))
                     sum += std::strtod(PQgetvalue(reels, row, col), nullptr);
             }
