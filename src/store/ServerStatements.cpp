@@ -52,13 +52,13 @@ QByteArray StoreRunFigures() {
     // each other in a circle. A reel changed meanwhile is looked at again,
     // as it is now, before it is locked.
     return "with v as(select * from unnest($1::bigint[]," + valueArrays + ',' + figureArrays + ") as v(id," +
-           JoinColumns(kWindingFields) + ',' + JoinColumns(kFigureFields) +
-           ")),w as(select t.FItemID from t_ravlen as t join v on t.FItemID=v.id where(" +
+           JoinColumns(kWindingFields) + ',' + JoinColumns(kFigureFields) + ")),w as(select t.FItemID," +
+           JoinColumns(kFigureFields, qualified("v")) + " from t_ravlen as t join v on t.FItemID=v.id where(" +
            JoinColumns(kWindingFields, qualified("t")) + ")is not distinct from(" +
            JoinColumns(kWindingFields, qualified("v")) + ")and(" + JoinColumns(kFigureFields, qualified("t")) +
            ")is distinct from(" + JoinColumns(kFigureFields, figure) +
            ") order by t.FItemID for no key update of t)update t_ravlen as t set " + assignments +
-           " from v where t.FItemID=v.id and t.FItemID in(select FItemID from w)";
+           " from w as v where t.FItemID=v.FItemID";
 }
 
 } // namespace

@@ -63,12 +63,12 @@ inline const QString kServerReadRunReels =
 inline const QString kServerStoreRunFigures = QStringLiteral(
     "with v as(select * from unnest($1::bigint[],$2::float8[],$3::float8[],$4::float8[],$5::float8[],$6::float8[],"
     "$7::float8[],$8::float8[],$9::float8[],$10::float8[]) as v(id,FWJ,FNJ,FKD,FYL,FXS,FCS,FQS,FQtyBS,FQtyQR)),w "
-    "as(select t.FItemID from t_ravlen as t join v on t.FItemID=v.id where(t.FWJ,t.FNJ,t.FKD,t.FYL,t.FXS)is not "
-    "distinct from(v.FWJ,v.FNJ,v.FKD,v.FYL,v.FXS)and(t.FCS,t.FQS,t.FQtyBS,t.FQtyQR)is distinct "
-    "from(coalesce(v.FCS,t.FCS),coalesce(v.FQS,t.FQS),coalesce(v.FQtyBS,t.FQtyBS),coalesce(v.FQtyQR,t.FQtyQR)) order "
-    "by t.FItemID for no key update of t)update t_ravlen as t set FCS=coalesce(v.FCS,t.FCS),FQS=coalesce(v.FQS,t.FQS),"
-    "FQtyBS=coalesce(v.FQtyBS,t.FQtyBS),FQtyQR=coalesce(v.FQtyQR,t.FQtyQR) from v where t.FItemID=v.id and t.FItemID "
-    "in(select FItemID from w)");
+    "as(select t.FItemID,v.FCS,v.FQS,v.FQtyBS,v.FQtyQR from t_ravlen as t join v on t.FItemID=v.id "
+    "where(t.FWJ,t.FNJ,t.FKD,t.FYL,t.FXS)is not distinct from(v.FWJ,v.FNJ,v.FKD,v.FYL,v.FXS)and(t.FCS,t.FQS,t.FQtyBS,"
+    "t.FQtyQR)is distinct from(coalesce(v.FCS,t.FCS),coalesce(v.FQS,t.FQS),coalesce(v.FQtyBS,t.FQtyBS),coalesce(v."
+    "FQtyQR,t.FQtyQR)) order by t.FItemID for no key update of t)update t_ravlen as t set FCS=coalesce(v.FCS,t.FCS),"
+    "FQS=coalesce(v.FQS,t.FQS),FQtyBS=coalesce(v.FQtyBS,t.FQtyBS),FQtyQR=coalesce(v.FQtyQR,t.FQtyQR) from w as v where "
+    "t.FItemID=v.FItemID");
 inline const QString kServerSelectByConservative =
     QStringLiteral("select FItemID,FQtyBS,FQtyQR from t_ravlen order by FQtyBS asc nulls first,FItemID");
 inline const QString kServerSelectByNested =
