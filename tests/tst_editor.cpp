@@ -63,6 +63,8 @@ private slots:
     void dialogLayout();
     void tabOrderEnterAndEscape();
     void addReel();
+    void offeredCoefficientIsSavedAsOffered_data();
+    void offeredCoefficientIsSavedAsOffered();
     void addReelValuesConverted_data();
     void addReelValuesConverted();
     void saveRefused_data();
@@ -210,6 +212,37 @@ void TestEditor::addReel() {
             QVERIFY(h.Grid().Cell(col, row).isEmpty());
         QVERIFY(!h.Grid().CellColorTo(2, row).isValid());
     }
+}
+
+// A new reel offers its width coefficient in the user's own notation, and
+// saves as offered.
+void TestEditor::offeredCoefficientIsSavedAsOffered_data() {
+    QTest::addColumn<QChar>("separator");
+    QTest::addColumn<QString>("offered");
+    QTest::newRow("decimal point") << QChar(u'.') << "0.95";
+    QTest::newRow("decimal comma") << QChar(u',') << "0,95";
+}
+
+void TestEditor::offeredCoefficientIsSavedAsOffered() {
+    QFETCH(QChar, separator);
+    QFETCH(QString, offered);
+    const DecimalSeparatorGuard user(separator);
+    CatalogueFixture fixture;
+    MainWindowHarness h(fixture);
+    QVERIFY(h.Start());
+    QString shown;
+    ModalDriver driver([&](QDialog& dialog) {
+        shown = FieldOf(dialog, "edXS").text();
+        for (const auto& [name, text] : {std::pair{"edWJ", "1200"}, {"edNJ", "600"}, {"edKD", "700"}, {"edYL", "50"}})
+            FieldOf(dialog, name).setText(QString::fromLatin1(text));
+        QTest::mouseClick(&ButtonOf(dialog, "Button1"), Qt::LeftButton);
+    });
+    ClickNew(h);
+    QVERIFY(driver.Ran());
+    QCOMPARE(shown, offered);
+    QVERIFY(h.notices.All().isEmpty());
+    QCOMPARE(StoredValues(fixture, fixture.Keys().value(0)),
+             (QVariantList{"φ", 1200.0, 600.0, 700.0, 50.0, 0.95, "0"}));
 }
 
 void TestEditor::addReelValuesConverted_data() {

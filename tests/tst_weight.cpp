@@ -88,6 +88,8 @@ private slots:
     void selectionWithTheLoadCheck_data();
     void selectionWithTheLoadCheck();
     void onlyUnknownRatingsHoldIt();
+    void statusPanelKeepsTheReelAndItsLength_data();
+    void statusPanelKeepsTheReelAndItsLength();
     void weightsTakenAway();
     void sheetMarksEachKind_data();
     void sheetMarksEachKind();
@@ -397,6 +399,61 @@ void TestWeight::onlyUnknownRatingsHoldIt() {
              QStringList{QStringLiteral("能装下此电缆的线盘额定载重未知！\r"
                                         "请在线盘参数中录入额定载重，或者取消“选盘时检查额定载重”。")});
     QVERIFY(HighlightedRows(*h.window).isEmpty());
+}
+
+// The first status panel names the chosen reel, its length and its weight;
+// too long for the panel, the weight goes first, then the name gives up its
+// middle: the reel and its length stay in sight, and the whole text is the
+// panel's tooltip.
+void TestWeight::statusPanelKeepsTheReelAndItsLength_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kgPerKm");
+    QTest::addColumn<QString>("whole");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("fits") << "φ1200"
+                          << ""
+                          << "选用线盘: φ1200 (307m)"
+                          << "选用线盘: φ1200 (307m)";
+    // 300 m × 4500 kg/km = 1350 kg, the tare unknown
+    QTest::newRow("the weight goes first") << "G3060 φ1590"
+                                           << "4500"
+                                           << "选用线盘: G3060 φ1590 (307m) 电缆重 1350kg (皮重未知)"
+                                           << "选用线盘: G3060 φ1590 (307m)…";
+    QTest::newRow("then the name's middle")
+        << "G3060 φ1590 加强型钢木结构出口专用包装线盘"
+        << "4500"
+        << "选用线盘: G3060 φ1590 加强型钢木结构出口专用包装线盘 (307m) 电缆重 1350kg (皮重未知)"
+        << "";
+}
+
+void TestWeight::statusPanelKeepsTheReelAndItsLength() {
+    QFETCH(QString, name);
+    QFETCH(QString, kgPerKm);
+    QFETCH(QString, whole);
+    QFETCH(QString, shown);
+    CatalogueFixture fixture;
+    AddReels(fixture, {KeptValues(name, 1200, 600, 700, 50, 0.95)});
+    MainWindowHarness h(fixture);
+    QVERIFY(h.Start());
+    h.show();
+    h.Field("edWJ").setText(QStringLiteral("40"));
+    h.Field("edDZ").setText(kgPerKm);
+    h.Field("edCD").setText(QStringLiteral("300"));
+    h.window->btnCDSELECTClick();
+    QVERIFY(h.notices.All().isEmpty());
+    const StatusPanels& bar = *h.window->findChild<StatusPanels*>(QStringLiteral("SB"));
+    QCOMPARE(bar.ShownText(0), whole);
+    QCOMPARE(bar.PanelToolTip(0), whole);
+    const QString displayed = bar.DisplayedText(0);
+    QVERIFY2(bar.fontMetrics().horizontalAdvance(displayed) <= bar.PanelRect(0).width(), qPrintable(displayed));
+    if (!shown.isEmpty()) {
+        QCOMPARE(displayed, shown);
+        return;
+    }
+    // the name shortened in its middle, its start and end in sight, and the length after it
+    QVERIFY2(displayed.startsWith(QStringLiteral("选用线盘: G30")), qPrintable(displayed));
+    QVERIFY2(displayed.contains(u'…'), qPrintable(displayed));
+    QVERIFY2(displayed.contains(QStringLiteral("线盘 (307m)")), qPrintable(displayed));
 }
 
 // The weights go along: the column in a CSV file as a number, its unit in

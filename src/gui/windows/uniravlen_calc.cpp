@@ -65,8 +65,7 @@ void TfrmRavlen::ShowTable() {
                          BarrelText(m_table.MinimumBarrel(), RegionalSettings::DecimalSeparator()));
     else
         lbMinNJ->clear();
-    const QString chosen = ChosenReelText();
-    SB->SetPanelText(0, chosen.isEmpty() ? AppIdentity::kSlogan : chosen);
+    ShowChoiceInStatusBar();
 }
 
 bool TfrmRavlen::CalculateAllReels() {
