@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QTextDocument>
 
 namespace {
 
@@ -495,7 +496,12 @@ void TestBending::pictureFitsTheScreenAndDrawsItsLayers() {
                                                     .arg(screen.height())));
     QVERIFY(inside.contains(closeButton));
     QVERIFY(facts.contains(u'…'));
-    QVERIFY(tooltip.contains(name));
+    // the whole name, in lines a tooltip can show
+    QTextDocument shown;
+    shown.setHtml(tooltip);
+    QString whole = shown.toPlainText();
+    whole.remove(u'\n').remove(QChar::LineSeparator);
+    QVERIFY(whole.contains(name));
     QVERIFY(column > 20);
     QCOMPARE(wound, column);
 }

@@ -116,6 +116,8 @@ private slots:
     void textsTooWide_data();
     void textsTooWide();
     void wholeTextUnderThePointer();
+    void longTextsTooltipWraps_data();
+    void longTextsTooltipWraps();
     void hintsWorkedOutWhenAskedFor();
     void dragColumnEdge();
     void selectAllKeepsCurrentCellAndView();
@@ -387,6 +389,39 @@ void TestCellGrid::wholeTextUnderThePointer() {
     QCOMPARE(TooltipOver(*grid, 3, 1), QStringLiteral("10064265595645m\n内胆直径过小"));
     QCOMPARE(TooltipOver(*grid, 3, 2), QStringLiteral("内胆直径过小"));
     QCOMPARE(TooltipOver(*grid, 2, 2), QString());
+}
+
+// The whole of a very long text comes as a tooltip of lines no wider than a
+// sensible width, never as one line across the screen; markup in it stays text.
+void TestCellGrid::longTextsTooltipWraps_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("Latin without a space") << QString(2000, u'W');
+    QTest::newRow("Chinese") << QString(1000, u'钢');
+    QTest::newRow("words and markup") << QStringLiteral("<b>线盘</b> φ1200 wooden drum ").repeated(80);
+}
+
+void TestCellGrid::longTextsTooltipWraps() {
+    QFETCH(QString, text);
+    auto grid = MakeGrid();
+    grid->SetCell(2, 1, text);
+    if (!TooltipGone())
+        QFAIL("an earlier tooltip stayed up");
+    const QPoint at = grid->CellRect(2, 1).center();
+    QHelpEvent event(QEvent::ToolTip, at, grid->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(grid->viewport(), &event);
+    QVERIFY(QToolTip::isVisible());
+    QTextDocument shown;
+    shown.setHtml(QToolTip::text());
+    QString plain = shown.toPlainText();
+    plain.replace(QChar::LineSeparator, u'\n');
+    const QStringList lines = plain.split(u'\n');
+    QVERIFY2(lines.size() > 1, qPrintable(QToolTip::text().left(200)));
+    const QFontMetrics metrics(QToolTip::font());
+    for (const QString& line : lines) // spaces at a line's end take no room
+        QVERIFY2(metrics.horizontalAdvance(line.trimmed()) <= 480, qPrintable(line));
+    QCOMPARE(lines.join(QString()), text);
+    QToolTip::hideText();
+    QVERIFY(TooltipGone());
 }
 
 // A hint source speaks for the cells without a hint of their own, under the

@@ -87,6 +87,9 @@ private slots:
     void cableWeightRefused();
     void selectionWithTheLoadCheck_data();
     void selectionWithTheLoadCheck();
+    void onlyUnknownRatingsHoldIt();
+    void statusPanelKeepsTheReelAndItsLength_data();
+    void statusPanelKeepsTheReelAndItsLength();
     void weightsTakenAway();
     void sheetMarksEachKind_data();
     void sheetMarksEachKind();
@@ -191,10 +194,11 @@ void TestWeight::weightColumn_data() {
     // φ800:  91 m × 2500 kg/km = 227.5 kg → 228 kg, tare unknown, over 100 kg rated
     //        83 m × 2500 kg/km = 207.5 kg → 208 kg
     const QString unknownTare = QStringLiteral("皮重未知");
+    const QString unknownRating = QStringLiteral("额定载重未知");
     QTest::newRow("2500 kg/km") << "2500" << QStringList{"486kg", "853kg", "1228kg", "228kg"}
                                 << QStringList{"446kg", "778kg", "1115kg", "208kg"} << QList<int>{2, 4}
                                 << QList<int>{2, 4}
-                                << QStringList{"", "满盘电缆重量768kg超过额定载重600kg", "",
+                                << QStringList{unknownRating, "满盘电缆重量768kg超过额定载重600kg", "",
                                                "满盘电缆重量228kg超过额定载重100kg\n" + unknownTare};
     // φ1000: 172 m × 1.9 = 326.8 kg + 55.5 kg = 382.3 kg; 156 m: 296.4 + 55.5 = 351.9 kg
     // φ1200: 307 m × 1.9 = 583.3 kg (within 600 kg) + 85 kg = 668.3 kg; 277 m: 526.3 + 85 = 611.3 kg
@@ -202,7 +206,8 @@ void TestWeight::weightColumn_data() {
     // φ800:  91 m × 1.9 = 172.9 kg; 83 m: 157.7 kg, both over 100 kg
     QTest::newRow("1900 kg/km") << "1900" << QStringList{"382kg", "668kg", "963kg", "173kg"}
                                 << QStringList{"352kg", "611kg", "877kg", "158kg"} << QList<int>{4} << QList<int>{4}
-                                << QStringList{"", "", "", "满盘电缆重量173kg超过额定载重100kg\n" + unknownTare};
+                                << QStringList{unknownRating, "", "",
+                                               "满盘电缆重量173kg超过额定载重100kg\n" + unknownTare};
     QTest::newRow("no cable weight: the column stays empty")
         << "" << QStringList(4, QString()) << QStringList(4, QString()) << QList<int>() << QList<int>()
         << QStringList(4, QString());
@@ -243,6 +248,11 @@ void TestWeight::weightColumn() {
     };
     QCOMPARE(column(), nested);
     QCOMPARE(orange(), orangeNested);
+    // once the cable is weighed, φ1000's unknown rating shows as such, not as
+    // a reel within its rating
+    const bool weighed = !kgPerKm.isEmpty();
+    QCOMPARE(h.window->Table().Row(1).marks.Has(ReelMark::RatingUnknown), weighed);
+    QCOMPARE(h.Grid().CellColorTo(kWeightColumn, 1), weighed ? BgrColor(0x80FFFF) : QColor());
     QStringList hints;
     for (int row = 1; row <= 4; ++row)
         hints << h.Grid().CellHint(kWeightColumn, row);
@@ -326,10 +336,13 @@ void TestWeight::selectionWithTheLoadCheck_data() {
     QTest::newRow("unticked: the weight changes nothing")
         << false << false << "300"
         << "2001" << QList<int>{2} << QStringList() << "选用线盘: φ1200 (307m) 毛重 685kg";
-    // 170 m × 100000 kg/km: only φ1000, whose rating is unknown, is never turned away
-    QTest::newRow("an unknown rating") << true << false << "170"
-                                       << "100000" << QList<int>{1} << QStringList()
-                                       << "选用线盘: φ1000 (172m) 毛重 17056kg";
+    // 170 m × 1 kg/km: φ1000 would do, but its rating is unknown and the check cannot pass it
+    QTest::newRow("an unknown rating is not passed")
+        << true << false << "170"
+        << "1" << QList<int>{2} << QStringList() << "选用线盘: φ1200 (307m) 毛重 85kg";
+    QTest::newRow("unticked, an unknown rating is no matter")
+        << false << false << "170"
+        << "1" << QList<int>{1} << QStringList() << "选用线盘: φ1000 (172m) 毛重 56kg";
     // 400 m × 5000 kg/km = 2000 kg: φ1400 (441 m) is rated for 1900 kg
     QTest::newRow("no reel rated for it") << true << false << "400"
                                           << "5000" << QList<int>() << QStringList{noLoad} << none;
@@ -368,6 +381,79 @@ void TestWeight::selectionWithTheLoadCheck() {
     QVERIFY(h.notices.Errors().isEmpty());
     QCOMPARE(HighlightedRows(*h.window), chosen);
     QCOMPARE(h.window->findChild<StatusPanels*>(QStringLiteral("SB"))->Panels()[0].text, status);
+}
+
+// With the load check ticked, the reels that hold the cable are all of an
+// unknown rating: the notice says so and what to do, and nothing is chosen.
+void TestWeight::onlyUnknownRatingsHoldIt() {
+    CatalogueFixture fixture;
+    AddReels(fixture, {kPhi1200, KeptValues(QStringLiteral("φ1400"), 1400, 710, 750, 60, 0.95, 125)});
+    MainWindowHarness h(fixture);
+    QVERIFY(h.Start());
+    CheckBox(h, "chkZZ").setChecked(true);
+    h.Field("edWJ").setText(QStringLiteral("40"));
+    h.Field("edDZ").setText(QStringLiteral("1000"));
+    h.Field("edCD").setText(QStringLiteral("400")); // only φ1400 (441 m) holds it
+    h.window->btnCDSELECTClick();
+    QCOMPARE(h.notices.Notices(),
+             QStringList{QStringLiteral("能装下此电缆的线盘额定载重未知！\r"
+                                        "请在线盘参数中录入额定载重，或者取消“选盘时检查额定载重”。")});
+    QVERIFY(HighlightedRows(*h.window).isEmpty());
+}
+
+// The first status panel names the chosen reel, its length and its weight;
+// too long for the panel, the weight goes first, then the name gives up its
+// middle: the reel and its length stay in sight, and the whole text is the
+// panel's tooltip.
+void TestWeight::statusPanelKeepsTheReelAndItsLength_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kgPerKm");
+    QTest::addColumn<QString>("whole");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("fits") << "φ1200"
+                          << ""
+                          << "选用线盘: φ1200 (307m)"
+                          << "选用线盘: φ1200 (307m)";
+    // 300 m × 4500 kg/km = 1350 kg, the tare unknown
+    QTest::newRow("the weight goes first") << "G3060 φ1590"
+                                           << "4500"
+                                           << "选用线盘: G3060 φ1590 (307m) 电缆重 1350kg (皮重未知)"
+                                           << "选用线盘: G3060 φ1590 (307m)…";
+    QTest::newRow("then the name's middle")
+        << "G3060 φ1590 加强型钢木结构出口专用包装线盘"
+        << "4500"
+        << "选用线盘: G3060 φ1590 加强型钢木结构出口专用包装线盘 (307m) 电缆重 1350kg (皮重未知)"
+        << "";
+}
+
+void TestWeight::statusPanelKeepsTheReelAndItsLength() {
+    QFETCH(QString, name);
+    QFETCH(QString, kgPerKm);
+    QFETCH(QString, whole);
+    QFETCH(QString, shown);
+    CatalogueFixture fixture;
+    AddReels(fixture, {KeptValues(name, 1200, 600, 700, 50, 0.95)});
+    MainWindowHarness h(fixture);
+    QVERIFY(h.Start());
+    h.show();
+    h.Field("edWJ").setText(QStringLiteral("40"));
+    h.Field("edDZ").setText(kgPerKm);
+    h.Field("edCD").setText(QStringLiteral("300"));
+    h.window->btnCDSELECTClick();
+    QVERIFY(h.notices.All().isEmpty());
+    const StatusPanels& bar = *h.window->findChild<StatusPanels*>(QStringLiteral("SB"));
+    QCOMPARE(bar.ShownText(0), whole);
+    QCOMPARE(bar.PanelToolTip(0), whole);
+    const QString displayed = bar.DisplayedText(0);
+    QVERIFY2(bar.fontMetrics().horizontalAdvance(displayed) <= bar.PanelRect(0).width(), qPrintable(displayed));
+    if (!shown.isEmpty()) {
+        QCOMPARE(displayed, shown);
+        return;
+    }
+    // the name shortened in its middle, its start and end in sight, and the length after it
+    QVERIFY2(displayed.startsWith(QStringLiteral("选用线盘: G30")), qPrintable(displayed));
+    QVERIFY2(displayed.contains(u'…'), qPrintable(displayed));
+    QVERIFY2(displayed.contains(QStringLiteral("线盘 (307m)")), qPrintable(displayed));
 }
 
 // The weights go along: the column in a CSV file as a number, its unit in

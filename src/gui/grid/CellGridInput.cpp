@@ -4,6 +4,8 @@
 
 #include "CellGrid.h"
 
+#include "ToolTipText.h"
+
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -220,9 +222,7 @@ bool CellGrid::viewportEvent(QEvent* event) {
         if (!CellHint(col, row).isEmpty())
             parts << CellHint(col, row);
     }
-    QString hint = parts.join(u'\n');
-    if (Qt::mightBeRichText(hint)) // a name is never markup
-        hint = Qt::convertFromPlainText(hint, Qt::WhiteSpaceNormal);
+    const QString hint = ToolTipText(parts.join(u'\n'), QToolTip::font());
     if (hint.isEmpty()) {
         QToolTip::hideText();
         event->ignore();

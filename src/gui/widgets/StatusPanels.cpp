@@ -1,5 +1,7 @@
 #include "StatusPanels.h"
 
+#include "ToolTipText.h"
+
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -19,14 +21,70 @@ StatusPanels::StatusPanels(QWidget* parent) : QWidget(parent) {
 void StatusPanels::SetPanels(std::vector<Panel> panels) {
     m_panels = std::move(panels);
     m_toolTips.assign(m_panels.size(), QString());
+    m_parts.assign(m_panels.size(), {});
     update();
 }
 
 void StatusPanels::SetPanelText(int index, const QString& text) {
     if (index < 0 || index >= static_cast<int>(m_panels.size()))
         return;
+    if (!m_parts[static_cast<size_t>(index)].empty())
+        m_toolTips[static_cast<size_t>(index)].clear(); // the whole of the parts it said
+    m_parts[static_cast<size_t>(index)].clear();
     m_panels[static_cast<size_t>(index)].text = text;
     update();
+}
+
+void StatusPanels::SetPanelText(int index, const std::vector<Part>& parts) {
+    if (index < 0 || index >= static_cast<int>(m_panels.size()))
+        return;
+    QString whole;
+    for (const Part& part : parts)
+        whole += part.text;
+    m_panels[static_cast<size_t>(index)].text = whole;
+    m_parts[static_cast<size_t>(index)] = parts;
+    m_toolTips[static_cast<size_t>(index)] = whole;
+    update();
+}
+
+QString StatusPanels::DisplayedText(int index) const {
+    const QFontMetrics metrics = fontMetrics();
+    const int room = PanelRect(index).width() - 6;
+    const QString shown = ShownText(index);
+    const std::vector<Part>& parts = m_parts[static_cast<size_t>(index)];
+    if (metrics.horizontalAdvance(shown) <= room)
+        return shown;
+    if (index == m_messagePanel || parts.empty())
+        return metrics.elidedText(shown, Qt::ElideMiddle, room);
+    // the parts that may go, from the last, while the rest does not fit
+    std::vector<Part> kept = parts;
+    bool dropped = false;
+    auto join = [&](const std::vector<Part>& from) {
+        QString text;
+        for (const Part& part : from)
+            text += part.text;
+        return dropped ? text + u'…' : text;
+    };
+    for (auto at = kept.end(); at != kept.begin() && metrics.horizontalAdvance(join(kept)) > room;) {
+        --at;
+        if (at->fit == Part::Fit::Drop) {
+            at = kept.erase(at);
+            dropped = true;
+        }
+    }
+    if (metrics.horizontalAdvance(join(kept)) <= room)
+        return join(kept);
+    // then the part that may be shortened gives up its middle
+    for (Part& part : kept) {
+        if (part.fit != Part::Fit::Shorten)
+            continue;
+        const QString full = part.text;
+        part.text.clear();
+        const int left = room - metrics.horizontalAdvance(join(kept));
+        part.text = metrics.elidedText(full, Qt::ElideMiddle, std::max(left, 0));
+        break;
+    }
+    return metrics.elidedText(join(kept), Qt::ElideRight, room);
 }
 
 void StatusPanels::ShowMessage(int index, const QString& message, int msecs) {
@@ -70,7 +128,8 @@ bool StatusPanels::event(QEvent* event) {
         QToolTip::hideText();
         event->ignore();
     } else {
-        QToolTip::showText(help->globalPos(), PanelToolTip(panel), this, PanelRect(panel));
+        QToolTip::showText(help->globalPos(), ToolTipText(PanelToolTip(panel), QToolTip::font()), this,
+                           PanelRect(panel));
     }
     return true;
 }
@@ -97,8 +156,7 @@ void StatusPanels::paintEvent(QPaintEvent*) {
             painter.drawLine(area.topRight(), area.bottomRight());
         }
         painter.setPen(palette().color(QPalette::WindowText));
-        const QString text = fontMetrics().elidedText(ShownText(i), Qt::ElideMiddle, area.width() - 4);
-        painter.drawText(area, Qt::AlignCenter | Qt::TextSingleLine, text);
+        painter.drawText(area, Qt::AlignCenter | Qt::TextSingleLine, DisplayedText(i));
     }
 }
 

@@ -22,10 +22,29 @@ public:
 
     explicit StatusPanels(QWidget* parent = nullptr);
 
+    // A part of a panel's text, and what may become of it where the whole
+    // does not fit the panel.
+    struct Part {
+        enum class Fit {
+            Keep,    // always shown whole
+            Shorten, // loses its middle to "…"
+            Drop,    // goes, after the parts behind it, and the text ends in "…"
+        };
+        QString text;
+        Fit fit = Fit::Keep;
+    };
+
     void SetPanels(std::vector<Panel> panels);
     const std::vector<Panel>& Panels() const { return m_panels; }
     // A panel's own text; a passing message shown there keeps it until it goes.
     void SetPanelText(int index, const QString& text);
+    // The same in parts, the most important first: where the whole does not
+    // fit, the parts that may be dropped go, the last first, then the one
+    // that may be shortened loses its middle. The whole text is the panel's
+    // tooltip then.
+    void SetPanelText(int index, const std::vector<Part>& parts);
+    // What a panel shows of its text at its width.
+    QString DisplayedText(int index) const;
     // Shows a message in a panel for `msecs`, then the panel's own text again.
     void ShowMessage(int index, const QString& message, int msecs);
     // What a panel shows now: a passing message, or else its own text.
@@ -48,7 +67,8 @@ protected:
 
 private:
     std::vector<Panel> m_panels;
-    int m_messagePanel = -1; // -1: no message shown
+    std::vector<std::vector<Part>> m_parts; // by panel: its own text in parts; empty: one part that may be shortened
+    int m_messagePanel = -1;                // -1: no message shown
     QString m_message;
     QTimer m_messageTimer;
     std::vector<QString> m_toolTips; // by panel

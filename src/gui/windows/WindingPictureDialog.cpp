@@ -4,6 +4,7 @@
 #include "ReelFieldTexts.h"
 #include "ReelTable.h"
 #include "ReelWeighing.h"
+#include "ToolTipText.h"
 #include "WindingPicture.h"
 #include "WindingSection.h"
 #include "WindingTexts.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace {
@@ -122,7 +124,7 @@ TfrmWindingPicture::TfrmWindingPicture(const WindingView& view, QWidget* parent)
         view.name, Qt::ElideRight,
         kFactsWidth - fontMetrics().horizontalAdvance(Caption(ReelField::Name) + QStringLiteral(": ")));
     if (name != view.name)
-        lbFacts->setToolTip(fact(ReelField::Name, view.name));
+        lbFacts->setToolTip(ToolTipText(fact(ReelField::Name, view.name), QToolTip::font()));
     lbFacts->setText(QStringList{
         fact(ReelField::Name, name),
         number(ReelField::Flange, reel.flange),

@@ -135,6 +135,8 @@ private:
     // The first status panel's words for the choice shown, e.g.
     // "选用线盘: φ1200 (307m)"; the printed sheet names it the same way.
     QString ChosenReelText() const;
+    // Names the choice shown in the first status panel, else says its usual words.
+    void ShowChoiceInStatusBar();
     // The words the pointer finds on a cell the table marks.
     QString MarkHint(int col, int row) const;
     // The row-number column as wide as the largest row number needs.

@@ -65,8 +65,7 @@ void TfrmRavlen::ShowTable() {
                          BarrelText(m_table.MinimumBarrel(), RegionalSettings::DecimalSeparator()));
     else
         lbMinNJ->clear();
-    const QString chosen = ChosenReelText();
-    SB->SetPanelText(0, chosen.isEmpty() ? AppIdentity::kSlogan : chosen);
+    ShowChoiceInStatusBar();
 }
 
 bool TfrmRavlen::CalculateAllReels() {
@@ -99,6 +98,8 @@ QString TfrmRavlen::MarkHint(int col, int row) const {
             lines << QStringLiteral("满盘电缆重量") + Kilograms(reel.weighing->cable, separator) +
                          QStringLiteral("超过额定载重") + FormatGeneral(*reel.weighing->ratedLoad, separator) +
                          Unit(ReelField::RatedLoad);
+        if (reel.marks.Has(ReelMark::RatingUnknown))
+            lines << RatingUnknownText();
         if (!reel.weighing->tareKnown)
             lines << UnknownTareText();
         return lines.join(u'\n');

@@ -13,12 +13,45 @@
 #include "ReelGridColumns.h"
 #include "ReelSelection.h"
 #include "RegionalSettings.h"
+#include "StatusPanels.h"
 #include "TopBarInputs.h"
 #include "WindingTexts.h"
 #include "uniData.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
+
+namespace {
+
+// The words for the choice shown, in parts for a panel too narrow for them all.
+std::vector<StatusPanels::Part> ChosenReelParts(const ReelTable& table, const CellGrid& grid) {
+    using namespace ReelGridColumns;
+    using Fit = StatusPanels::Part::Fit;
+    const std::optional<ReelTable::Choice>& choice = table.ShownChoice();
+    if (!choice || !table.HasRow(choice->row))
+        return {};
+    const int row = choice->row;
+    // the reel and its length first: a long name gives up its middle before
+    // the length goes out of sight
+    std::vector<StatusPanels::Part> parts{
+        {QStringLiteral("选用线盘: ")},
+        {grid.Cell(Name, row), Fit::Shorten},
+        {QStringLiteral(" (") + grid.Cell(LengthColumn(choice->winding), row) + u')'},
+    };
+    // with the cable's weight, what the reel weighs with the length typed on it
+    if (!choice->load)
+        return parts;
+    const QChar separator = RegionalSettings::DecimalSeparator();
+    if (choice->load->tareKnown)
+        parts.push_back({QStringLiteral(" 毛重 ") + Kilograms(choice->load->gross, separator), Fit::Drop});
+    else
+        parts.push_back({QStringLiteral(" 电缆重 ") + Kilograms(choice->load->cable, separator) + QStringLiteral(" (") +
+                             UnknownTareText() + u')',
+                         Fit::Drop});
+    return parts;
+}
+
+} // namespace
 
 void TfrmRavlen::btnCDSELECTClick() {
     Notices::RunAction([this] { SelectReel(); });
@@ -79,19 +112,16 @@ void TfrmRavlen::ClearChoice() {
 }
 
 QString TfrmRavlen::ChosenReelText() const {
-    using namespace ReelGridColumns;
-    const std::optional<ReelTable::Choice>& choice = m_table.ShownChoice();
-    if (!choice || !m_table.HasRow(choice->row))
-        return {};
-    const int row = choice->row;
-    QString text = QStringLiteral("选用线盘: ") + AdvGrid->Cell(Name, row) + QStringLiteral(" (") +
-                   AdvGrid->Cell(LengthColumn(choice->winding), row) + u')';
-    // with the cable's weight, what the reel weighs with the length typed on it
-    if (!choice->load)
-        return text;
-    const QChar separator = RegionalSettings::DecimalSeparator();
-    if (choice->load->tareKnown)
-        return text + QStringLiteral(" 毛重 ") + Kilograms(choice->load->gross, separator);
-    return text + QStringLiteral(" 电缆重 ") + Kilograms(choice->load->cable, separator) + QStringLiteral(" (") +
-           UnknownTareText() + u')';
+    QString text;
+    for (const StatusPanels::Part& part : ChosenReelParts(m_table, *AdvGrid))
+        text += part.text;
+    return text;
+}
+
+void TfrmRavlen::ShowChoiceInStatusBar() {
+    const std::vector<StatusPanels::Part> chosen = ChosenReelParts(m_table, *AdvGrid);
+    if (chosen.empty())
+        SB->SetPanelText(0, AppIdentity::kSlogan);
+    else
+        SB->SetPanelText(0, chosen);
 }
