@@ -27,6 +27,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <QToolTip>
 
 #include <sys/stat.h>
@@ -76,16 +77,19 @@ StatusPanels& Bar(TfrmRavlen& window) {
 }
 
 // The tooltip the status bar shows with the pointer resting on a panel, the
-// tip closed again after.
+// tip closed again after, as the words it says.
 QString ToolTipOf(StatusPanels& bar, int panel) {
     const QPoint at = bar.PanelRect(panel).center();
     QHelpEvent help(QEvent::ToolTip, at, bar.mapToGlobal(at));
     QApplication::sendEvent(&bar, &help);
-    const QString text = QToolTip::isVisible() ? QToolTip::text() : QString();
+    QString text = QToolTip::isVisible() ? QToolTip::text() : QString();
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (qstrcmp(widget->metaObject()->className(), "QTipLabel") == 0)
             widget->close();
     }
+    // a long tooltip comes in lines, as markup: its words, without the breaks
+    if (Qt::mightBeRichText(text))
+        text = QTextDocumentFragment::fromHtml(text).toPlainText().remove(u'\n').remove(QChar::LineSeparator);
     return text;
 }
 
