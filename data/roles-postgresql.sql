@@ -6,7 +6,8 @@
 --                        nobody works as it (NOLOGIN)
 --   <database>_engineer  the engineers of this catalogue, named after its
 --                        database (ravlen_engineer for the database ravlen):
---                        they read, add, change and delete reels; each
+--                        they read, add, change and delete reels, and see
+--                        when the history last grew; each
 --                        engineer logs in as a login of their own granted it:
 --                        CREATE ROLE alice LOGIN IN ROLE ravlen_engineer;
 -- Only the engineers of this catalogue may connect to its database, so the
@@ -69,6 +70,9 @@ BEGIN
                    'ON t_ravlen TO %I', engineers);
     -- the program checks the schema's version at start-up
     EXECUTE format('GRANT SELECT ON t_ravlen_version TO %I', engineers);
+    -- when the history last grew, and nothing else of it: the program finds
+    -- there that reels were changed, by anyone, where it cannot be told
+    EXECUTE format('GRANT SELECT (FWhen) ON t_ravlen_history TO %I', engineers);
 
     REVOKE ALL ON FUNCTION t_ravlen_keep_history(), t_ravlen_prune_history(integer), t_ravlen_delete_reel(bigint)
         FROM PUBLIC;

@@ -2,10 +2,13 @@
 // with roles of their own, who can do all their work and no more, and the
 // history their changes leave; how the connection is protected, said in the
 // status bar; a client key's passphrase asked for, a password file libpq
-// passes over named; the catalogue behind a connection pooler; a catalogue
-// of another version refused at start-up.
+// passes over named; the catalogue behind a connection pooler, where the
+// windows still see each other's changes; a catalogue the program may only
+// read (a hot standby, a login that may only read); a catalogue of another
+// version refused at start-up.
 
 #include "CatalogueFixture.h"
+#include "CatalogueWatch.h"
 #include "EditorDriver.h"
 #include "EngineerLogin.h"
 #include "MainWindowHarness.h"
@@ -28,6 +31,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocumentFragment>
+#include <QToolButton>
 #include <QToolTip>
 
 #include <sys/stat.h>
@@ -111,6 +115,8 @@ private slots:
     void passwordFile_data();
     void passwordFile();
     void behindAPooler();
+    void readOnlyCatalogue_data();
+    void readOnlyCatalogue();
     void startUpRefusesAnotherVersion();
 
 private:
@@ -538,6 +544,167 @@ void TestPlant::behindAPooler() {
     window.btnCALCClick();
     QVERIFY2(notices.All().isEmpty(), qPrintable(notices.All().value(0).text));
     QCOMPARE(fixture.ReadReel(held).value("FCS"), QVariant(8.0));
+
+    // No LISTEN holds behind the pooler: the window looks at the history
+    // every second instead, and sees another engineer's change so.
+    QTRY_COMPARE_WITH_TIMEOUT(window.Watch()->Mode(), CatalogueWatch::How::Looking, 5000);
+    QElapsedTimer seen;
+    seen.start();
+    fixture.Exec(QStringLiteral("update t_ravlen set FName='φ1200 宽' where FItemID=%1").arg(held));
+    QTRY_COMPARE_WITH_TIMEOUT(grid->Cell(2, 2), QStringLiteral("φ1200 宽"), CatalogueWatch::kLookMs + 1500);
+    qInfo("behind the pooler, a change shown after %lld ms", seen.elapsed());
+    QCOMPARE(Bar(window).ShownText(1), QStringLiteral("同事修改了线盘 φ1200 宽"));
+    QCOMPARE(serverSettings(), defaults);
+}
+
+// A catalogue the program may not write: on a hot standby of the plant's
+// server (made with pg_basebackup), for a login that may only read, or for
+// one whose sessions the server makes read-only. The reels are listed; a
+// calculation and a selection work in memory with the same figures, shown
+// the same way, as a program that stores them; nothing is stored. The
+// status bar says the catalogue is read-only and why; the buttons that would
+// change it, and the editor's save, are disabled, saying why. On the
+// standby, a change made on the server shows once it has come over.
+void TestPlant::readOnlyCatalogue_data() {
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QString>("panel");
+    QTest::addColumn<QString>("why"); // {login}: the login
+    const QString inMemory =
+        QStringLiteral("可以查看线盘、计算装盘长度和选择电缆盘，计算的结果只在本程序中显示，不保存。");
+    QTest::newRow("a hot standby") << "standby"
+                                   << "只读·备用服务器"
+                                   << "线盘目录所在的数据库服务器是只读的备用服务器（hot standby）。" + inMemory +
+                                          "新增、编辑和删除线盘请在连接主服务器的程序中进行。";
+    QTest::newRow("a login that may only read")
+        << "reader"
+        << "只读·没有写入权限"
+        << "登录名 {login} 只能读取线盘目录，没有写入的权限。" + inMemory +
+               "需要修改线盘时，请数据库管理员把这个登录名加入线盘目录的工程师角色。";
+    QTest::newRow("read-only sessions")
+        << "read-only sessions"
+        << "只读·只读会话"
+        << "数据库服务器把登录名 {login} 的会话设为只读（default_transaction_read_only）。" + inMemory;
+}
+
+void TestPlant::readOnlyCatalogue() {
+    QFETCH(QString, where);
+    QFETCH(QString, panel);
+    QFETCH(QString, why);
+    const bool onStandby = where == QLatin1String("standby");
+    std::unique_ptr<OwnServer> primary;
+    std::unique_ptr<OwnServer> standby;
+    std::unique_ptr<ServerSchema> catalogue;
+    std::unique_ptr<CatalogueFixture> fixture;
+    std::unique_ptr<ServerSchema> admin;
+    QString writable; // coil.server of a program that may write
+    QString readOnly; // and of one that may not
+    const QString login = QStringLiteral("ravlen_ro_%1").arg(QCoreApplication::applicationPid());
+    const QString reels = QStringLiteral("insert into t_ravlen(FName,FWJ,FNJ,FKD,FYL,FXS,FModelID) values"
+                                         "('φ1000',1000,500,600,50,0.95,'0'),('φ1200',1200,600,700,50,0.95,'0'),"
+                                         "('φ1600',1600,800,900,60,0.95,'0')");
+    if (onStandby) {
+        primary = std::make_unique<OwnServer>();
+        if (!primary->Running())
+            QSKIP(qPrintable(QStringLiteral("a server of the test's own could not be started: ") + primary->Log()));
+        catalogue = std::make_unique<ServerSchema>(primary->ConnectionString());
+        catalogue->Exec(ReadText(CatalogueFixture::ServerSchemaPath()));
+        catalogue->Exec(reels);
+        standby = std::make_unique<OwnServer>(OwnServer::StandbyOf{*primary});
+        QVERIFY2(standby->Running(), qPrintable(standby->Log()));
+        writable = catalogue->ConnectionString();
+        readOnly = QStringLiteral("host=%1 port=5441 user=ravlen dbname=ravlen options='-c search_path=%2'")
+                       .arg(standby->Folder(), catalogue->Schema());
+    } else {
+        fixture = std::make_unique<CatalogueFixture>();
+        fixture->Exec(reels);
+        fixture->Exec(ReadText(QStringLiteral(RAVLEN_DATA_DIR "/roles-postgresql.sql")));
+        admin = std::make_unique<ServerSchema>(qEnvironmentVariable("RAVLEN_TEST_SERVER"));
+        if (where == QLatin1String("reader")) {
+            admin->Exec(QStringLiteral("create role %1 login; grant connect on database ravlen to %1; grant usage on "
+                                       "schema %2 to %1; grant select on %2.t_ravlen,%2.t_ravlen_version to %1")
+                            .arg(login, fixture->ServerSchemaName()));
+        } else {
+            admin->Exec(QStringLiteral("create role %1 login in role ravlen_engineer; alter role %1 set "
+                                       "default_transaction_read_only=on")
+                            .arg(login));
+        }
+        writable = fixture->ServerConnectionString();
+        readOnly = writable + QStringLiteral(" user=") + login;
+    }
+    why.replace(QStringLiteral("{login}"), login);
+    auto versions = [&] {
+        return (onStandby ? *catalogue : *admin)
+            .Query(QStringLiteral("select FItemID,xmin::text from %1.t_ravlen order by FItemID")
+                       .arg(onStandby ? catalogue->Schema() : fixture->ServerSchemaName()))
+            .values;
+    };
+    const QList<QVariantList> before = versions();
+
+    RecordingNotices notices;
+    QStringList shown; // the rows' figures, and the reel chosen
+    {
+        const ServerFolder folder(readOnly);
+        RavlenProgram program(folder.Path());
+        QVERIFY(program.Start());
+        TfrmRavlen& window = program.frmRavlen;
+        QVERIFY2(notices.All().isEmpty(), qPrintable(notices.All().value(0).text));
+        auto* grid = window.findChild<CellGrid*>(QStringLiteral("AdvGrid"));
+        QCOMPARE(grid->RowCount(), 4);
+        QCOMPARE(Bar(window).ShownText(1), panel);
+        QCOMPARE(ToolTipOf(Bar(window), 1), why);
+        for (const char* name : {"btnnewpan", "btndelpan"}) {
+            const auto* button = window.findChild<QToolButton*>(QString::fromLatin1(name));
+            QVERIFY(!button->isEnabled());
+            QCOMPARE(button->toolTip(), why);
+        }
+        window.findChild<QLineEdit*>(QStringLiteral("edWJ"))->setText(QStringLiteral("40"));
+        window.findChild<QLineEdit*>(QStringLiteral("edCD"))->setText(QStringLiteral("300"));
+        window.btnCDSELECTClick();
+        QVERIFY2(notices.All().isEmpty(), qPrintable(notices.All().value(0).text));
+        for (int row = 1; row <= 3; ++row)
+            shown << QStringList{grid->Cell(8, row), grid->Cell(9, row), grid->Cell(10, row), grid->Cell(11, row)};
+        shown << QString::number(HighlightedRows(window).value(0));
+        QCOMPARE(versions(), before);
+
+        grid->SetCurrentCell(2, 2);
+        ModalDriver look([&](QDialog& dialog) {
+            QVERIFY(!EditorDriver::ButtonOf(dialog, "Button1").isEnabled());
+            QCOMPARE(EditorDriver::ButtonOf(dialog, "Button1").toolTip(), why);
+            EditorDriver::ButtonOf(dialog, "Button2").click();
+        });
+        window.AdvGridDblClick();
+        QVERIFY(look.Ran());
+
+        if (onStandby) {
+            // a change on the server comes over; no LISTEN holds on a standby
+            QTRY_COMPARE_WITH_TIMEOUT(window.Watch()->Mode(), CatalogueWatch::How::Looking, 5000);
+            catalogue->Exec(QStringLiteral("update t_ravlen set FName='φ1200 宽' where FName='φ1200'"));
+            QTRY_COMPARE_WITH_TIMEOUT(grid->Cell(2, 2), QStringLiteral("φ1200 宽"), 5000);
+            QCOMPARE(Bar(window).ShownText(1), QStringLiteral("同事修改了线盘 φ1200 宽"));
+            catalogue->Exec(QStringLiteral("update t_ravlen set FName='φ1200' where FName='φ1200 宽'"));
+        }
+    }
+    // the same on a catalogue the program may write, where it is stored
+    {
+        const ServerFolder folder(writable);
+        RavlenProgram program(folder.Path());
+        QVERIFY(program.Start());
+        TfrmRavlen& window = program.frmRavlen;
+        window.findChild<QLineEdit*>(QStringLiteral("edWJ"))->setText(QStringLiteral("40"));
+        window.findChild<QLineEdit*>(QStringLiteral("edCD"))->setText(QStringLiteral("300"));
+        window.btnCDSELECTClick();
+        QVERIFY2(notices.All().isEmpty(), qPrintable(notices.All().value(0).text));
+        auto* grid = window.findChild<CellGrid*>(QStringLiteral("AdvGrid"));
+        QStringList stored;
+        for (int row = 1; row <= 3; ++row)
+            stored << QStringList{grid->Cell(8, row), grid->Cell(9, row), grid->Cell(10, row), grid->Cell(11, row)};
+        stored << QString::number(HighlightedRows(window).value(0));
+        QCOMPARE(shown, stored);
+        QCOMPARE(stored.mid(4, 4), (QStringList{"6", "16", "277m", "307m"}));
+        QVERIFY(versions() != before);
+    }
+    if (admin)
+        admin->Exec(QStringLiteral("drop owned by %1; drop role %1").arg(login));
 }
 
 // A catalogue of the first version: the program says what to run, and ends.

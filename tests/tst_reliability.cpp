@@ -7,6 +7,7 @@
 #include "MainWindowHarness.h"
 #include "ModalDriver.h"
 #include "ReadOnlyFile.h"
+#include "StatusPanels.h"
 #include "TestCleanup.h"
 
 #include <QApplication>
@@ -189,8 +190,11 @@ void TestReliability::readOnlyForThisUser_data() {
 }
 
 // A catalogue this user may read but not write from the start (a user not in
-// the catalogue's group): the reels are listed; a calculation is refused with
-// a text that says what to do, and the file stays as it was.
+// the catalogue's group): once, at start-up, a notice says what to do; the
+// reels are listed, the status bar says the catalogue is read-only and why,
+// and the buttons that would change it are disabled, saying why. A
+// calculation and a selection work in memory: the figures of a stored run,
+// shown the same way, and the file stays as it was.
 void TestReliability::readOnlyForThisUser() {
     QFETCH(bool, groupMayWrite);
     CatalogueFixture fixture;
@@ -223,15 +227,43 @@ void TestReliability::readOnlyForThisUser() {
 
     MainWindowHarness h(fixture);
     QVERIFY(h.Start());
-    QVERIFY(h.notices.All().isEmpty());
+    QCOMPARE(h.notices.Notices(), QStringList{expected});
+    h.notices.Clear();
     QCOMPARE(h.Grid().RowCount(), 4);
     QCOMPARE(h.Grid().Cell(2, 2), QStringLiteral("φ1200"));
+    const StatusPanels& bar = *h.window->findChild<StatusPanels*>(QStringLiteral("SB"));
+    QCOMPARE(bar.ShownText(1), QStringLiteral("只读·线盘文件"));
+    const QString why =
+        QString(expected).replace(u'\r', u'\n') +
+        QStringLiteral("\n可以查看线盘、计算装盘长度和选择电缆盘，计算的结果只在本程序中显示，不保存。");
+    QCOMPARE(bar.PanelToolTip(1), why);
+    for (const char* name : {"btnnewpan", "btndelpan"}) {
+        const auto* button = h.window->findChild<QToolButton*>(QString::fromLatin1(name));
+        QVERIFY(!button->isEnabled());
+        QCOMPARE(button->toolTip(), why);
+    }
 
     h.Field("edWJ").setText(QStringLiteral("40"));
     h.window->btnCALCClick();
-    QCOMPARE(h.notices.Errors(), QStringList{expected});
-    for (int row = 1; row <= 3; ++row)
-        QVERIFY(h.Grid().Cell(8, row).isEmpty());
+    QVERIFY(h.notices.All().isEmpty());
+    QCOMPARE(h.RowTexts(2).mid(8, 4), (QStringList{"6", "16", "277m", "307m"}));
+    h.Field("edCD").setText(QStringLiteral("300"));
+    h.window->btnCDSELECTClick();
+    QVERIFY(h.notices.All().isEmpty());
+    QCOMPARE(HighlightedRows(*h.window), QList<int>{2});
+    QCOMPARE(h.RowTexts(2).mid(8, 4), (QStringList{"6", "16", "277m", "307m"}));
+
+    // the editor shows the reel, and may not save it
+    h.Grid().SetCurrentCell(2, 2);
+    ModalDriver look([&](QDialog& dialog) {
+        QCOMPARE(EditorDriver::FieldTexts(dialog).first(), QStringLiteral("φ1200"));
+        QVERIFY(!ButtonOf(dialog, "Button1").isEnabled());
+        QCOMPARE(ButtonOf(dialog, "Button1").toolTip(), why);
+        ButtonOf(dialog, "Button2").click();
+    });
+    h.window->AdvGridDblClick();
+    QVERIFY(look.Ran());
+    QVERIFY(h.notices.All().isEmpty());
     QCOMPARE(FileSnapshot::Read(path), before);
 }
 

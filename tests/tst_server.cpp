@@ -1,12 +1,18 @@
 // A catalogue on a server as a plant's DBA sets it up: how the program
 // connects and what it sets for its sessions, how long it waits for another
-// user's lock, what it refuses at start-up, the upgrade of a catalogue of the
-// first version, and the history of changes.
+// user's lock and how it gives up waiting, what it refuses at start-up, the
+// upgrade of a catalogue of the first version, the history of changes, how
+// the programs hear of each other's changes, and a catalogue the program
+// may only read.
 
 #include "ActionError.h"
 #include "CatalogueFixture.h"
+#include "CatalogueWatch.h"
 #include "EngineerLogin.h"
 #include "KeptValues.h"
+#include "OwnServer.h"
+#include "PinnedStatements.h"
+#include "ServerCatalogue.h"
 #include "ServerSchema.h"
 #include "uniData.h"
 
@@ -19,6 +25,10 @@
 #include <QTest>
 #include <QThread>
 
+#include <poll.h>
+#include <signal.h>
+
+#include <atomic>
 #include <functional>
 
 namespace {
@@ -146,6 +156,95 @@ QList<QVariantList> SchemaOf(ServerSchema& schema) {
     return rows;
 }
 
+// A wait loop as the window's, in short steps, which gives up the wait
+// (Cancel) once it has waited `cancelAfterMs`, or cannot wait at all
+// (the program ending); when it cancelled, on the clock given.
+class GivingUpWait {
+public:
+    GivingUpWait(ServerConnection& server, int cancelAfterMs, bool canWait)
+        : m_server(server), m_cancelAfterMs(cancelAfterMs), m_canWait(canWait) {
+        m_clock.start();
+        server.SetWaitLoop([this](int socket, int timeoutMs) { return Loop(socket, timeoutMs); });
+    }
+    ~GivingUpWait() { m_server.SetWaitLoop(nullptr); }
+    GivingUpWait(const GivingUpWait&) = delete;
+    GivingUpWait& operator=(const GivingUpWait&) = delete;
+
+    qint64 CancelledAt() const { return m_cancelledAt; }
+    qint64 Now() const { return m_clock.elapsed(); }
+
+private:
+    ServerConnection::WaitOutcome Loop(int socket, int timeoutMs) {
+        if (!m_canWait)
+            return ServerConnection::WaitOutcome::CannotWait;
+        pollfd watched{socket, POLLIN, 0};
+        if (poll(&watched, 1, timeoutMs < 0 ? 20 : std::min(timeoutMs, 20)) > 0)
+            return ServerConnection::WaitOutcome::Readable;
+        if (m_cancelledAt < 0 && m_clock.elapsed() >= m_cancelAfterMs) {
+            m_cancelledAt = m_clock.elapsed();
+            m_server.Cancel();
+        }
+        return ServerConnection::WaitOutcome::TimedOut;
+    }
+
+    ServerConnection& m_server;
+    int m_cancelAfterMs;
+    bool m_canWait;
+    QElapsedTimer m_clock;
+    qint64 m_cancelledAt = -1;
+};
+
+// A login of the test's own that may read the catalogue and no more; dropped
+// again when it goes.
+class ReadingLogin {
+public:
+    ReadingLogin(ServerSchema& admin, const QString& schema, const QString& name) : m_admin(admin), m_name(name) {
+        m_admin.Exec(QStringLiteral("create role %1 login; grant connect on database ravlen to %1; grant usage on "
+                                    "schema %2 to %1; grant select on %2.t_ravlen,%2.t_ravlen_version to %1")
+                         .arg(name, schema));
+    }
+    ~ReadingLogin() { m_admin.Exec(QStringLiteral("drop owned by %1; drop role %1").arg(m_name)); }
+    ReadingLogin(const ReadingLogin&) = delete;
+    ReadingLogin& operator=(const ReadingLogin&) = delete;
+
+    const QString& Name() const { return m_name; }
+
+private:
+    ServerSchema& m_admin;
+    QString m_name;
+};
+
+// A session that listens on a channel, and what it heard.
+class Listener {
+public:
+    Listener(const QString& connection, const QString& channel) : m_conn(PQconnectdb(connection.toUtf8().constData())) {
+        PQclear(PQexec(m_conn, QStringLiteral("listen \"%1\"").arg(channel).toUtf8().constData()));
+    }
+    ~Listener() { PQfinish(m_conn); }
+    Listener(const Listener&) = delete;
+    Listener& operator=(const Listener&) = delete;
+
+    // The payloads heard within `ms`.
+    QStringList Heard(int ms) {
+        QStringList heard;
+        QElapsedTimer clock;
+        clock.start();
+        do {
+            pollfd watched{PQsocket(m_conn), POLLIN, 0};
+            poll(&watched, 1, 20);
+            PQconsumeInput(m_conn);
+            while (PGnotify* notification = PQnotifies(m_conn)) {
+                heard << QString::fromUtf8(notification->extra);
+                PQfreemem(notification);
+            }
+        } while (clock.elapsed() < ms);
+        return heard;
+    }
+
+private:
+    PGconn* m_conn;
+};
+
 } // namespace
 
 class TestServer : public QObject {
@@ -157,6 +256,9 @@ private slots:
     void connectionStringForms();
     void lockHeldElsewhere_data();
     void lockHeldElsewhere();
+    void waitGivenUp_data();
+    void waitGivenUp();
+    void cancelNotAnswered();
     void runLeftIdleIsEndedByTheServer();
     void startUpRefusesTheCatalogue_data();
     void startUpRefusesTheCatalogue();
@@ -169,6 +271,10 @@ private slots:
     void reelChangedDuringARun();
     void engineerRefused_data();
     void engineerRefused();
+    void changesTold();
+    void watchHearsChanges();
+    void readOnlyCatalogue_data();
+    void readOnlyCatalogue();
 };
 
 void TestServer::initTestCase() {
@@ -310,6 +416,125 @@ void TestServer::lockHeldElsewhere() {
     } else {
         QCOMPARE(fixture.Keys(), QList<qint64>{a});
     }
+}
+
+// The user gives up waiting for a reel another user holds (the window's
+// 取消): the server cancels the statement at once, long before the lock
+// limit, the action is undone whole, nothing of it is written, and the
+// connection serves the next action. So when the program ends while an
+// action waits: the statement is cancelled, and its answer awaited.
+void TestServer::waitGivenUp_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("canWait"); // false: the program is ending
+    QTest::newRow("a run") << "run" << true;
+    QTest::newRow("an edit") << "edit" << true;
+    QTest::newRow("a delete") << "delete" << true;
+    QTest::newRow("a run, as the program ends") << "run" << false;
+}
+
+void TestServer::waitGivenUp() {
+    QFETCH(QString, action);
+    QFETCH(bool, canWait);
+    CatalogueFixture fixture;
+    const qint64 a = fixture.AddReel(QStringLiteral("a"), 1000, 500, 600, 50, 0.95);
+    const qint64 b = fixture.AddReel(QStringLiteral("b"), 1200, 600, 700, 50, 0.95);
+    OtherSession other(fixture.ServerConnectionString());
+    QCOMPARE(other.Exec(QStringLiteral("begin")), QString());
+    QCOMPARE(other.Exec(QStringLiteral("select FItemID from t_ravlen where FItemID=%1 for update").arg(b)), QString());
+
+    TfrmData data; // the program's own lock limit, 5 s
+    data.OpenServer(ServerSettings::FromText(fixture.ServerConnectionString()));
+    CatalogueStore& store = data.Store();
+    QList<bool> waits;
+    data.Server().SetWaitSignal([&](bool waiting) { waits << waiting; });
+    const QString ka = QString::number(a);
+    const QString kb = QString::number(b);
+    const std::function<void()> act = [&] {
+        if (action == QLatin1String("run")) {
+            store.BeginRun({ka, kb});
+            store.StoreFigure(ReelField::Layers, qint64(6), ka);
+            store.StoreFigure(ReelField::Layers, qint64(6), kb);
+            store.CommitRun();
+        } else if (action == QLatin1String("edit")) {
+            store.UpdateReel(kb, KeptValues(QStringLiteral("b2"), 1250, 650, 750, 55, 0.9));
+        } else {
+            store.DeleteReel(kb);
+        }
+    };
+    {
+        GivingUpWait wait(data.Server(), 500, canWait);
+        try {
+            act();
+            QFAIL("the lock held elsewhere was granted");
+        } catch (const CancelledError& error) {
+            QCOMPARE(error.text(), QStringLiteral("canceling statement due to user request"));
+        }
+        const qint64 ended = wait.Now();
+        if (canWait) {
+            QVERIFY(wait.CancelledAt() >= 500);
+            QVERIFY2(ended - wait.CancelledAt() < 1000, qPrintable(QString::number(ended - wait.CancelledAt())));
+        } else {
+            QVERIFY2(ended < 1500, qPrintable(QString::number(ended))); // at once, not at the lock limit
+        }
+    }
+    QCOMPARE(waits, (QList<bool>{true, false}));
+    QVERIFY(!store.InRun());
+    QVERIFY(!data.Server().InTransaction());
+    QVERIFY(fixture.ReadReel(a).value("FCS").isNull());
+    QCOMPARE(fixture.ReadReel(b).value("FName").toString(), QStringLiteral("b"));
+
+    // the same connection, once the other user is through
+    QCOMPARE(other.Exec(QStringLiteral("commit")), QString());
+    act();
+    QCOMPARE(data.Server().Reconnects(), 0);
+    if (action == QLatin1String("run"))
+        QCOMPARE(fixture.ReadReel(b).value("FCS"), QVariant(6.0));
+    else if (action == QLatin1String("edit"))
+        QCOMPARE(fixture.ReadReel(b).value("FName").toString(), QStringLiteral("b2"));
+    else
+        QCOMPARE(fixture.Keys(), QList<qint64>{a});
+}
+
+// A cancel the server does not answer (its process for the session stopped,
+// as on a machine that hangs): after kAnswerAfterCancelMs the program gives
+// the connection up, says it cannot tell whether the action was undone, and
+// the next action connects again.
+void TestServer::cancelNotAnswered() {
+    CatalogueFixture fixture;
+    const qint64 b = fixture.AddReel(QStringLiteral("b"), 1200, 600, 700, 50, 0.95);
+    OtherSession other(fixture.ServerConnectionString());
+    QCOMPARE(other.Exec(QStringLiteral("begin")), QString());
+    QCOMPARE(other.Exec(QStringLiteral("select FItemID from t_ravlen where FItemID=%1 for update").arg(b)), QString());
+    TfrmData data;
+    data.OpenServer(ServerSettings::FromText(fixture.ServerConnectionString()));
+    const pid_t backend = data.Server().Exec("select pg_backend_pid()").Field(0, 0).integer();
+    bool stopped = false;
+    data.Server().SetWaitSignal([&](bool waiting) {
+        if (waiting)
+            stopped = kill(backend, SIGSTOP) == 0;
+    });
+    {
+        GivingUpWait wait(data.Server(), 300, true);
+        try {
+            data.Store().DeleteReel(QString::number(b));
+            QFAIL("the delete went through");
+        } catch (const CancelledError&) {
+            QFAIL("the cancel was answered");
+        } catch (const ActionError& error) {
+            QCOMPARE(error.text(), QStringLiteral("取消后数据库服务器在 5 秒内没有答复，无法确定操作是否已撤销；"
+                                                  "下一个操作将重新连接。"));
+        }
+        QVERIFY(stopped);
+        const qint64 given = wait.Now() - wait.CancelledAt();
+        QVERIFY2(given >= ServerConnection::kAnswerAfterCancelMs - 100 &&
+                     given < ServerConnection::kAnswerAfterCancelMs + 1500,
+                 qPrintable(QString::number(given)));
+    }
+    kill(backend, SIGCONT);
+    QCOMPARE(other.Exec(QStringLiteral("commit")), QString());
+    data.Server().SetWaitSignal(nullptr);
+    QCOMPARE(ListedKeys(data).size(), 1);
+    QCOMPARE(data.Server().Reconnects(), 1);
 }
 
 // A program stopped in the middle of a run (SIGSTOP, a debugger) holds no
@@ -682,6 +907,8 @@ void TestServer::engineerRefused_data() {
                                         << "permission denied for function t_ravlen_prune_history";
     QTest::newRow("another catalogue's reels") << "connect"
                                                << "permission denied for database";
+    QTest::newRow("who changed what, in the history") << "select FLogin,FBefore from t_ravlen_history"
+                                                      << "permission denied for table t_ravlen_history";
     // what the program does
     QTest::newRow("a reel's values and figures changed")
         << "update t_ravlen set FName='x',FKD=750,FPZ=90,FCS=6,FQtyQR=307 where FItemID={key}"
@@ -693,6 +920,8 @@ void TestServer::engineerRefused_data() {
     QTest::newRow("the run's reels locked")
         << "begin; select FItemID from t_ravlen where FItemID={key} for no key update"
         << "";
+    QTest::newRow("when the history last grew") << "select count(*),max(FWhen) from t_ravlen_history"
+                                                << "";
 }
 
 void TestServer::engineerRefused() {
@@ -736,6 +965,204 @@ void TestServer::engineerRefused() {
                 .values,
             before);
     }
+}
+
+// Every add, change and delete of the program tells the catalogue's channel
+// once it is committed, with the program's token, in the round trip of the
+// change itself; a run's figures tell nothing, nor does a change that failed.
+// Another catalogue of the same database has a channel of its own.
+void TestServer::changesTold() {
+    CatalogueFixture fixture;
+    const qint64 a = fixture.AddReel(QStringLiteral("a"), 1000, 500, 600, 50, 0.95);
+    CatalogueFixture elsewhere;
+    ServerSchema admin(TheTestServer());
+    const QString channel =
+        QStringLiteral("ravlen_reels_%1")
+            .arg(
+                admin.Query(QStringLiteral("select '%1.t_ravlen'::regclass::oid::text").arg(fixture.ServerSchemaName()))
+                    .values.first()
+                    .first()
+                    .toString());
+    Listener listener(fixture.ServerConnectionString(), channel);
+    TfrmData data;
+    data.OpenServer(ServerSettings::FromText(fixture.ServerConnectionString()));
+    TfrmData other;
+    other.OpenServer(ServerSettings::FromText(elsewhere.ServerConnectionString()));
+    CatalogueStore& store = data.Store();
+    QStringList sent;
+    store.SetTrace([&](const QString& statement) { sent << statement; });
+    const QString token = QString::fromLatin1(dynamic_cast<ServerCatalogue&>(store).Token());
+    QVERIFY(token.size() >= 8);
+
+    const long long before = data.Server().RoundTrips();
+    store.InsertReel(KeptValues(QStringLiteral("n"), 1200, 600, 700, 50, 0.95));
+    QCOMPARE(data.Server().RoundTrips() - before, 1);
+    QCOMPARE(sent,
+             (QStringList{Pinned::kServerTransactionLimits, Pinned::kServerInsertReel, Pinned::kServerNotifyChange}));
+    QCOMPARE(listener.Heard(300), QStringList{token});
+    QVERIFY(store.UpdateReel(QString::number(a), KeptValues(QStringLiteral("a2"), 1000, 500, 600, 50, 0.95)));
+    QCOMPARE(listener.Heard(300), QStringList{token});
+    store.DeleteReel(QString::number(a));
+    QCOMPARE(listener.Heard(300), QStringList{token});
+
+    // a run's figures; another catalogue's change
+    const QString kept = QString::number(fixture.Keys().first());
+    store.BeginRun({kept});
+    store.StoreFigure(ReelField::Layers, qint64(6), kept);
+    QVERIFY(store.CommitRun());
+    other.Store().InsertReel(KeptValues(QStringLiteral("theirs"), 1200, 600, 700, 50, 0.95));
+    // a change the server refuses: nothing of it is committed
+    fixture.Exec(QStringLiteral("alter table t_ravlen add constraint wide check (FKD<2000)"));
+    QVERIFY_THROWS_EXCEPTION(ActionError, store.InsertReel(KeptValues(QStringLiteral("x"), 3000, 600, 2500, 50, 0.9)));
+    QCOMPARE(listener.Heard(500), QStringList());
+}
+
+// The watch hears another program's change at once, and finds one made
+// outside the program (psql) in the history at its next look; a run's
+// figures are no change. A broken connection is made again, and a change
+// said, as one may have been missed.
+void TestServer::watchHearsChanges() {
+    CatalogueFixture fixture;
+    const qint64 a = fixture.AddReel(QStringLiteral("a"), 1000, 500, 600, 50, 0.95);
+    std::atomic<int> told{0};
+    const QString text = fixture.ServerConnectionString();
+    // the watch's session by a name of its own: other tests' watches run meanwhile
+    const QString name = QStringLiteral("ravlen-watch-test-%1").arg(QCoreApplication::applicationPid());
+    CatalogueWatch watch(ServerSettings::FromText(text + QStringLiteral(" application_name=") + name), "mine",
+                         [&] { ++told; });
+    QTRY_VERIFY_WITH_TIMEOUT(watch.Mode() == CatalogueWatch::How::Listening, 5000);
+
+    TfrmData colleague;
+    colleague.OpenServer(ServerSettings::FromText(text));
+    QElapsedTimer clock;
+    clock.start();
+    colleague.Store().InsertReel(KeptValues(QStringLiteral("n"), 1200, 600, 700, 50, 0.95));
+    QTRY_VERIFY_WITH_TIMEOUT(told > 0, 1000);
+    qInfo("another program's add heard after %lld ms", clock.elapsed());
+    // the next look at the history finds it too
+    QTRY_VERIFY_WITH_TIMEOUT(told > 1, CatalogueWatch::kLookBesideListenMs + 1500);
+
+    // figures: no word, through more than a look at the history
+    told = 0;
+    colleague.Store().BeginRun({QString::number(a)});
+    colleague.Store().StoreFigure(ReelField::Layers, qint64(6), QString::number(a));
+    QVERIFY(colleague.Store().CommitRun());
+    QTest::qWait(CatalogueWatch::kLookBesideListenMs + 500);
+    QCOMPARE(told.load(), 0);
+
+    // outside the program: found at the next look
+    clock.restart();
+    fixture.Exec(QStringLiteral("update t_ravlen set FKD=650 where FItemID=%1").arg(a));
+    QTRY_VERIFY_WITH_TIMEOUT(told > 0, CatalogueWatch::kLookBesideListenMs + 1500);
+    qInfo("a change in psql found after %lld ms", clock.elapsed());
+
+    // the watch's session ended by the server: connected again, and said
+    told = 0;
+    ServerSchema admin(TheTestServer());
+    QCOMPARE(admin
+                 .Query(QStringLiteral("select count(pg_terminate_backend(pid)) from pg_stat_activity where "
+                                       "application_name=$1"),
+                        {name})
+                 .values,
+             QList<QVariantList>{{1LL}});
+    QTRY_VERIFY_WITH_TIMEOUT(told > 0, CatalogueWatch::kReconnectMs + 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(watch.Mode(), CatalogueWatch::How::Listening, 3000);
+}
+
+// A catalogue the program may not store in: on a hot standby (made with
+// pg_basebackup), for a login that may only read, and for one whose
+// sessions the server makes read-only. The program finds it at start-up and
+// says why; its reels are listed, and a run and a selection work in one
+// round trip, with the figures in memory: the same figures a stored run
+// has, stored nowhere (no row version changes). An engineer's login may
+// write it all.
+void TestServer::readOnlyCatalogue_data() {
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<int>("limit");
+    QTest::newRow("a hot standby") << "standby" << int(CatalogueAccess::Limit::Standby);
+    QTest::newRow("a login that may only read") << "reader" << int(CatalogueAccess::Limit::Rights);
+    QTest::newRow("read-only sessions") << "read-only sessions" << int(CatalogueAccess::Limit::ReadOnlySessions);
+    QTest::newRow("an engineer") << "engineer" << int(CatalogueAccess::Limit::None);
+}
+
+void TestServer::readOnlyCatalogue() {
+    QFETCH(QString, where);
+    QFETCH(int, limit);
+    CatalogueFixture fixture;
+    const qint64 a = fixture.AddReel(QStringLiteral("a"), 1000, 500, 600, 50, 0.95);
+    const qint64 b = fixture.AddReel(QStringLiteral("b"), 1200, 600, 700, 50, 0.95);
+    fixture.Exec(ReadText(QStringLiteral(RAVLEN_DATA_DIR "/roles-postgresql.sql")));
+    ServerSchema admin(TheTestServer());
+    const QString login = QStringLiteral("ravlen_ro_%1").arg(QCoreApplication::applicationPid());
+    std::unique_ptr<ReadingLogin> reader;
+    std::unique_ptr<EngineerLogin> engineer;
+    std::unique_ptr<OwnServer> primary;
+    std::unique_ptr<OwnServer> standby;
+    std::unique_ptr<ServerSchema> onPrimary;
+    QString text = fixture.ServerConnectionString() + QStringLiteral(" user=") + login;
+    if (where == QLatin1String("reader")) {
+        reader = std::make_unique<ReadingLogin>(admin, fixture.ServerSchemaName(), login);
+    } else if (where != QLatin1String("standby")) {
+        engineer = std::make_unique<EngineerLogin>(admin, login);
+        if (where == QLatin1String("read-only sessions"))
+            admin.Exec(QStringLiteral("alter role %1 set default_transaction_read_only=on").arg(login));
+    } else {
+        primary = std::make_unique<OwnServer>();
+        if (!primary->Running())
+            QSKIP(qPrintable(QStringLiteral("a server of the test's own could not be started: ") + primary->Log()));
+        onPrimary = std::make_unique<ServerSchema>(primary->ConnectionString());
+        onPrimary->Exec(ReadText(CatalogueFixture::ServerSchemaPath()));
+        onPrimary->Exec(QStringLiteral("insert into t_ravlen(FItemID,FName,FWJ,FNJ,FKD,FYL,FXS,FModelID) values"
+                                       "(%1,'a',1000,500,600,50,0.95,'0'),(%2,'b',1200,600,700,50,0.95,'0')")
+                            .arg(a)
+                            .arg(b));
+        standby = std::make_unique<OwnServer>(OwnServer::StandbyOf{*primary});
+        QVERIFY2(standby->Running(), qPrintable(standby->Log()));
+        text = QStringLiteral("host=%1 port=5441 user=ravlen dbname=ravlen options='-c search_path=%2'")
+                   .arg(standby->Folder(), onPrimary->Schema());
+    }
+    TfrmData data;
+    data.OpenServer(ServerSettings::FromText(text));
+    const CatalogueAccess access = data.Store().Access();
+    QCOMPARE(int(access.limit), limit);
+    const bool writes = limit == int(CatalogueAccess::Limit::None);
+    QCOMPARE(access.storesFigures, writes);
+    QCOMPARE(access.addsReels, writes);
+    QCOMPARE(access.changesReels, writes);
+    QCOMPARE(access.deletesReels, writes);
+    QCOMPARE(access.who, where == QLatin1String("standby") ? QStringLiteral("ravlen") : login);
+    QCOMPARE(ListedKeys(data), (QList<qint64>{a, b}));
+
+    CatalogueStore& store = data.Store();
+    QStringList sent;
+    store.SetTrace([&](const QString& statement) { sent << statement; });
+    const QList<QVariantList> versions =
+        where == QLatin1String("standby") ? QList<QVariantList>() : RowVersions(admin, fixture);
+    const long long before = data.Server().RoundTrips();
+    const QString ka = QString::number(a);
+    const QString kb = QString::number(b);
+    store.BeginRun({ka, kb});
+    store.StoreFigure(ReelField::LengthNested, 172.0, ka);
+    store.StoreFigure(ReelField::LengthNested, 307.0, kb);
+    QCOMPARE(store.ReadReel(kb, kWindingFields)[ReelField::Width], FieldValue(700.0));
+    const qint64 chosen = store.SelectByLength(WindingKind::Nested, [](const FieldValue&, const FieldValue& length) {
+        return FieldFloat(length, u'.') >= 200;
+    });
+    QCOMPARE(chosen, b);
+    QVERIFY(store.CommitRun());
+    QVERIFY(!store.InRun());
+    if (!writes) {
+        QCOMPARE(data.Server().RoundTrips() - before, 1);
+        QCOMPARE(sent, (QStringList{Pinned::kServerTransactionLimits, Pinned::kServerReadRunReels}));
+        if (where != QLatin1String("standby"))
+            QCOMPARE(RowVersions(admin, fixture), versions);
+        else
+            QVERIFY(onPrimary->Query(QStringLiteral("select FQtyQR from t_ravlen where FQtyQR is not null"))
+                        .values.isEmpty());
+        return;
+    }
+    QCOMPARE(data.Server().RoundTrips() - before, 2);
+    QCOMPARE(fixture.ReadReel(b).value("FQtyQR"), QVariant(307.0));
 }
 
 QTEST_GUILESS_MAIN(TestServer)

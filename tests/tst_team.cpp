@@ -1,27 +1,38 @@
 // A team catalogue on a database server: its engineers at work on it at
 // once while another session holds its reels, a lock held elsewhere seen
-// through the window, the server going away in the middle of a run or
-// restarted between two actions.
+// through the window (which stays in use while it waits, and may give up
+// waiting), the server going away in the middle of a run or restarted
+// between two actions, and one engineer's changes seen in another's window.
 
 #include "CatalogueFixture.h"
+#include "CatalogueWatch.h"
+#include "EditorDriver.h"
 #include "MainWindowHarness.h"
+#include "ModalDriver.h"
 #include "OwnServer.h"
+#include "PinnedStatements.h"
 #include "ServerSchema.h"
 #include "ServerStatements.h"
+#include "StatusPanels.h"
 #include "TestCleanup.h"
 
 #include <libpq-fe.h>
 
+#include <QApplication>
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMap>
 #include <QProcess>
+#include <QPushButton>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 
 #include <atomic>
 #include <chrono>
@@ -84,6 +95,37 @@ struct OwnCatalogue {
     QList<qint64> keys;
 };
 
+const QString kBusy = QStringLiteral("其他用户正在修改线盘，请稍后再试。\rcanceling statement due to lock timeout");
+
+// What a window went through: the events it was sent of one kind, counted.
+class EventCount : public QObject {
+public:
+    EventCount(QWidget& window, QEvent::Type type) : m_window(window), m_type(type) { window.installEventFilter(this); }
+    ~EventCount() override { m_window.removeEventFilter(this); }
+    int Count() const { return m_count; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        m_count += event->type() == m_type;
+        return false;
+    }
+
+private:
+    QWidget& m_window;
+    QEvent::Type m_type;
+    int m_count = 0;
+};
+
+// The note the window shows while an action waits, if it is up.
+QWidget* WaitNoteOf(QWidget& window) {
+    QWidget* note = window.findChild<QWidget*>(QStringLiteral("WaitNote"));
+    return note && note->isVisible() ? note : nullptr;
+}
+
+QString StatusNote(TfrmRavlen& window) {
+    return window.findChild<StatusPanels*>(QStringLiteral("SB"))->ShownText(1);
+}
+
 } // namespace
 
 class TestTeam : public QObject {
@@ -96,6 +138,10 @@ private slots:
     void severalEngineersAtOnce();
     void lockHeldElsewhere_data();
     void lockHeldElsewhere();
+    void windowInUseWhileWaiting();
+    void waitGivenUpThroughTheWindow_data();
+    void waitGivenUpThroughTheWindow();
+    void othersChangesSeen();
     void serverStoppedDuringARun();
     void firstActionAfterARestart_data();
     void firstActionAfterARestart();
@@ -393,7 +439,7 @@ void TestTeam::lockHeldElsewhere() {
     h.window->btnCALCClick();
     QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(h.notices.Notices(), QStringList{notice});
-    QCOMPARE(cursors, (QList<int>{int(Qt::WaitCursor), -1}));
+    QCOMPARE(cursors, (QList<int>{int(Qt::BusyCursor), -1}));
     for (int row : {1, 2})
         QCOMPARE(h.RowTexts(row).mid(8, 4), QStringList(4, QString()));
     QVERIFY(fixture.ReadReel(a).value("FCS").isNull());
@@ -413,6 +459,347 @@ void TestTeam::lockHeldElsewhere() {
     QCOMPARE(h.RowTexts(1).mid(8, 4), (QStringList{"5", "14", "156m", "172m"}));
     QCOMPARE(h.RowTexts(2).mid(8, 4), (QStringList{"6", "16", "277m", "307m"}));
     QCOMPARE(fixture.ReadReel(b).value("FQtyQR"), QVariant(307.0));
+}
+
+// While a calculation waits the program's own lock limit (5 s) for a reel
+// another user holds, the window stays in use: it repaints and moves; the
+// pointer is busy; the buttons, check boxes, the cable kind and the grid are
+// disabled, so that a second click starts nothing; the cable length typed
+// meanwhile is there afterwards; after about a second a note says what the
+// calculation waits for, with 取消. At the limit the notice comes, all is as
+// before, and the length typed serves the next selection.
+void TestTeam::windowInUseWhileWaiting() {
+    CatalogueFixture fixture;
+    fixture.AddReel(QStringLiteral("φ1000"), 1000, 500, 600, 50, 0.95);
+    const qint64 b = fixture.AddReel(QStringLiteral("φ1200"), 1200, 600, 700, 50, 0.95);
+    MainWindowHarness h(fixture);
+    QVERIFY(h.Start());
+    h.ShowActive();
+    OtherSession other(fixture.ServerConnectionString());
+    QVERIFY(other.Exec(QStringLiteral("begin")));
+    QVERIFY(other.Exec(QStringLiteral("select FItemID from t_ravlen where FItemID=%1 for update").arg(b)));
+    const QStringList& trace = h.TraceStatements();
+    h.Field("edWJ").setText(QStringLiteral("40"));
+    h.Field("edCD").clear();
+    QLineEdit& length = h.Field("edCD");
+
+    QStringList disabled; // of the controls that start or steer an action, those disabled while it waited
+    QStringList open;     // the fields, open to typing
+    int cursor = -1;
+    bool earlyNote = true;
+    QString typed;
+    QString noteText;
+    bool noteCancels = false;
+    int paintsBefore = 0;
+    int paintsAfter = 0;
+    int movesBefore = 0;
+    int movesAfter = 0;
+    const EventCount paints(*h.window, QEvent::Paint);
+    const EventCount moves(*h.window, QEvent::Move);
+    QTimer::singleShot(600, this, [&] {
+        for (const char* name : {"btnCALC", "btnCDSELECT", "btnnewpan", "btndelpan", "rbbs", "rbqr", "chkWQ", "chkZZ",
+                                 "cbLX", "AdvGrid"}) {
+            if (!h.window->findChild<QWidget*>(QString::fromLatin1(name))->isEnabled())
+                disabled << QString::fromLatin1(name);
+        }
+        for (const char* name : {"edWJ", "edDZ", "edCD"}) {
+            if (h.Field(name).isEnabled())
+                open << QString::fromLatin1(name);
+        }
+        cursor = QGuiApplication::overrideCursor() ? int(QGuiApplication::overrideCursor()->shape()) : -1;
+        earlyNote = WaitNoteOf(*h.window) != nullptr;
+        // the user types the cable length, and clicks calculate and select again
+        length.setFocus();
+        QTest::keyClicks(&length, QStringLiteral("300"));
+        typed = length.text();
+        QTest::mouseClick(&h.Button("btnCALC"), Qt::LeftButton);
+        QTest::mouseClick(&h.Button("btnCDSELECT"), Qt::LeftButton);
+        // and moves the window
+        paintsBefore = paints.Count();
+        movesBefore = moves.Count();
+        h.window->move(h.window->pos() + QPoint(40, 30));
+        h.window->update();
+    });
+    QTimer::singleShot(2500, this, [&] {
+        paintsAfter = paints.Count();
+        movesAfter = moves.Count();
+        if (QWidget* note = WaitNoteOf(*h.window)) {
+            noteText = note->findChild<QLabel*>(QStringLiteral("lbWait"))->text();
+            auto* cancel = note->findChild<QPushButton*>(QStringLiteral("btnCancelWait"));
+            noteCancels = cancel && cancel->isEnabled() && cancel->text() == QStringLiteral("取消");
+        }
+    });
+    QElapsedTimer clock;
+    clock.start();
+    h.window->btnCALCClick();
+    const qint64 took = clock.elapsed();
+    QVERIFY(other.Exec(QStringLiteral("commit")));
+
+    QVERIFY2(took >= 4900 && took < 7000, qPrintable(QString::number(took)));
+    QCOMPARE(h.notices.Notices(), QStringList{kBusy});
+    QCOMPARE(disabled, (QStringList{"btnCALC", "btnCDSELECT", "btnnewpan", "btndelpan", "rbbs", "rbqr", "chkWQ",
+                                    "chkZZ", "cbLX", "AdvGrid"}));
+    QCOMPARE(open, (QStringList{"edWJ", "edDZ", "edCD"}));
+    QCOMPARE(cursor, int(Qt::BusyCursor));
+    QVERIFY(!earlyNote);
+    QCOMPARE(typed, QStringLiteral("300"));
+    QVERIFY2(noteText.startsWith(QStringLiteral("计算装盘长度：正在等待数据库服务器的答复（已等待 ")) &&
+                 noteText.contains(QStringLiteral(" 秒）。\n可能有其他用户正在修改这些线盘。")),
+             qPrintable(noteText));
+    QVERIFY(noteCancels);
+    QVERIFY2(paintsAfter > paintsBefore, qPrintable(QStringLiteral("%1 %2").arg(paintsBefore).arg(paintsAfter)));
+    QVERIFY2(movesAfter > movesBefore, qPrintable(QStringLiteral("%1 %2").arg(movesBefore).arg(movesAfter)));
+    // one run, given up at the limit: the second clicks started nothing
+    QCOMPARE(trace.count(Pinned::kServerReadRunReels), 1);
+    QCOMPARE(trace.last(), Pinned::kServerRollback);
+    // all as before, and nothing typed lost
+    QCOMPARE(length.text(), QStringLiteral("300"));
+    QVERIFY(!WaitNoteOf(*h.window));
+    QVERIFY(!QGuiApplication::overrideCursor());
+    for (const char* name : {"btnCALC", "btnCDSELECT", "AdvGrid", "cbLX"})
+        QVERIFY(h.window->findChild<QWidget*>(QString::fromLatin1(name))->isEnabled());
+    for (int row : {1, 2})
+        QCOMPARE(h.RowTexts(row).mid(8, 4), QStringList(4, QString()));
+
+    h.notices.Clear();
+    h.window->btnCDSELECTClick();
+    QVERIFY2(h.notices.All().isEmpty(), qPrintable(h.notices.All().value(0).text));
+    QCOMPARE(HighlightedRows(*h.window), QList<int>{2});
+}
+
+// The user gives up waiting for a reel another user holds: with the note's
+// 取消, with Esc, or by closing the window. The wait ends within a second,
+// long before the lock limit; nothing of the action is stored or shown, no
+// notice comes (the status bar says what was given up); a closed window
+// closes once the action has ended. The next action works.
+void TestTeam::waitGivenUpThroughTheWindow_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("how");
+    QTest::newRow("a calculation, 取消") << "calculate"
+                                         << "button";
+    QTest::newRow("a selection, Esc") << "select"
+                                      << "escape";
+    QTest::newRow("a delete, 取消") << "delete"
+                                    << "button";
+    QTest::newRow("a reel saved in the editor, 取消") << "edit"
+                                                      << "button";
+    QTest::newRow("a calculation, the window closed") << "calculate"
+                                                      << "close";
+}
+
+void TestTeam::waitGivenUpThroughTheWindow() {
+    QFETCH(QString, action);
+    QFETCH(QString, how);
+    CatalogueFixture fixture;
+    const qint64 a = fixture.AddReel(QStringLiteral("φ1000"), 1000, 500, 600, 50, 0.95);
+    const qint64 b = fixture.AddReel(QStringLiteral("φ1200"), 1200, 600, 700, 50, 0.95);
+    MainWindowHarness h(fixture);
+    QVERIFY(h.Start());
+    h.ShowActive();
+    OtherSession other(fixture.ServerConnectionString());
+    QVERIFY(other.Exec(QStringLiteral("begin")));
+    QVERIFY(other.Exec(QStringLiteral("select FItemID from t_ravlen where FItemID=%1 for update").arg(b)));
+
+    // once the note is up, a second into the wait, the user gives up
+    QElapsedTimer clock;
+    qint64 givenUpAt = -1;
+    bool closed = true;
+    QTimer giveUp;
+    giveUp.setInterval(50);
+    connect(&giveUp, &QTimer::timeout, this, [&] {
+        QWidget* scope = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : h.window;
+        QWidget* note = WaitNoteOf(*scope);
+        if (!note)
+            return;
+        giveUp.stop();
+        givenUpAt = clock.elapsed();
+        if (how == QLatin1String("button"))
+            QTest::mouseClick(note->findChild<QPushButton*>(QStringLiteral("btnCancelWait")), Qt::LeftButton);
+        else if (how == QLatin1String("escape"))
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : scope, Qt::Key_Escape);
+        else
+            closed = h.window->close();
+    });
+    giveUp.start();
+    h.Field("edWJ").setText(QStringLiteral("40"));
+    h.Field("edCD").setText(QStringLiteral("300"));
+    h.Grid().SetCurrentCell(2, 2);
+    bool editorStayed = false;
+    std::unique_ptr<ModalDriver> editor;
+    clock.start();
+    if (action == QLatin1String("calculate")) {
+        h.window->btnCALCClick();
+    } else if (action == QLatin1String("select")) {
+        h.window->btnCDSELECTClick();
+    } else if (action == QLatin1String("delete")) {
+        h.notices.SetNextAnswer(true);
+        h.window->btndelpanClick();
+        QCOMPARE(h.notices.Questions(), QStringList{QStringLiteral("确实要删除线缆【φ1200】吗？")});
+    } else {
+        editor = std::make_unique<ModalDriver>([&](QDialog& dialog) {
+            editorStayed = EditorDriver::PasteAndSave(dialog, {"φ1200 宽", "1200", "600", "750", "50", "0.95"});
+        });
+        h.window->AdvGridDblClick();
+        QVERIFY(editor->Ran());
+    }
+    const qint64 ended = clock.elapsed();
+    QVERIFY2(givenUpAt >= 1000, qPrintable(QString::number(givenUpAt)));
+    QVERIFY2(ended - givenUpAt < 1000, qPrintable(QStringLiteral("%1 %2").arg(givenUpAt).arg(ended)));
+    QVERIFY2(h.notices.Notices().isEmpty() && h.notices.Errors().isEmpty(), qPrintable(h.notices.All().value(0).text));
+    h.notices.Clear();
+
+    // nothing stored, nothing shown
+    for (const qint64 key : {a, b})
+        QVERIFY(fixture.ReadReel(key).value("FCS").isNull());
+    QCOMPARE(fixture.ReadReel(b).value("FName").toString(), QStringLiteral("φ1200"));
+    QCOMPARE(fixture.ReadReel(b).value("FKD"), QVariant(700.0));
+    QCOMPARE(h.Grid().RowCount(), 3);
+    for (int row : {1, 2})
+        QCOMPARE(h.RowTexts(row).mid(8, 4), QStringList(4, QString()));
+    QVERIFY(HighlightedRows(*h.window).isEmpty());
+    if (action == QLatin1String("edit")) {
+        QVERIFY(editorStayed); // not saved: the user may save again, or leave
+    } else if (how != QLatin1String("close")) {
+        const QString what = action == QLatin1String("calculate") ? QStringLiteral("计算装盘长度")
+                             : action == QLatin1String("select")  ? QStringLiteral("选择电缆盘")
+                                                                  : QStringLiteral("删除线盘");
+        QCOMPARE(StatusNote(*h.window),
+                 QStringLiteral("已取消%1：这次操作的修改全部撤销，没有保存任何修改。").arg(what));
+    }
+    if (how == QLatin1String("close")) {
+        QVERIFY(!closed);
+        QTRY_VERIFY(!h.window->isVisible());
+        QVERIFY(other.Exec(QStringLiteral("commit")));
+        return;
+    }
+
+    // the next action, once the other user is through
+    QVERIFY(other.Exec(QStringLiteral("commit")));
+    h.window->btnCALCClick();
+    QVERIFY2(h.notices.All().isEmpty(), qPrintable(h.notices.All().value(0).text));
+    QCOMPARE(h.RowTexts(2).mid(8, 4), (QStringList{"6", "16", "277m", "307m"}));
+    QCOMPARE(fixture.ReadReel(b).value("FQtyQR"), QVariant(307.0));
+}
+
+// Two engineers, each with the program open on the catalogue. What one
+// adds, changes or deletes appears in the other's window within a second,
+// without a click, once that window is idle: as a reload after an edit
+// shows it (the current reel stays current, the figures of runs go), with
+// a word in the status bar. A change made outside the program (in psql) is
+// found at the watch's next look at the history. The figures of the other's
+// run are no change: nothing is reloaded for them. A reel the other deleted
+// while it is open in the editor gets the notice it always got.
+void TestTeam::othersChangesSeen() {
+    CatalogueFixture fixture;
+    const qint64 a = fixture.AddReel(QStringLiteral("φ1000"), 1000, 500, 600, 50, 0.95);
+    const qint64 b = fixture.AddReel(QStringLiteral("φ1200"), 1200, 600, 700, 50, 0.95);
+    const qint64 c = fixture.AddReel(QStringLiteral("φ1400"), 1400, 710, 750, 60, 0.95);
+    MainWindowHarness mine(fixture);
+    QVERIFY(mine.Start());
+    mine.show();
+    RavlenProgram theirs(fixture.Dir());
+    QVERIFY(theirs.Start());
+    theirs.frmRavlen.show();
+    for (TfrmRavlen* window : {mine.window, &theirs.frmRavlen})
+        QTRY_VERIFY_WITH_TIMEOUT(window->Watch() && window->Watch()->Mode() == CatalogueWatch::How::Listening, 5000);
+    CellGrid& theirGrid = *theirs.frmRavlen.findChild<CellGrid*>(QStringLiteral("AdvGrid"));
+    // How long after their change was committed my window shows it: their
+    // window reads the reels again at once after its commit (the two
+    // windows share this process: mine can only reload after theirs has).
+    QElapsedTimer clock;
+    bool armed = false;
+    theirs.frmData.Store().SetTrace([&](const QString& statement) {
+        if (armed && statement == Pinned::kServerListReels) {
+            clock.start();
+            armed = false;
+        }
+    });
+    auto seen = [&](const std::function<bool()>& shown, int withinMs) -> qint64 {
+        if (!clock.isValid())
+            clock.start();
+        while (!shown() && clock.elapsed() < withinMs)
+            QTest::qWait(5);
+        const qint64 took = shown() ? clock.elapsed() : -1; // -1: not within the time
+        clock.invalidate();
+        return took;
+    };
+    auto theyEdit = [&](int row, const QStringList& values) {
+        armed = true;
+        if (row > 0)
+            theirGrid.SetCurrentCell(2, row);
+        ModalDriver editor([&](QDialog& dialog) { EditorDriver::PasteAndSave(dialog, values); });
+        row == 0 ? theirs.frmRavlen.btnnewpanClick() : theirs.frmRavlen.AdvGridDblClick();
+        QVERIFY(editor.Ran());
+    };
+
+    mine.Field("edWJ").setText(QStringLiteral("40"));
+    mine.window->btnCALCClick();
+    mine.Grid().SetCurrentCell(2, 3); // φ1400
+    theyEdit(2, {"φ1200", "1200", "600", "750", "50", "0.95"});
+    const qint64 changed = seen([&] { return mine.Grid().Cell(5, 2) == QStringLiteral("750mm"); }, 1000);
+    QVERIFY(changed >= 0);
+    QCOMPARE(StatusNote(*mine.window), QStringLiteral("同事修改了线盘 φ1200"));
+    QCOMPARE(mine.Grid().Row(), 3); // φ1400 still current
+    for (int row = 1; row <= 3; ++row)
+        QCOMPARE(mine.RowTexts(row).mid(8, 4), QStringList(4, QString())); // as after an edit
+
+    theyEdit(0, {"φ1600", "1600", "800", "900", "60", "0.95"});
+    const qint64 added = seen([&] { return mine.Grid().Cell(2, 4) == QStringLiteral("φ1600"); }, 1000);
+    QVERIFY(added >= 0);
+    QCOMPARE(StatusNote(*mine.window), QStringLiteral("同事新增了线盘 φ1600"));
+
+    theirGrid.SetCurrentCell(2, 1);
+    mine.notices.SetNextAnswer(true);
+    armed = true;
+    theirs.frmRavlen.btndelpanClick();
+    QCOMPARE(mine.notices.Questions(), QStringList{QStringLiteral("确实要删除线缆【φ1000】吗？")});
+    mine.notices.Clear();
+    const qint64 deleted = seen([&] { return mine.Grid().RowCount() == 4; }, 1000);
+    QVERIFY(deleted >= 0);
+    QCOMPARE(StatusNote(*mine.window), QStringLiteral("同事删除了线盘 φ1000"));
+    QCOMPARE(mine.Grid().Cell(2, mine.Grid().Row()), QStringLiteral("φ1400"));
+    qInfo("from another engineer's commit: a change shown after %lld ms, an add after %lld ms, a delete after %lld ms",
+          changed, added, deleted);
+
+    // their run's figures: my figures stay, nothing is read again, through a
+    // look at the history (once the look that finds their changes is past)
+    QTest::qWait(CatalogueWatch::kLookBesideListenMs + 500);
+    mine.window->btnCALCClick();
+    const QStringList shown = mine.RowTexts(1);
+    const QStringList& myStatements = mine.TraceStatements();
+    theirs.frmRavlen.findChild<QLineEdit*>(QStringLiteral("edWJ"))->setText(QStringLiteral("30"));
+    theirs.frmRavlen.btnCALCClick();
+    QTest::qWait(CatalogueWatch::kLookBesideListenMs + 500);
+    QCOMPARE(mine.RowTexts(1), shown);
+    QCOMPARE(myStatements, QStringList());
+
+    // outside the program
+    fixture.Exec(QStringLiteral("update t_ravlen set FName='φ1200 外' where FItemID=%1").arg(b));
+    clock.start();
+    const qint64 outside = seen([&] { return mine.Grid().Cell(2, 1) == QStringLiteral("φ1200 外"); },
+                                CatalogueWatch::kLookBesideListenMs + 1500);
+    QVERIFY(outside >= 0);
+    qInfo("a change made in psql shown after %lld ms", outside);
+    QCOMPARE(StatusNote(*mine.window), QStringLiteral("同事修改了线盘 φ1200 外"));
+
+    // deleted by them while open in my editor: saving says so, as ever
+    mine.Grid().SetCurrentCell(2, 2);
+    ModalDriver editor([&](QDialog& dialog) {
+        theirGrid.SetCurrentCell(2, 2);
+        mine.notices.SetNextAnswer(true);
+        theirs.frmRavlen.btndelpanClick();
+        QTest::qWait(300); // my window is not idle: nothing reloads under the editor
+        QCOMPARE(mine.Grid().Cell(2, 2), QStringLiteral("φ1400"));
+        EditorDriver::PasteAndSave(dialog, {"φ1400", "1400", "710", "800", "60", "0.95"});
+    });
+    mine.window->AdvGridDblClick();
+    QVERIFY(editor.Ran());
+    QCOMPARE(mine.notices.Questions(), QStringList{QStringLiteral("确实要删除线缆【φ1400】吗？")});
+    QCOMPARE(mine.notices.Notices(), QStringList{QStringLiteral("该线盘已不存在！")});
+    mine.notices.Clear();
+    QCOMPARE(fixture.Keys().contains(c), false);
+    QCOMPARE(mine.Grid().Cell(2, 2), QStringLiteral("φ1600"));
+    Q_UNUSED(a);
 }
 
 // The server stops while a run writes its figures: the report gives the

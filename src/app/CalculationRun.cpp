@@ -146,7 +146,17 @@ bool CalculationRun::Finish() {
         m_complete = true;
         return true;
     }
-    if (m_store.InRun() && m_store.CommitRun()) {
+    bool kept = false;
+    try {
+        kept = m_store.InRun() && m_store.CommitRun();
+    } catch (const ActionError&) {
+        // the store undid the run as it failed to keep it: nothing of it is
+        // anywhere, and nothing of it may be shown
+        m_figures.clear();
+        m_wound.clear();
+        throw;
+    }
+    if (kept) {
         m_complete = true;
         return true;
     }

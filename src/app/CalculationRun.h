@@ -72,7 +72,9 @@ public:
     // and raises the failure; when keeping fails too, TwofoldError.
     void Wind(const std::vector<ListedReel>& reels);
     // Makes the figures stay. False when the store had undone the run
-    // itself: then nothing of it is anywhere.
+    // itself: then nothing of it is anywhere. When keeping them fails (a
+    // lock not granted in time, the user giving up the wait), nothing of the
+    // run is anywhere either, Figures() is empty, and the failure is raised.
     bool Finish();
 
     // The figures the store holds of the run (after Finish, or after a
@@ -88,6 +90,8 @@ public:
     // The same, read as the routines read it: raises ActionError as they do.
     double CableDiameter();
     QChar Separator() const { return m_separator; }
+    // The diameter's text as it was typed for this run.
+    const QString& DiameterText() const { return m_diameterText; }
 
 private:
     // Reads the reel afresh (the fields asked for), works out one figure of

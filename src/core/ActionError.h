@@ -44,6 +44,14 @@ public:
     using BusyError::BusyError;
 };
 
+// An action the user gave up waiting for: the store had the server cancel
+// its statement and undid the action's part as a whole, as for a lock that
+// was not granted in time. The user asked for it: nothing to report.
+class CancelledError : public ActionError {
+public:
+    using ActionError::ActionError;
+};
+
 // An action that failed, and then failed again while keeping what it had done
 // before: both are reported, the first failure first. text() is the second.
 class TwofoldError : public ActionError {

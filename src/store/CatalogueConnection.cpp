@@ -74,6 +74,20 @@ QString CatalogueConnection::ErrorText(sqlite3* handle) {
     return QString::fromUtf8(sqlite3_errmsg(handle));
 }
 
+bool CatalogueConnection::MayWrite() const {
+    return m_handle && sqlite3_db_readonly(m_handle, "main") == 0;
+}
+
+CatalogueAccess CatalogueConnection::ReadOnlyAccess() const {
+    CatalogueAccess access;
+    access.limit = CatalogueAccess::Limit::ReadOnlyFile;
+    access.storesFigures = access.addsReels = access.changesReels = access.deletesReels = false;
+    const char* path = m_handle ? sqlite3_db_filename(m_handle, "main") : nullptr;
+    access.who = path ? QString::fromUtf8(path) : QString();
+    access.reason = ReadOnlyText(access.who);
+    return access;
+}
+
 CatalogueConnection::CatalogueConnection(QString connectionName) : m_name(std::move(connectionName)) {}
 
 CatalogueConnection::~CatalogueConnection() {
@@ -139,6 +153,13 @@ void CatalogueConnection::Execute(const char* sql) {
         throw ActionError(QStringLiteral("The catalogue is not open"));
     if (sqlite3_exec(m_handle, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
         throw ActionError(ErrorText(m_handle));
+}
+
+void CatalogueConnection::BeginReadTransaction() {
+    if (m_trace)
+        m_trace(QStringLiteral("begin"));
+    Execute("BEGIN");
+    m_inTransaction = true;
 }
 
 void CatalogueConnection::BeginTransaction() {

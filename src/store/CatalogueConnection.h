@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CatalogueStore.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QSqlDatabase>
@@ -40,6 +42,9 @@ public:
     // ActionError when the commit fails.
     bool Commit();
     bool InTransaction() const { return m_inTransaction; }
+    // A read transaction (for a file this user may only read): what is read
+    // in it is one state of the file. Ended by Commit().
+    void BeginReadTransaction();
     // Runs the statements in one write transaction: all of them, or (when
     // one fails, or the file may not be written) none and false.
     bool ExecuteTogether(const QList<QByteArray>& statements);
@@ -47,6 +52,12 @@ public:
     // The store's words for the last error on `handle`; for a catalogue file
     // this user may read but not write, a text that says what to do.
     static QString ErrorText(sqlite3* handle);
+
+    // Whether the open file may be written: SQLite opens one this user may
+    // only read for reading alone. What such a file allows, with the text
+    // that says what to do about it.
+    bool MayWrite() const;
+    CatalogueAccess ReadOnlyAccess() const;
 
     // The open connection's own SQLite handle; null when closed.
     sqlite3* Handle() const { return m_handle; }

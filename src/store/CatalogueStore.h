@@ -7,6 +7,32 @@
 
 #include <functional>
 
+// What this program may write to the catalogue, and what keeps it from the
+// rest. A catalogue it may not store figures in still lists its reels, and
+// its runs and selections work in memory, stored nowhere.
+struct CatalogueAccess {
+    enum class Limit {
+        None,
+        ReadOnlyFile,     // a catalogue file this user may only read
+        Standby,          // a server that only reads (a hot standby replica)
+        ReadOnlySessions, // the server makes the login's sessions read-only
+        Rights,           // the login lacks rights on the catalogue
+    };
+    Limit limit = Limit::None;
+    bool storesFigures = true;
+    bool addsReels = true;
+    bool changesReels = true;
+    bool deletesReels = true;
+    // the catalogue file's path, or the login on the server
+    QString who;
+    // the store's own words for what keeps it from writing, where it has
+    // them: for a file, what the user may do about it
+    QString reason;
+
+    bool WritesAll() const { return storesFigures && addsReels && changesReels && deletesReels; }
+    bool ReadOnly() const { return !storesFigures && !addsReels && !changesReels && !deletesReels; }
+};
+
 // Decides, for a reel's key and its stored length, whether a selection takes it.
 using ReelTaker = std::function<bool(const FieldValue& key, const FieldValue& length)>;
 
@@ -56,4 +82,7 @@ public:
     // The fields this catalogue keeps: all of them but where a catalogue
     // file made before some columns came cannot be given them.
     virtual ReelFieldSet Fields() const = 0;
+
+    // What the program may write, as found when the catalogue was opened.
+    virtual CatalogueAccess Access() const { return {}; }
 };

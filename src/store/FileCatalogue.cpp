@@ -20,6 +20,9 @@ FileCatalogue::FileCatalogue(CatalogueConnection& connection, CatalogueQuery& qu
 
 void FileCatalogue::Adopt() {
     m_kept = ReelFieldSet::All();
+    m_access = CONN.MayWrite() ? CatalogueAccess() : CONN.ReadOnlyAccess();
+    m_memoryRun = false;
+    m_memory.Clear();
     QStringList columns;
     Use(ReelSql::kTableColumns);
     Q1.Open();
@@ -70,6 +73,13 @@ ReelRecord FileCatalogue::ReadReel(const QString& key, ReelFieldSet fields) {
 }
 
 void FileCatalogue::StoreFigure(ReelField figure, const FieldValue& value, const QString& key) {
+    if (!m_access.storesFigures) {
+        // stored nowhere; a run keeps it for its selection
+        const auto id = PlainInteger(key);
+        if (m_memoryRun && id)
+            m_memory.Store(*id, figure, value);
+        return;
+    }
     Use(ReelSql::StoreFigureStatement(figure));
     Q1.Bind(":value", value);
     Q1.Bind(":key", KeyValue(key));
@@ -78,6 +88,8 @@ void FileCatalogue::StoreFigure(ReelField figure, const FieldValue& value, const
 }
 
 qint64 FileCatalogue::SelectByLength(WindingKind winding, const ReelTaker& takes) {
+    if (m_memoryRun)
+        return m_memory.Select(winding, takes);
     const char* length = ColumnName(LengthField(winding));
     const char* key = ColumnName(ReelField::Key);
     Use(ReelSql::SelectByLengthStatement(winding));
@@ -124,15 +136,26 @@ void FileCatalogue::DeleteReel(const QString& key) {
 }
 
 void FileCatalogue::BeginRun(const QStringList&) {
-    CONN.BeginTransaction();
+    if (m_access.storesFigures) {
+        CONN.BeginTransaction();
+        return;
+    }
+    // the reels read as one state of the file, the figures kept here
+    CONN.BeginReadTransaction();
+    m_memory.Clear();
+    m_memoryRun = true;
 }
 
 bool FileCatalogue::CommitRun() {
-    return CONN.Commit();
+    if (!m_memoryRun)
+        return CONN.Commit();
+    m_memoryRun = false;
+    CONN.Commit();
+    return true; // the figures are where a file that may only be read keeps them: in the run
 }
 
 bool FileCatalogue::InRun() const {
-    return CONN.InTransaction();
+    return m_memoryRun || CONN.InTransaction();
 }
 
 void FileCatalogue::SetTrace(Trace trace) {

@@ -3,6 +3,7 @@
 #include "CatalogueConnection.h"
 #include "CatalogueQuery.h"
 #include "CatalogueStore.h"
+#include "MemoryFigures.h"
 #include "ReelStatements.h"
 
 // The catalogue file: every operation is one statement (a few for a run)
@@ -30,6 +31,10 @@ public:
     bool InRun() const override;
     void SetTrace(Trace trace) override;
     ReelFieldSet Fields() const override { return m_kept; }
+    // A file this user may only read (found when it was opened) stores
+    // nothing: its runs read the reels in one read transaction and keep
+    // their figures in memory.
+    CatalogueAccess Access() const override { return m_access; }
 
 private:
     // The statement protocol: close Q1, clear it, give it the statement.
@@ -41,6 +46,10 @@ private:
     CatalogueConnection& CONN;
     CatalogueQuery& Q1;
     ReelFieldSet m_kept = ReelFieldSet::All();
+    CatalogueAccess m_access;
+    // a run on a file that may only be read: its figures
+    bool m_memoryRun = false;
+    MemoryFigures m_memory;
     // the insert and update for the fields the file keeps (S3 and S4 when it keeps all)
     QString m_insert = ReelSql::S3;
     QString m_update = ReelSql::S4;

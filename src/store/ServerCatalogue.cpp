@@ -7,6 +7,7 @@
 #include "ServerBinaryArray.h"
 #include "ServerStatements.h"
 
+#include <QRandomGenerator>
 #include <QThread>
 
 #include <algorithm>
@@ -97,18 +98,34 @@ void PauseBeforeAttempt(int attempt) {
 
 } // namespace
 
-ServerCatalogue::ServerCatalogue(ServerConnection& connection) : m_server(connection) {}
+ServerCatalogue::ServerCatalogue(ServerConnection& connection)
+    : m_server(connection), m_token(QByteArray::number(QRandomGenerator::system()->generate64(), 16)) {}
 
-ServerResult ServerCatalogue::Exec(const char* sql, const ServerParameters& parameters) {
+namespace {
+
+// Runs a statement, again while another user's transaction is in its way.
+template <typename Statement> auto Again(Statement statement) {
     for (int attempt = 1;; ++attempt) {
         try {
-            return m_server.Exec(sql, parameters);
+            return statement();
         } catch (const RetryableError&) {
-            if (attempt >= kAttempts)
+            if (attempt >= ServerCatalogue::kAttempts)
                 throw;
             PauseBeforeAttempt(attempt);
         }
     }
+}
+
+} // namespace
+
+ServerResult ServerCatalogue::Exec(const char* sql, const ServerParameters& parameters) {
+    return Again([&] { return m_server.Exec(sql, parameters); });
+}
+
+ServerResult ServerCatalogue::ExecAndTell(const char* sql, const ServerParameters& parameters) {
+    return Again([&] {
+        return m_server.ExecTogether({{sql, parameters}, {ServerSql::kNotifyChange, {m_token}}}).front();
+    });
 }
 
 void ServerCatalogue::EndRun() {
@@ -208,6 +225,8 @@ void ServerCatalogue::StoreFigure(ReelField figure, const FieldValue& value, con
     if (!id)
         return;
     const bool alone = !m_inRun;
+    if (alone && !m_access.storesFigures)
+        return; // stored nowhere
     if (alone)
         BeginRun({key}); // a figure on its own: a run of one reel
     if (kFigureFields.Contains(figure))
@@ -292,7 +311,7 @@ qint64 ServerCatalogue::SelectAmongRunReels(WindingKind winding, const ReelTaker
 }
 
 void ServerCatalogue::InsertReel(const ReelRecord& reel) {
-    Exec(ServerSql::kInsertReel.constData(), ReelParameters(reel));
+    ExecAndTell(ServerSql::kInsertReel.constData(), ReelParameters(reel));
 }
 
 bool ServerCatalogue::UpdateReel(const QString& key, const ReelRecord& reel) {
@@ -301,12 +320,12 @@ bool ServerCatalogue::UpdateReel(const QString& key, const ReelRecord& reel) {
         return false;
     ServerParameters parameters = ReelParameters(reel);
     parameters.push_back(Number(*id));
-    return Exec(ServerSql::kUpdateReel.constData(), parameters).Changed() > 0;
+    return ExecAndTell(ServerSql::kUpdateReel.constData(), parameters).Changed() > 0;
 }
 
 void ServerCatalogue::DeleteReel(const QString& key) {
     if (const auto id = PlainInteger(key))
-        Exec(ServerSql::kDeleteReel, {Number(*id)});
+        ExecAndTell(ServerSql::kDeleteReel, {Number(*id)});
 }
 
 void ServerCatalogue::BeginRun(const QStringList& keys) {
@@ -315,14 +334,17 @@ void ServerCatalogue::BeginRun(const QStringList& keys) {
         if (const auto id = PlainInteger(key))
             ids.push_back(*id);
     }
-    // the transaction's start and the reels' read and lock go together
+    // the transaction's start and the reels' read go together; where the
+    // figures are stored nowhere, the read is all there is
     ServerBinaryArray idArray(ServerBinaryArray::Items::BigInt, ids.size());
     for (qint64 id : ids)
         idArray.Append(id);
-    const std::vector<ServerStatement> start{
+    std::vector<ServerStatement> start{
         {ServerSql::kBegin, {}},
         {ServerSql::kReadRunReels.constData(), {idArray.Take()}, ParameterForm::Binary},
     };
+    if (!m_access.storesFigures)
+        start.erase(start.begin());
     for (int attempt = 1;; ++attempt) {
         try {
             m_inRun = true;
@@ -351,6 +373,10 @@ void ServerCatalogue::BeginRun(const QStringList& keys) {
 bool ServerCatalogue::CommitRun() {
     if (!m_inRun)
         return false;
+    if (!m_access.storesFigures) {
+        EndRun(); // its figures were the run's alone
+        return true;
+    }
     // the run's figures and the commit go together
     std::vector<ServerStatement> end;
     if (ReelsToStore() > 0)

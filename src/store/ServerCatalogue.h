@@ -36,9 +36,18 @@ public:
     bool InRun() const override { return m_inRun; }
     void SetTrace(Trace trace) override { m_server.SetTrace(std::move(trace)); }
     ReelFieldSet Fields() const override { return ReelFieldSet::All(); }
+    // Where the program may not store figures (a standby, a login that may
+    // only read), a run reads its reels in one round trip, outside a
+    // transaction, and keeps its figures in memory: stored nowhere.
+    CatalogueAccess Access() const override { return m_access; }
+    void SetAccess(const CatalogueAccess& access) { m_access = access; }
 
     // How often a statement is tried before the conflict is given up on.
     static constexpr int kAttempts = 8;
+
+    // What this program's notifications of its adds, changes and deletes
+    // carry, so that it need not hear of its own (CatalogueWatch).
+    const QByteArray& Token() const { return m_token; }
 
 private:
     // a run's figures for one reel, in the table's order of the figure
@@ -70,6 +79,9 @@ private:
     // A statement outside a run, tried again while another user's
     // transaction is in its way.
     ServerResult Exec(const char* sql, const ServerParameters& parameters = {});
+    // An add, change or delete, sent together with the notification that
+    // tells the other programs: they hear it once it is committed.
+    ServerResult ExecAndTell(const char* sql, const ServerParameters& parameters);
     // A statement inside the run; when it fails the run is undone.
     ServerResult ExecInRun(const char* sql, const ServerParameters& parameters = {});
     // The run's figures as the statement that stores them takes them, with
@@ -91,6 +103,8 @@ private:
     void Abandon();
 
     ServerConnection& m_server;
+    QByteArray m_token;
+    CatalogueAccess m_access;
     bool m_inRun = false;
     // the run's reels, by key: thousands of them, read and stored in turn
     std::vector<RunReel> m_run;

@@ -37,3 +37,22 @@ void CheckServerCatalogue(ServerConnection& connection) {
                           .arg(kServerSchemaVersion)
                           .arg(scripts.join(QStringLiteral("、"))));
 }
+
+CatalogueAccess ReadServerAccess(ServerConnection& connection) {
+    const ServerResult row = connection.Exec(ServerSql::kReadAccess.constData());
+    auto yes = [&](int column) { return row.Field(0, column).text() == QLatin1String("t"); };
+    CatalogueAccess access;
+    access.who = row.Field(0, 2).text();
+    if (yes(0) || yes(1)) {
+        access.limit = yes(0) ? CatalogueAccess::Limit::Standby : CatalogueAccess::Limit::ReadOnlySessions;
+        access.storesFigures = access.addsReels = access.changesReels = access.deletesReels = false;
+        return access;
+    }
+    access.storesFigures = yes(3);
+    access.addsReels = yes(4);
+    access.changesReels = yes(5);
+    access.deletesReels = yes(6);
+    if (!access.WritesAll())
+        access.limit = CatalogueAccess::Limit::Rights;
+    return access;
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CatalogueStore.h"
+
 #include <QString>
 
 class ServerConnection;
@@ -19,3 +21,8 @@ QString UpgradeScript(int version);
 // of this program's version. Raises ActionError with what is wrong, in a
 // line for the user: the encoding, or both versions and the scripts to run.
 void CheckServerCatalogue(ServerConnection& connection);
+
+// What the program may write to the catalogue on the server: nothing on a
+// hot standby or where the server makes the login's sessions read-only,
+// else what the login's rights allow.
+CatalogueAccess ReadServerAccess(ServerConnection& connection);

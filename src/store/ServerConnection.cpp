@@ -9,7 +9,10 @@
 #include <poll.h>
 #include <sys/stat.h>
 
+#include <QThread>
+
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -114,6 +117,26 @@ int GiveKeyPassphrase(char* buffer, int size, PGconn* conn) {
     return length;
 }
 
+// Whether the socket may be read within `timeoutMs` (-1: no limit). A
+// failing poll counts as readable: reading the input then says what failed.
+bool Readable(int socket, int timeoutMs) {
+    pollfd watched{socket, POLLIN, 0};
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        const int left = timeoutMs < 0 ? -1 : int(std::max<qint64>(0, timeoutMs - clock.elapsed()));
+        const int ready = poll(&watched, 1, left);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        return ready != 0;
+    }
+}
+
+// How long a later statement waits for a cancel request still on its way
+// before it goes all the same: one that cannot reach the server (the network
+// gone) must not hold up the program.
+constexpr int kCancelRequestWaitMs = 2000;
+
 } // namespace
 
 ServerResult::ServerResult(pg_result* result) : m_result(result, PQclear) {}
@@ -171,6 +194,7 @@ ServerConnection::ServerConnection() = default;
 
 ServerConnection::~ServerConnection() {
     Close();
+    JoinCanceller();
 }
 
 void ServerConnection::Open(const ServerSettings& settings) {
@@ -191,6 +215,7 @@ void ServerConnection::Open(const ServerSettings& settings) {
         m_conn = PQconnectdbParams(keywords.data(), values.data(), 1);
         if (!m_conn)
             throw ActionError(QStringLiteral("out of memory"));
+        m_askedPassphrase = passphrase.asked;
         if (PQstatus(m_conn) == CONNECTION_OK)
             break;
         const QString said = ServerText(PQerrorMessage(m_conn));
@@ -226,6 +251,51 @@ void ServerConnection::Close() {
     if (m_conn)
         PQfinish(m_conn);
     m_conn = nullptr;
+    m_cancelRequested = false;
+}
+
+void ServerConnection::Cancel() {
+    if (!m_conn || !m_waiting || m_cancelRequested)
+        return;
+    PGcancel* cancel = PQgetCancel(m_conn);
+    if (!cancel)
+        return;
+    m_cancelRequested = true;
+    m_sinceCancel.start();
+    JoinCanceller();
+    // PQcancel connects to the server anew and waits until it took the
+    // request: not in the window's thread
+    auto sent = std::make_shared<std::atomic<bool>>(false);
+    m_cancelSent = sent;
+    m_canceller = std::thread([cancel, sent] {
+        char error[256];
+        PQcancel(cancel, error, sizeof error); // one that did not reach the server shows as no answer
+        PQfreeCancel(cancel);
+        *sent = true;
+    });
+}
+
+void ServerConnection::JoinCanceller() {
+    if (!m_canceller.joinable())
+        return;
+    QElapsedTimer clock;
+    clock.start();
+    while (!*m_cancelSent && clock.elapsed() < kCancelRequestWaitMs)
+        QThread::msleep(1);
+    if (*m_cancelSent)
+        m_canceller.join();
+    else
+        m_canceller.detach(); // it owns all it uses
+}
+
+void ServerConnection::CancelAfterAnswer() {
+    if (!m_cancelRequested)
+        return;
+    m_cancelRequested = false;
+    // the answer came before the cancel took: what it ended stays, and a
+    // transaction it left open is undone all the same by the caller
+    if (InTransaction())
+        throw CancelledError(QStringLiteral("canceling statement due to user request"));
 }
 
 bool ServerConnection::IsOpen() const {
@@ -301,9 +371,15 @@ void ServerConnection::Fail(pg_result* result) {
     // statement_timeout (or cancelled by an administrator)
     const bool busy = is("55P03");
     const bool cutOff = is("57014");
+    // a statement the user gave up waiting for; a cancel that came too late
+    // for this statement has nothing more to do
+    const bool cancelled = m_cancelRequested && cutOff;
+    m_cancelRequested = false;
     // no state at all: the connection failed, not the statement
     m_lost = m_lost || !state;
     PQclear(result);
+    if (cancelled)
+        throw CancelledError(text);
     if (retry)
         throw RetryableError(text);
     if (busy)
@@ -352,7 +428,16 @@ bool ServerConnection::SendTogether(const std::vector<ServerStatement>& statemen
     return PQpipelineSync(m_conn) == 1;
 }
 
+void ServerConnection::BeforeSending() {
+    // the window's loop runs while a statement waits: nothing it does may
+    // send another on the same connection
+    if (m_waiting)
+        throw ActionError(QStringLiteral("另一条语句正在等待数据库服务器的答复。"));
+    JoinCanceller();
+}
+
 template <typename SendIt> void ServerConnection::SendOrConnectAgain(SendIt send) {
+    BeforeSending();
     // whether a transaction is open is read before sending: a connection
     // that fails while sending no longer knows
     const bool inTransaction = InTransaction();
@@ -369,20 +454,66 @@ template <typename SendIt> void ServerConnection::SendOrConnectAgain(SendIt send
         Fail(nullptr);
 }
 
-void ServerConnection::WaitForAnswer(bool& signalled) {
-    while (PQisBusy(m_conn)) {
-        pollfd socket{PQsocket(m_conn), POLLIN, 0};
-        if (socket.fd < 0)
-            break;
-        const int timeout = signalled || !m_waitSignal ? -1 : kWaitSignalMs;
-        const int ready = poll(&socket, 1, timeout);
-        if (ready == 0) {
-            signalled = true;
+bool ServerConnection::AwaitSocket(int socket, bool& signalled, bool& loopGone) {
+    if (!signalled && (m_waitSignal || m_waitLoop)) {
+        if (Readable(socket, kWaitSignalMs))
+            return true;
+        signalled = true;
+        m_waiting = true;
+        if (m_waitSignal)
             m_waitSignal(true);
-            continue;
+    }
+    for (;;) {
+        int left = -1;
+        if (m_cancelRequested) {
+            left = int(kAnswerAfterCancelMs - m_sinceCancel.elapsed());
+            if (left <= 0)
+                return false;
         }
-        if (ready < 0 && errno == EINTR)
-            continue;
+        if (m_waitLoop && !loopGone) {
+            switch (m_waitLoop(socket, left)) {
+            case WaitOutcome::Readable:
+                return true;
+            case WaitOutcome::TimedOut:
+                continue;
+            case WaitOutcome::CannotWait:
+                // the program is ending: the statement is cancelled, and its
+                // answer awaited here
+                loopGone = true;
+                Cancel();
+                continue;
+            }
+        }
+        if (Readable(socket, left))
+            return true;
+    }
+}
+
+void ServerConnection::EndWait(bool& signalled) {
+    if (!signalled)
+        return;
+    signalled = false;
+    m_waiting = false;
+    if (m_waitSignal)
+        m_waitSignal(false);
+}
+
+void ServerConnection::WaitForAnswer(bool& signalled) {
+    bool loopGone = false;
+    while (PQisBusy(m_conn)) {
+        const int socket = PQsocket(m_conn);
+        if (socket < 0)
+            break;
+        if (!AwaitSocket(socket, signalled, loopGone)) {
+            // Not even the cancel was answered: whether the statement still
+            // runs, or lands, cannot be told. The connection is given up.
+            EndWait(signalled);
+            m_lost = true;
+            m_cancelRequested = false;
+            throw ActionError(QStringLiteral("取消后数据库服务器在 %1 秒内没有答复，无法确定操作是否已撤销；"
+                                             "下一个操作将重新连接。")
+                                  .arg(kAnswerAfterCancelMs / 1000));
+        }
         if (!PQconsumeInput(m_conn))
             break; // the connection went: PQgetResult says so
     }
@@ -391,8 +522,7 @@ void ServerConnection::WaitForAnswer(bool& signalled) {
 pg_result* ServerConnection::Await() {
     bool signalled = false;
     WaitForAnswer(signalled);
-    if (signalled)
-        m_waitSignal(false);
+    EndWait(signalled);
     // one statement, one result; of a script's, the failure or the last
     PGresult* kept = nullptr;
     while (PGresult* result = PQgetResult(m_conn)) {
@@ -445,8 +575,7 @@ std::vector<ServerResult> ServerConnection::AwaitTogether(std::size_t statements
         last = result;
     }
     PQclear(last);
-    if (signalled)
-        m_waitSignal(false);
+    EndWait(signalled);
     if (PQexitPipelineMode(m_conn) != 1)
         m_lost = true; // answers left unread: the connection is made again
     if (failure)
@@ -482,7 +611,9 @@ ServerResult ServerConnection::Exec(const char* sql, const ServerParameters& par
     if (m_trace)
         m_trace(QString::fromUtf8(sql));
     SendOrConnectAgain([&] { return Send(sql, parameters); });
-    return Checked(Await());
+    ServerResult result = Checked(Await());
+    CancelAfterAnswer();
+    return result;
 }
 
 std::vector<ServerResult> ServerConnection::ExecTogether(const std::vector<ServerStatement>& statements) {
@@ -495,6 +626,7 @@ std::vector<ServerResult> ServerConnection::ExecTogether(const std::vector<Serve
     }
     SendOrConnectAgain([&] { return SendTogether(sent); });
     std::vector<ServerResult> results = AwaitTogether(sent.size());
+    CancelAfterAnswer();
     if (limited)
         results.erase(results.begin() + static_cast<std::ptrdiff_t>(limitsAt));
     return results;
@@ -503,17 +635,20 @@ std::vector<ServerResult> ServerConnection::ExecTogether(const std::vector<Serve
 void ServerConnection::ExecScript(const QByteArray& sql) {
     if (m_trace)
         m_trace(QString::fromUtf8(sql));
+    BeforeSending();
     if (!IsOpen())
         Reconnect();
     ++m_roundTrips;
     if (!PQsendQuery(m_conn, sql.constData()))
         Fail(nullptr);
     Checked(Await());
+    CancelAfterAnswer();
 }
 
 void ServerConnection::CopyIn(const char* sql, const QByteArray& rows) {
     if (m_trace)
         m_trace(QString::fromUtf8(sql));
+    BeforeSending();
     ++m_roundTrips;
     PGresult* started = PQexec(m_conn, sql);
     if (PQresultStatus(started) != PGRES_COPY_IN)

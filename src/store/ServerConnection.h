@@ -4,11 +4,14 @@
 #include "ServerSettings.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 struct pg_conn;
@@ -55,8 +58,9 @@ struct ServerStatement {
 // statement that fails raises ActionError with the server's own words; a
 // serialization failure or a deadlock raises RetryableError; a statement
 // that waited longer than a time limit for another user's lock raises
-// BusyError, and one the server cut off at the statement limit
-// StatementTimeoutError.
+// BusyError, one the server cut off at the statement limit
+// StatementTimeoutError, and one the user gave up waiting for (Cancel)
+// CancelledError.
 //
 // The program's time limits go with the first round trip of every
 // transaction and hold for that transaction alone (ServerSql::
@@ -113,11 +117,37 @@ public:
 
     // Called with true once a statement has waited kWaitSignalMs for the
     // server's answer, and with false when the answer came; the window shows
-    // a busy cursor meanwhile.
+    // that it waits meanwhile.
     using WaitSignal = std::function<void(bool waiting)>;
     void SetWaitSignal(WaitSignal signal) { m_waitSignal = std::move(signal); }
     const WaitSignal& GetWaitSignal() const { return m_waitSignal; }
     static constexpr int kWaitSignalMs = 250;
+
+    // How a statement goes on waiting after kWaitSignalMs: until the socket
+    // may be read, or at most `timeoutMs` (-1: as long as it takes). Without
+    // one the connection blocks in poll(); the window installs one that
+    // keeps its event loop running, so that it repaints, moves and takes
+    // typing while the server works. The loop may call Cancel().
+    enum class WaitOutcome {
+        Readable,
+        TimedOut,
+        CannotWait, // the loop cannot run (the program is ending)
+    };
+    using WaitLoop = std::function<WaitOutcome(int socket, int timeoutMs)>;
+    void SetWaitLoop(WaitLoop loop) { m_waitLoop = std::move(loop); }
+    // Whether a statement is waiting for its answer in the wait loop.
+    bool Waiting() const { return m_waiting; }
+
+    // Asks the server to cancel the statement it is working on (the user
+    // gave up waiting): the statement fails, the store undoes the action's
+    // part and CancelledError is raised. An answer that came first stands
+    // where it ended a transaction; inside one the transaction is undone all
+    // the same. Returns at once: the request goes from a thread of its own.
+    void Cancel();
+    bool CancelRequested() const { return m_cancelRequested; }
+    // How long the answer to a cancelled statement is waited for before the
+    // connection is given up as lost.
+    static constexpr int kAnswerAfterCancelMs = 5000;
 
     // How far the connection is protected: whether it goes over the
     // network at all, whether it is encrypted and how ("TLSv1.3
@@ -142,6 +172,8 @@ public:
     static void SetKeyPassphraseAsk(PassphraseAsk ask);
     // How often a wrong passphrase is asked again before connecting fails.
     static constexpr int kPassphraseAttempts = 3;
+    // Whether the user was asked for a passphrase when the connection was made.
+    bool AskedPassphrase() const { return m_askedPassphrase; }
 
 private:
     // Before an action's statement: connects again where the server closed
@@ -157,6 +189,19 @@ private:
     // Waits until an answer can be read without waiting; tells the wait
     // signal once `signalled` when that is slow.
     void WaitForAnswer(bool& signalled);
+    // Waits until the socket may be read: briefly in poll(), then in the
+    // wait loop. False when no answer came in time after a cancel.
+    bool AwaitSocket(int socket, bool& signalled, bool& loopGone);
+    // Tells the wait signal that the answer came, where it was told of a wait.
+    void EndWait(bool& signalled);
+    // Before a statement is sent: none is waiting for its answer already
+    // (raises ActionError), and a cancel asked for earlier has reached the
+    // server, so that it cannot cancel this statement instead.
+    void BeforeSending();
+    void JoinCanceller();
+    // After an answer came: a cancel asked for meanwhile undoes the
+    // transaction the answer leaves open.
+    void CancelAfterAnswer();
     // Waits for the answer, telling the wait signal when it is slow.
     pg_result* Await();
     // The answers to statements sent together, up to the end of them.
@@ -183,4 +228,11 @@ private:
     int m_reconnects = 0;
     Trace m_trace;
     WaitSignal m_waitSignal;
+    WaitLoop m_waitLoop;
+    bool m_waiting = false;
+    bool m_askedPassphrase = false;
+    bool m_cancelRequested = false;
+    QElapsedTimer m_sinceCancel;
+    std::thread m_canceller;
+    std::shared_ptr<std::atomic<bool>> m_cancelSent;
 };

@@ -71,3 +71,12 @@ QByteArray ServerSettings::Value(const QByteArray& keyword) const {
     }
     return {};
 }
+
+ServerSettings ServerSettings::WithProgram(const QByteArray& program) const {
+    ServerSettings settings = *this;
+    for (auto& [keyword, value] : settings.m_keywords) {
+        if (keyword == "fallback_application_name")
+            value = ApplicationName(program);
+    }
+    return settings;
+}

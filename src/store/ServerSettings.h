@@ -23,6 +23,9 @@ public:
     // For PQconnectdbParams with expand_dbname: the program's defaults, the
     // plant's text as dbname, then the client encoding.
     const std::vector<Keyword>& Keywords() const { return m_keywords; }
+    // The same for another part of the program, known to the server by its
+    // own name ("ravlen-watch:alice"), unless the plant names it.
+    ServerSettings WithProgram(const QByteArray& program) const;
     // The value a keyword of Keywords() has, empty when it has none.
     QByteArray Value(const QByteArray& keyword) const;
 

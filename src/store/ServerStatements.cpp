@@ -61,8 +61,29 @@ QByteArray StoreRunFigures() {
            " from w as v where t.FItemID=v.FItemID";
 }
 
+// Whether the login has `right` on every column of the table a writer
+// writes (the editor's insert and update also write the fixed columns).
+QByteArray MayWrite(const char* right, bool editor) {
+    QByteArray text;
+    for (const ReelColumn& column : kReelColumns) {
+        const bool written = editor ? column.writer == WrittenBy::Editor || column.writer == WrittenBy::Fixed
+                                    : column.writer == WrittenBy::Calculation;
+        if (!written)
+            continue;
+        if (!text.isEmpty())
+            text += " and ";
+        text += "has_column_privilege('t_ravlen','" + QByteArray(column.name).toLower() + "','" + right + "')";
+    }
+    return text;
+}
+
 } // namespace
 
+const QByteArray kReadAccess = "select pg_is_in_recovery(),current_setting('transaction_read_only')='on',"
+                               "session_user," +
+                               MayWrite("UPDATE", false) + ',' + MayWrite("INSERT", true) + ',' +
+                               MayWrite("UPDATE", true) +
+                               ",has_function_privilege('t_ravlen_delete_reel(bigint)','EXECUTE')";
 const QByteArray kListReels = "select " + kListed + " from t_ravlen order by FItemID";
 const QByteArray kReadReel = "select " + kListed + " from t_ravlen where FItemID=$1";
 const QByteArray kReadRunReels =

@@ -78,12 +78,23 @@ ServerSettings TfrmData::ReadServerFile(const QString& path) {
 
 void TfrmData::OpenServer(const ServerSettings& settings) {
     m_serverConnection.Open(settings);
+    CatalogueAccess access;
     try {
         CheckServerCatalogue(m_serverConnection);
+        access = ReadServerAccess(m_serverConnection);
     } catch (const ActionError&) {
         m_serverConnection.Close();
         throw;
     }
     m_server = std::make_unique<ServerCatalogue>(m_serverConnection);
+    m_server->SetAccess(access);
     m_store = m_server.get();
+    m_serverSettings = settings;
+}
+
+std::unique_ptr<CatalogueWatch> TfrmData::WatchServer(CatalogueWatch::Changed changed) const {
+    if (!m_server || !m_serverSettings || m_serverConnection.AskedPassphrase())
+        return nullptr;
+    return std::make_unique<CatalogueWatch>(m_serverSettings->WithProgram("ravlen-watch"), m_server->Token(),
+                                            std::move(changed));
 }

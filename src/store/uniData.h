@@ -3,12 +3,14 @@
 #include "CatalogueConnection.h"
 #include "CatalogueQuery.h"
 #include "CatalogueStore.h"
+#include "CatalogueWatch.h"
 #include "FileCatalogue.h"
 #include "ServerConnection.h"
 
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class ServerCatalogue;
 
@@ -64,6 +66,12 @@ public:
     // encryption), tests and measurements.
     ServerConnection& Server() { return m_serverConnection; }
 
+    // On a server: a watch for reels other programs (or anyone) add, change
+    // or delete, which calls `changed` on a thread of its own. None where
+    // connecting asked for a client key's passphrase: a second connection
+    // would have to ask the user again.
+    std::unique_ptr<CatalogueWatch> WatchServer(CatalogueWatch::Changed changed) const;
+
     // The catalogue file looked for by OpenIn, and its connection text.
     const QString& DbPath() const { return m_dbPath; }
     const QString& ConnText() const { return m_connText; }
@@ -75,6 +83,7 @@ private:
     ServerConnection m_serverConnection;
     std::unique_ptr<ServerCatalogue> m_server;
     CatalogueStore* m_store = &m_file;
+    std::optional<ServerSettings> m_serverSettings;
     QString m_dbPath;
     QString m_connText;
 };

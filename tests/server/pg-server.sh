@@ -11,6 +11,12 @@
 #                                            client certificate whose key
 #                                            (client.key) is encrypted with
 #                                            the passphrase "reel-key-passphrase"
+#   pg-server.sh start-standby <folder> <port> <primary folder> <primary port>
+#                                            a hot standby of the server in
+#                                            <primary folder>, made with
+#                                            pg_basebackup (standby.signal and
+#                                            the primary's address written by
+#                                            -R), streaming from it
 #   pg-server.sh stop <folder>               stops it and removes the folder
 #   pg-server.sh halt <folder>               stops it at once, keeping its data
 #   pg-server.sh resume <folder>             starts it again after a halt
@@ -95,6 +101,24 @@ start | start-tls)
     as_owner "$bindir/createdb" -h "$folder" -p "$port" -U ravlen ravlen
     echo "server ready: host=$folder port=$port user=ravlen dbname=ravlen"
     ;;
+start-standby)
+    primary="$4"
+    primary_port="$5"
+    if [ "$(id -u)" -eq 0 ] && ! id ravlentest >/dev/null 2>&1; then
+        useradd --system --no-create-home --shell /usr/sbin/nologin ravlentest
+    fi
+    rm -rf "$folder"
+    mkdir -p "$folder"
+    [ "$(id -u)" -eq 0 ] && chown ravlentest "$folder"
+    # initdb's pg_hba.conf trusts replication over the socket; the backup starts
+    # with a checkpoint at once, not one spread over minutes
+    as_owner "$bindir/pg_basebackup" -h "$primary" -p "$primary_port" -U ravlen -D "$folder/data" -R -X stream -c fast \
+        --no-sync >"$folder/basebackup.log" 2>&1 || { cat "$folder/basebackup.log"; exit 1; }
+    echo "-k $folder -p $port -c fsync=off -c full_page_writes=off -c max_connections=60 -c listen_addresses=''" |
+        as_owner tee "$folder/options" >/dev/null
+    start_server
+    echo "standby ready: host=$folder port=$port user=ravlen dbname=ravlen"
+    ;;
 stop)
     if [ -f "$folder/data/postmaster.pid" ]; then
         as_owner "$bindir/pg_ctl" -D "$folder/data" -m fast -w stop || true
@@ -111,7 +135,7 @@ restart)
     as_owner "$bindir/pg_ctl" -D "$folder/data" -l "$folder/server.log" -m fast -w -t 60 restart
     ;;
 *)
-    echo "usage: pg-server.sh start|start-tls|stop|halt|resume|restart <folder> [port]" >&2
+    echo "usage: pg-server.sh start|start-tls|start-standby|stop|halt|resume|restart <folder> [port] [primary folder] [primary port]" >&2
     exit 2
     ;;
 esac

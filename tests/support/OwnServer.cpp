@@ -44,6 +44,16 @@ OwnServer::OwnServer(Kind kind) : m_dir(QStringLiteral("/tmp/ravlen-own-XXXXXX")
     m_running = code == 0;
 }
 
+OwnServer::OwnServer(StandbyOf standby) : m_dir(QStringLiteral("/tmp/ravlen-own-XXXXXX")) {
+    QFile::setPermissions(m_dir.path(), QFile::permissions(m_dir.path()) | QFile::ExeOther | QFile::ExeGroup);
+    m_folder = m_dir.path() + QStringLiteral("/pg");
+    int code = 0;
+    m_log = Run({QStringLiteral("start-standby"), m_folder, QString::number(m_port), standby.primary.m_folder,
+                 QString::number(standby.primary.m_port)},
+                &code);
+    m_running = code == 0;
+}
+
 OwnServer::~OwnServer() {
     Run({QStringLiteral("stop"), m_folder});
 }

@@ -12,6 +12,12 @@ public:
     enum class Kind { Socket, Tls };
 
     explicit OwnServer(Kind kind = Kind::Socket);
+    // A hot standby of a socket server, made with pg_basebackup and
+    // streaming from it: it only reads.
+    struct StandbyOf {
+        const OwnServer& primary;
+    };
+    explicit OwnServer(StandbyOf standby);
     ~OwnServer();
     OwnServer(const OwnServer&) = delete;
     OwnServer& operator=(const OwnServer&) = delete;
@@ -21,6 +27,8 @@ public:
     const QString& Log() const { return m_log; }
     // Its database "ravlen" as its user "ravlen", over the socket.
     QString ConnectionString() const;
+    // Its socket's folder.
+    const QString& Folder() const { return m_folder; }
     // With TLS: its port on localhost, and the root certificate that signed
     // its certificate for the name localhost; a client certificate signed by
     // the same root, whose key is encrypted with the passphrase given; and

@@ -78,6 +78,17 @@ inline const QString kServerInsertReel = QStringLiteral(
 inline const QString kServerUpdateReel = QStringLiteral(
     "update t_ravlen set FName=$1,FWJ=$2,FNJ=$3,FKD=$4,FYL=$5,FXS=$6,FModelID='0',FPZ=$7,FZZ=$8 where FItemID=$9");
 inline const QString kServerDeleteReel = QStringLiteral("select t_ravlen_delete_reel($1)");
+// Sent with each of the three: the other programs hear of it on the
+// catalogue's channel once it is committed.
+inline const QString kServerNotifyChange =
+    QStringLiteral("select pg_notify('ravlen_reels_'||'t_ravlen'::regclass::oid,$1)");
+// The watch on others' changes: where it starts from, and its look at the history.
+inline const QString kServerReadWatchState =
+    QStringLiteral("select 'ravlen_reels_'||'t_ravlen'::regclass::oid,pg_is_in_recovery(),pg_backend_pid()");
+inline const QString kServerCheckHistory = QStringLiteral(
+    "select now()-interval '10 minutes',count(*) filter(where FWhen>=$1::timestamptz),count(*) filter(where "
+    "FWhen>=now()-interval '10 minutes') from t_ravlen_history where FWhen>=least($1::timestamptz,now()-interval "
+    "'10 minutes')");
 // A transaction's time limits, where nothing else set them, with its first
 // statement.
 inline const QString kServerTransactionLimits = QStringLiteral(
@@ -89,6 +100,23 @@ inline const QString kServerReadCatalogueState =
     QStringLiteral("select current_setting('server_encoding'),to_regclass('t_ravlen') is not "
                    "null,to_regclass('t_ravlen_version') is not null");
 inline const QString kServerReadSchemaVersion = QStringLiteral("select max(FVersion) from t_ravlen_version");
+// What the program may write: a standby, read-only sessions, the login, and
+// its rights to store figures, add, change and delete.
+inline const QString kServerReadAccess = QStringLiteral(
+    "select pg_is_in_recovery(),current_setting('transaction_read_only')='on',session_user,"
+    "has_column_privilege('t_ravlen','fcs','UPDATE') and has_column_privilege('t_ravlen','fqs','UPDATE') and "
+    "has_column_privilege('t_ravlen','fqtybs','UPDATE') and has_column_privilege('t_ravlen','fqtyqr','UPDATE'),"
+    "has_column_privilege('t_ravlen','fname','INSERT') and has_column_privilege('t_ravlen','fwj','INSERT') and "
+    "has_column_privilege('t_ravlen','fnj','INSERT') and has_column_privilege('t_ravlen','fkd','INSERT') and "
+    "has_column_privilege('t_ravlen','fyl','INSERT') and has_column_privilege('t_ravlen','fxs','INSERT') and "
+    "has_column_privilege('t_ravlen','fmodelid','INSERT') and has_column_privilege('t_ravlen','fpz','INSERT') and "
+    "has_column_privilege('t_ravlen','fzz','INSERT'),"
+    "has_column_privilege('t_ravlen','fname','UPDATE') and has_column_privilege('t_ravlen','fwj','UPDATE') and "
+    "has_column_privilege('t_ravlen','fnj','UPDATE') and has_column_privilege('t_ravlen','fkd','UPDATE') and "
+    "has_column_privilege('t_ravlen','fyl','UPDATE') and has_column_privilege('t_ravlen','fxs','UPDATE') and "
+    "has_column_privilege('t_ravlen','fmodelid','UPDATE') and has_column_privilege('t_ravlen','fpz','UPDATE') and "
+    "has_column_privilege('t_ravlen','fzz','UPDATE'),"
+    "has_function_privilege('t_ravlen_delete_reel(bigint)','EXECUTE')");
 // A catalogue file moved onto a server.
 inline const QString kServerCountReels = QStringLiteral("select count(*) from t_ravlen");
 inline const QString kServerTakenKeys =

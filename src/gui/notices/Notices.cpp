@@ -34,35 +34,32 @@ void ReportError(const QString& text) {
     Presenter(text).ErrorReport(AppIdentity::kTitle, ErrorReportText(text));
 }
 
-void RunAction(const std::function<void()>& action) {
+ActionOutcome RunAction(const std::function<void()>& action) {
     for (int attempt = 1;; ++attempt) {
         try {
             action();
-            return;
+            return ActionOutcome::Done;
         } catch (const RetryableError& error) {
             // another user's work on a shared catalogue got in the way, and
             // the store undid this action's part: it is simply run again
             if (attempt < kActionAttempts)
                 continue;
             ReportError(error.text());
-            return;
+        } catch (const CancelledError&) {
+            return ActionOutcome::Cancelled;
         } catch (const StatementTimeoutError& error) {
             MessageNotice(kTimeLimitNotice + u'\r' + error.text());
-            return;
         } catch (const BusyError& error) {
             MessageNotice(kBusyNotice + u'\r' + error.text());
-            return;
         } catch (const TwofoldError& error) {
             ReportError(error.first());
             ReportError(error.text());
-            return;
         } catch (const ActionError& error) {
             ReportError(error.text());
-            return;
         } catch (const std::bad_alloc&) {
             ReportError(QStringLiteral("Out of memory"));
-            return;
         }
+        return ActionOutcome::Failed;
     }
 }
 

@@ -44,12 +44,15 @@ void ReportError(const QString& text);
 // part was undone) is no fault: a notice asks the user to try again later,
 // with the store's words on its second line. A StatementTimeoutError (the
 // server cut the action's statement off at its time limit) gets a notice of
-// its own, saying so.
+// its own, saying so. A CancelledError (the user gave up waiting, and the
+// action's part was undone) is what the user asked for: nothing is shown.
+// Returns how the action ended.
+enum class ActionOutcome { Done, Failed, Cancelled };
 constexpr int kActionAttempts = 5;
 inline const QString kBusyNotice = QStringLiteral("其他用户正在修改线盘，请稍后再试。");
 inline const QString kTimeLimitNotice =
     QStringLiteral("服务器上的操作超过了语句时间限制（statement_timeout），已被中止，所做的修改已全部撤销。"
                    "请稍后再试；如果经常如此，请告知数据库管理员。");
-void RunAction(const std::function<void()>& action);
+ActionOutcome RunAction(const std::function<void()>& action);
 
 } // namespace Notices

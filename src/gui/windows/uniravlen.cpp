@@ -2,7 +2,9 @@
 
 #include "NamedControls.h"
 
+#include "AccessWords.h"
 #include "ActionError.h"
+#include "ActionWait.h"
 #include "AppIdentity.h"
 #include "BgrColor.h"
 #include "CatalogueFiles.h"
@@ -14,6 +16,7 @@
 #include "MainWindowLayout.h"
 #include "NoteLabel.h"
 #include "Notices.h"
+#include "ReelChanges.h"
 #include "ReelGridColumns.h"
 #include "ReelGridMenu.h"
 #include "ReelGridWidths.h"
@@ -30,6 +33,7 @@
 #include "uniData.h"
 #include "uniravlen_edit.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -44,6 +48,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSet>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 
@@ -51,6 +56,31 @@ namespace {
 
 // the line pitch of 8 pt Tahoma, for which the note's box was drawn
 constexpr int kNoteLinePitch = 13;
+
+// How long a passing note stays in the status bar.
+constexpr int kStatusNoteMs = 10000;
+
+// How soon a window that was not idle looks again whether it is.
+constexpr int kIdleCheckMs = 200;
+
+// Where the grid was before a reload: its current cell and its first row
+// shown, so that the reload can leave it the same.
+struct GridView {
+    int col;
+    int row;
+    int top;
+};
+
+GridView ViewOf(CellGrid& grid) {
+    return {grid.Col(), grid.Row(), grid.verticalScrollBar()->value()};
+}
+
+// The rows stay where they were on screen; the row to show becomes current
+// and comes into view where it is not.
+void Restore(CellGrid& grid, const GridView& view, int row) {
+    grid.verticalScrollBar()->setValue(view.top);
+    grid.GoToCell(view.col, row);
+}
 
 const QString kBendingRadiusNote = QStringLiteral("单芯电缆：\n"
                                                   "        铠装型: 线盘内胆直径大于20倍的电缆直径\n"
@@ -87,7 +117,10 @@ TfrmRavlen::TfrmRavlen(TfrmData& data, const QString& exeDir, QWidget* parent) :
     edWJ->setFocus();
 }
 
-TfrmRavlen::~TfrmRavlen() = default;
+TfrmRavlen::~TfrmRavlen() {
+    // its thread calls back into the window: it ends first
+    m_watch.reset();
+}
 
 void TfrmRavlen::CreateControls() {
     using namespace ReelGridColumns;
@@ -278,25 +311,109 @@ bool TfrmRavlen::FormShow() {
     }
     if (m_data.OnServer())
         ShowServerConnection();
-    Notices::RunAction([this] { LoadReelGrid(); });
+    ShowAccess();
+    Act(QStringLiteral("读取线盘"), [this] { LoadReelGrid(); });
     return true;
 }
 
+void TfrmRavlen::ShowAccess() {
+    const CatalogueAccess access = m_data.Store().Access();
+    if (access.limit == CatalogueAccess::Limit::None)
+        return;
+    const AccessWords words = DescribeAccess(access);
+    SB->SetPanelText(1, words.panel);
+    SB->SetPanelToolTip(1, words.why);
+    for (const auto& [button, allowed] : {std::pair{btnnewpan, access.addsReels}, {btndelpan, access.deletesReels}}) {
+        if (!allowed) {
+            button->setEnabled(false);
+            button->setToolTip(words.why);
+        }
+    }
+    // what a user who may only read the file can do about it, once
+    if (access.limit == CatalogueAccess::Limit::ReadOnlyFile)
+        Notices::MessageNotice(access.reason);
+}
+
 void TfrmRavlen::ShowServerConnection() {
-    // while a statement waits on the server (for another user's lock, say),
-    // the pointer says so
-    m_data.Server().SetWaitSignal([](bool waiting) {
-        if (waiting)
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        else
-            QGuiApplication::restoreOverrideCursor();
+    // while a statement waits on the server (for another user's lock, say)
+    // the window stays in use, and says so
+    m_wait = new ActionWait(*this, m_data.Server());
+    // others' changes, heard on the watch's thread, are taken in here
+    m_idleCheck = new QTimer(this);
+    m_idleCheck->setSingleShot(true);
+    connect(m_idleCheck, &QTimer::timeout, this, &TfrmRavlen::ReloadWhenIdle);
+    m_watch = m_data.WatchServer([this] {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_othersChanged = true;
+                ReloadWhenIdle();
+            },
+            Qt::QueuedConnection);
     });
     const ServerProtectionWords protection = DescribeProtection(m_data.Server().ConnectionProtection());
     SB->SetPanelText(2, protection.panel);
     SB->SetPanelToolTip(2, protection.toolTip);
 }
 
+void TfrmRavlen::Act(const QString& what, const std::function<void()>& action) {
+    if (m_wait)
+        m_wait->SetAction(what);
+    ++m_acting;
+    const Notices::ActionOutcome outcome = Notices::RunAction(action);
+    --m_acting;
+    if (outcome == Notices::ActionOutcome::Cancelled)
+        SB->ShowMessage(1, QStringLiteral("已取消%1：这次操作的修改全部撤销，没有保存任何修改。").arg(what),
+                        kStatusNoteMs);
+    ReloadWhenIdle();
+}
+
+bool TfrmRavlen::IsIdle() const {
+    return m_acting == 0 && !(m_wait && m_wait->Waiting()) && !m_data.Store().InRun() &&
+           !QApplication::activeModalWidget() && !QApplication::activePopupWidget();
+}
+
+void TfrmRavlen::ReloadWhenIdle() {
+    if (!m_othersChanged)
+        return;
+    if (!IsIdle()) {
+        m_idleCheck->start(kIdleCheckMs); // looked at again soon
+        return;
+    }
+    m_othersChanged = false;
+    ++m_acting;
+    ReloadForColleagues();
+    --m_acting;
+}
+
+void TfrmRavlen::ReloadForColleagues() {
+    std::vector<ReelRecord> reels;
+    if (m_wait)
+        m_wait->SetAction(QStringLiteral("读取同事修改的线盘"));
+    try {
+        m_data.Store().ListReels([&](const ReelRecord& reel) { reels.push_back(reel); });
+    } catch (const ActionError&) {
+        return; // the next action the user starts says what is wrong
+    }
+    const ReelChanges changes = CompareReels(m_table, reels);
+    if (changes.IsEmpty())
+        return; // its own change, or the same values saved again
+    const GridView view = ViewOf(*AdvGrid);
+    const QString current = CurrentKey();
+    FillGrid([&](const std::function<void(const ReelRecord&)>& each) {
+        for (const ReelRecord& reel : reels)
+            each(reel);
+    });
+    const int row = current.isEmpty() ? 0 : ReelGridColumns::RowOfKey(AdvGrid->Cells(), current);
+    Restore(*AdvGrid, view, row > 0 ? row : std::min(view.row, AdvGrid->RowCount() - 1));
+    SB->ShowMessage(1, ColleaguesNote(changes), kStatusNoteMs);
+}
+
 void TfrmRavlen::LoadReelGrid() {
+    FillGrid([this](const std::function<void(const ReelRecord&)>& each) { m_data.Store().ListReels(each); });
+}
+
+void TfrmRavlen::FillGrid(const std::function<void(const std::function<void(const ReelRecord&)>&)>& list) {
     using namespace ReelGridColumns;
     CellGrid& grid = *AdvGrid;
     CellGrid::UpdateHold hold(grid);
@@ -313,7 +430,7 @@ void TfrmRavlen::LoadReelGrid() {
     for (int col = Key; col < Count; ++col)
         units[col] = Unit(col);
     int n = 0;
-    m_data.Store().ListReels([&](const ReelRecord& reel) {
+    list([&](const ReelRecord& reel) {
         ++n;
         if (n > 1)
             grid.AddRow();
@@ -354,29 +471,6 @@ QString TfrmRavlen::CurrentKey() const {
     return TrimmedText(AdvGrid->Cell(ReelGridColumns::Key, AdvGrid->Row()));
 }
 
-namespace {
-
-// Where the grid was before a reload: its current cell and its first row
-// shown, so that the reload can leave it the same.
-struct GridView {
-    int col;
-    int row;
-    int top;
-};
-
-GridView ViewOf(CellGrid& grid) {
-    return {grid.Col(), grid.Row(), grid.verticalScrollBar()->value()};
-}
-
-// The rows stay where they were on screen; the row to show becomes current
-// and comes into view where it is not.
-void Restore(CellGrid& grid, const GridView& view, int row) {
-    grid.verticalScrollBar()->setValue(view.top);
-    grid.GoToCell(view.col, row);
-}
-
-} // namespace
-
 void TfrmRavlen::EditReel(const QString& key, const QString& caption) {
     using namespace ReelGridColumns;
     const GridView view = ViewOf(*AdvGrid);
@@ -389,9 +483,10 @@ void TfrmRavlen::EditReel(const QString& key, const QString& caption) {
     // the reel is read before the dialog opens: one deleted elsewhere is
     // said so at once, and the grid loses its row
     bool open = false;
-    Notices::RunAction([&] { open = frmravlen_edit.FormShow(); });
+    const QString what = key == QLatin1String("0") ? QStringLiteral("新增线盘") : QStringLiteral("编辑线盘");
+    Act(what, [&] { open = frmravlen_edit.FormShow(); });
     const bool saved = open && frmravlen_edit.exec() == QDialog::Accepted;
-    Notices::RunAction([this] { LoadReelGrid(); });
+    Act(what, [this] { LoadReelGrid(); });
 
     int row = view.row;
     if (key != QLatin1String("0")) {
@@ -431,7 +526,7 @@ void TfrmRavlen::btndelpanClick() {
     if (!Notices::AskYesNo(QStringLiteral("确实要删除线缆【") + name + QStringLiteral("】吗？")))
         return;
     const GridView view = ViewOf(*AdvGrid);
-    Notices::RunAction([&] {
+    Act(QStringLiteral("删除线盘"), [&] {
         m_data.Store().DeleteReel(key);
         LoadReelGrid();
     });

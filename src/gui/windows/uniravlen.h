@@ -7,10 +7,13 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
+class ActionWait;
+class CatalogueWatch;
 class CellFindField;
 class CellGrid;
 class QCheckBox;
@@ -20,6 +23,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QTimer;
 class QToolButton;
 class ReelGridMenu;
 class ReelTableView;
@@ -52,6 +56,19 @@ public:
     // order, or one empty row; calculated columns and highlights are cleared,
     // and row 1 is current.
     void LoadReelGrid();
+
+    // On a server: what others added, changed or deleted since the grid was
+    // loaded is brought into it once the window is idle (no action under
+    // way, no dialog open), as a reload after an edit brings it: the rows in
+    // view stay, the current reel stays current, the figures of runs are
+    // cleared with their highlights. The status bar says what changed. A
+    // run's figures are no change.
+    void ReloadWhenIdle();
+    // Whether the window is idle: no action waits for the server or has a
+    // run open, no dialog or menu is up.
+    bool IsIdle() const;
+    // How the window learns of others' changes; none on a catalogue file.
+    const CatalogueWatch* Watch() const { return m_watch.get(); }
 
     const QString& ExeDir() const { return m_exeDir; }
     // The listed reels, the run their figures belong to and what each row means.
@@ -101,9 +118,23 @@ private:
     void SBClick();
     void CreateBendingControls();
     void FitKindBox();
-    // On a catalogue server: the busy cursor while a statement waits, and
-    // whether the connection is encrypted, in the status bar's last panel.
+    // On a catalogue server: what the window does while a statement waits
+    // (ActionWait), and whether the connection is encrypted, in the status
+    // bar's last panel.
     void ShowServerConnection();
+    // Where the program may not write all of the catalogue: the status bar
+    // says so and why, the buttons for what it may not do are disabled with
+    // the reason as their tooltip; a file this user may only read says what
+    // to do about it.
+    void ShowAccess();
+    // Fills the grid with the reels `list` gives, as LoadReelGrid does.
+    void FillGrid(const std::function<void(const std::function<void(const ReelRecord&)>&)>& list);
+    // Reads the reels again and, where others changed them, reloads the grid
+    // keeping the view; says what changed.
+    void ReloadForColleagues();
+    // Runs a user action on the catalogue; `what` names it in the note while
+    // it waits for a server, and in the status bar when the user gave up.
+    void Act(const QString& what, const std::function<void()>& action);
     CableKind ChosenCableKind() const;
     WindingKind ChosenWinding() const;
 
@@ -151,6 +182,11 @@ private:
     QString m_exeDir;
     ReelTable m_table;
     std::unique_ptr<ReelTableView> m_view; // the table in the grid
+    ActionWait* m_wait = nullptr;          // on a catalogue server
+    std::unique_ptr<CatalogueWatch> m_watch;
+    bool m_othersChanged = false; // heard of, not yet brought into the grid
+    int m_acting = 0;             // user actions under way
+    QTimer* m_idleCheck = nullptr;
     QString m_exportFolder;
 
     ShadedPanel* AdvPanel1 = nullptr; // top bar

@@ -24,7 +24,7 @@
 #include <QRadioButton>
 
 void TfrmRavlen::btnCALCClick() {
-    Notices::RunAction([this] { CalculateAllReels(); });
+    Act(QStringLiteral("计算装盘长度"), [this] { CalculateAllReels(); });
 }
 
 WindingKind TfrmRavlen::ChosenWinding() const {
@@ -51,7 +51,9 @@ void TfrmRavlen::Wind(CalculationRun& run) {
 }
 
 void TfrmRavlen::ShowRun(const CalculationRun& run, std::optional<double> cableWeight) {
-    m_table.TakeRun(run, TrimmedText(edWJ->text()), cableWeight);
+    // the diameter the run was given: the field may have been typed in
+    // while the run waited for the server
+    m_table.TakeRun(run, TrimmedText(run.DiameterText()), cableWeight);
     m_table.MarkBendingRule(ChosenCableKind());
     m_table.Weigh(ChosenWinding());
     ShowTable();

@@ -1,5 +1,6 @@
 #include "uniravlen_edit.h"
 
+#include "AccessWords.h"
 #include "BgrColor.h"
 #include "CheckedFloat.h"
 #include "DecimalNumber.h"
@@ -162,6 +163,12 @@ void Tfrmravlen_edit::showEvent(QShowEvent* event) {
 }
 
 bool Tfrmravlen_edit::FormShow() {
+    // a catalogue that may not take this reel: it is shown, not saved
+    const CatalogueAccess access = m_data.Store().Access();
+    if (!(ItemKey == QLatin1String("0") ? access.addsReels : access.changesReels)) {
+        Button1->setEnabled(false);
+        Button1->setToolTip(DescribeAccess(access).why);
+    }
     if (ItemKey == QLatin1String("0") || m_filled)
         return true;
     const ReelRecord reel = m_data.Store().ReadReel(ItemKey, kEditorFields.With(ReelField::Key));

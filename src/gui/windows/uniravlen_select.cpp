@@ -54,7 +54,7 @@ std::vector<StatusPanels::Part> ChosenReelParts(const ReelTable& table, const Ce
 } // namespace
 
 void TfrmRavlen::btnCDSELECTClick() {
-    Notices::RunAction([this] { SelectReel(); });
+    Act(QStringLiteral("选择电缆盘"), [this] { SelectReel(); });
 }
 
 void TfrmRavlen::SelectReel() {
@@ -67,14 +67,19 @@ void TfrmRavlen::SelectReel() {
         return;
     const QString length = m_inputs->Length();
 
+    // what the choice keeps to is read before the run, which may wait for
+    // the server while the window takes input
+    const WindingKind winding = ChosenWinding();
+    const std::optional<CableKind> bending =
+        chkWQ->isChecked() ? std::optional<CableKind>(ChosenCableKind()) : std::nullopt;
+
     // the stored lengths must belong to the diameter now typed; the run and
     // the choice are one transaction, so the choice goes by this run's figures
     CalculationRun run(m_data.Store(), edWJ->text(), separator);
     Wind(run);
-    const WindingKind winding = ChosenWinding();
     ReelSelection selection(m_data.Store(), run, winding);
-    if (chkWQ->isChecked())
-        selection.KeepToBendingRule(ChosenCableKind());
+    if (bending)
+        selection.KeepToBendingRule(*bending);
     if (loadCheck)
         selection.KeepToRatedLoad(**cableWeight);
     std::optional<ReelChoice> chosen;
