@@ -11,6 +11,8 @@
 #include "TestCleanup.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
@@ -42,6 +44,8 @@ private slots:
     void rowNumbersReadWhole_data();
     void rowNumbersReadWhole();
     void columnWidthsComeBack();
+    void inputsComeBack_data();
+    void inputsComeBack();
     void findReelAcrossTheList();
 };
 
@@ -323,6 +327,65 @@ void TestStartup::columnWidthsComeBack() {
     MainWindowHarness other(anotherUser);
     QVERIFY(other.Start());
     QCOMPARE(other.Grid().ColWidth(2), 71);
+}
+
+// What the user typed and chose for the cable comes back at the next start,
+// and nothing is calculated with it until asked; another user starts afresh.
+void TestStartup::inputsComeBack_data() {
+    QTest::addColumn<QString>("diameter");
+    QTest::addColumn<QString>("kgPerKm");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("conservative");
+    QTest::addColumn<bool>("bending");
+    QTest::addColumn<bool>("load");
+    QTest::newRow("all changed") << "40"
+                                 << "2000" << 3 << true << true << true;
+    QTest::newRow("as at first") << ""
+                                 << "" << 0 << false << false << false;
+    QTest::newRow("a text as typed, blanks and all") << " 4,5e1 "
+                                                     << "abc" << 1 << false << true << false;
+}
+
+void TestStartup::inputsComeBack() {
+    QFETCH(QString, diameter);
+    QFETCH(QString, kgPerKm);
+    QFETCH(int, kind);
+    QFETCH(bool, conservative);
+    QFETCH(bool, bending);
+    QFETCH(bool, load);
+    CatalogueFixture fixture;
+    fixture.AddReel(QStringLiteral("φ1200"), 1200, 600, 700, 50, 0.95);
+    {
+        MainWindowHarness h(fixture);
+        QVERIFY(h.Start());
+        h.Field("edWJ").setText(QStringLiteral("12"));
+        h.Field("edWJ").setText(diameter);
+        h.Field("edDZ").setText(kgPerKm);
+        h.window->findChild<QComboBox*>(QStringLiteral("cbLX"))->setCurrentIndex(kind);
+        h.Radio(conservative ? "rbbs" : "rbqr").setChecked(true);
+        h.window->findChild<QCheckBox*>(QStringLiteral("chkWQ"))->setChecked(bending);
+        h.window->findChild<QCheckBox*>(QStringLiteral("chkZZ"))->setChecked(load);
+        h.window->close();
+    }
+    MainWindowHarness again(fixture);
+    const QStringList& trace = again.TraceStatements();
+    QVERIFY(again.Start());
+    QCOMPARE(again.Field("edWJ").text(), diameter);
+    QCOMPARE(again.Field("edDZ").text(), kgPerKm);
+    QCOMPARE(again.window->findChild<QComboBox*>(QStringLiteral("cbLX"))->currentIndex(), kind);
+    QCOMPARE(again.Radio("rbbs").isChecked(), conservative);
+    QCOMPARE(again.Radio("rbqr").isChecked(), !conservative);
+    QCOMPARE(again.window->findChild<QCheckBox*>(QStringLiteral("chkWQ"))->isChecked(), bending);
+    QCOMPARE(again.window->findChild<QCheckBox*>(QStringLiteral("chkZZ"))->isChecked(), load);
+    // listed, not calculated: nothing stored, no run begun
+    QVERIFY2(trace.filter(QStringLiteral("update"), Qt::CaseInsensitive).isEmpty(), qPrintable(trace.join(u'\n')));
+    QVERIFY2(trace.filter(QStringLiteral("begin"), Qt::CaseInsensitive).isEmpty(), qPrintable(trace.join(u'\n')));
+    QVERIFY(again.Grid().Cell(8, 1).isEmpty());
+    CatalogueFixture anotherUser;
+    MainWindowHarness other(anotherUser);
+    QVERIFY(other.Start());
+    QVERIFY(other.Field("edWJ").text().isEmpty());
+    QVERIFY(other.Radio("rbqr").isChecked());
 }
 
 // Ctrl+F over 10,000 reels: the find field finds a reel far down the list,

@@ -18,6 +18,7 @@
 #include "ReelGridWidths.h"
 #include "ReelTableView.h"
 #include "RegionalSettings.h"
+#include "RememberedInputs.h"
 #include "ShadedPanel.h"
 #include "StatusPanels.h"
 #include "TopBarInputs.h"
@@ -82,6 +83,7 @@ TfrmRavlen::TfrmRavlen(TfrmData& data, const QString& exeDir, QWidget* parent) :
     ArrangeControls();
     FitKindBox();
     SetTabOrder();
+    RememberedInputs::RestoreAndKeep({*edWJ, *edDZ, *cbLX, *rbbs, *rbqr, *chkWQ, *chkZZ});
     edWJ->setFocus();
 }
 
@@ -98,14 +100,14 @@ void TfrmRavlen::CreateControls() {
     SB = Named(new StatusPanels(this), "SB");
 
     Label1 = MakeLabel(AdvPanel1, "Label1", QStringLiteral("电缆外径:"), yellow, true);
-    edWJ = Named(new QLineEdit(AdvPanel1), "edWJ");
+    edWJ = Unlimited(Named(new QLineEdit(AdvPanel1), "edWJ"));
     QFont big = WindowFont();
     big.setPixelSize(16);
     big.setBold(true);
     edWJ->setFont(big);
     Label2 = MakeLabel(AdvPanel1, "Label2", QStringLiteral("mm"), yellow);
     Label9 = MakeLabel(AdvPanel1, "Label9", QStringLiteral("电缆单重:"), yellow, true);
-    edDZ = Named(new QLineEdit(AdvPanel1), "edDZ");
+    edDZ = Unlimited(Named(new QLineEdit(AdvPanel1), "edDZ"));
     edDZ->setFont(big);
     Label10 = MakeLabel(AdvPanel1, "Label10", QStringLiteral("kg/km"), yellow);
     chkZZ = Named(new QCheckBox(QStringLiteral("选盘时检查额定载重"), AdvPanel1), "chkZZ");
@@ -134,7 +136,7 @@ void TfrmRavlen::CreateControls() {
     Bevel1 = MakeBevel(AdvPanel3, "Bevel1");
     Label3 = MakeLabel(AdvPanel3, "Label3", QStringLiteral("依据电缆长度选择电缆盘:"), BgrColor(0x408000));
     Label4 = MakeLabel(AdvPanel3, "Label4", QStringLiteral("电缆长度:"), QColor(), true);
-    edCD = Named(new QLineEdit(AdvPanel3), "edCD");
+    edCD = Unlimited(Named(new QLineEdit(AdvPanel3), "edCD"));
     QFont boldFont = WindowFont();
     boldFont.setBold(true);
     edCD->setFont(boldFont);
