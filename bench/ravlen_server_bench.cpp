@@ -28,6 +28,7 @@
 #include "DelayProxy.h"
 #include "FailOnNotice.h"
 #include "RavlenProgram.h"
+#include "ScratchSettings.h"
 
 #include <QApplication>
 #include <QDir>
@@ -274,6 +275,7 @@ int main(int argc, char* argv[]) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     RavlenProgram::PrepareApplication();
+    const ScratchSettings settings;
     const FailOnNotice noMessages; // nothing may interrupt a measured run
 
     std::vector<int> sizes;

@@ -20,14 +20,18 @@ const QString kLoadCheck = QStringLiteral("Inputs/CheckLoad");
 const QString kConservative = QStringLiteral("conservative");
 const QString kNested = QStringLiteral("nested");
 
-void Keep(const QString& key, const QVariant& value) {
-    QSettings settings = AppIdentity::UserSettings();
-    settings.setValue(key, value);
+QVariantMap Values(const Controls& controls) {
+    return {{kDiameter, controls.diameter.text()},
+            {kCableWeight, controls.cableWeight.text()},
+            {kKind, controls.kind.currentIndex()},
+            {kWinding, controls.conservative.isChecked() ? kConservative : kNested},
+            {kBendingCheck, controls.bendingCheck.isChecked()},
+            {kLoadCheck, controls.loadCheck.isChecked()}};
 }
 
 } // namespace
 
-void RestoreAndKeep(const Controls& controls) {
+void Restore(const Controls& controls) {
     const QSettings settings = AppIdentity::UserSettings();
     if (settings.contains(kDiameter))
         controls.diameter.setText(settings.value(kDiameter).toString());
@@ -45,14 +49,20 @@ void RestoreAndKeep(const Controls& controls) {
     controls.bendingCheck.setChecked(settings.value(kBendingCheck, false).toBool());
     controls.loadCheck.setChecked(settings.value(kLoadCheck, false).toBool());
 
-    QObject::connect(&controls.diameter, &QLineEdit::textChanged, [](const QString& text) { Keep(kDiameter, text); });
-    QObject::connect(&controls.cableWeight, &QLineEdit::textChanged,
-                     [](const QString& text) { Keep(kCableWeight, text); });
-    QObject::connect(&controls.kind, &QComboBox::currentIndexChanged, [](int index) { Keep(kKind, index); });
-    QObject::connect(&controls.conservative, &QRadioButton::toggled,
-                     [](bool on) { Keep(kWinding, on ? kConservative : kNested); });
-    QObject::connect(&controls.bendingCheck, &QCheckBox::toggled, [](bool on) { Keep(kBendingCheck, on); });
-    QObject::connect(&controls.loadCheck, &QCheckBox::toggled, [](bool on) { Keep(kLoadCheck, on); });
+    auto keep = [controls] { Keep(controls); };
+    QObject::connect(&controls.kind, &QComboBox::currentIndexChanged, keep);
+    QObject::connect(&controls.conservative, &QRadioButton::toggled, keep);
+    QObject::connect(&controls.bendingCheck, &QCheckBox::toggled, keep);
+    QObject::connect(&controls.loadCheck, &QCheckBox::toggled, keep);
+}
+
+void Keep(const Controls& controls) {
+    QSettings settings = AppIdentity::UserSettings();
+    const QVariantMap values = Values(controls);
+    for (auto value = values.cbegin(); value != values.cend(); ++value) {
+        if (settings.value(value.key()) != value.value())
+            settings.setValue(value.key(), value.value());
+    }
 }
 
 } // namespace RememberedInputs

@@ -21,8 +21,11 @@ struct Controls {
     QCheckBox& loadCheck;
 };
 
-// Puts back what the user had when the program last ended, then keeps each
-// change as it is made (a program that is killed loses nothing of them).
-void RestoreAndKeep(const Controls& controls);
+// Puts back what the user had when the program last ended. A choice made
+// with the mouse (the kind, the winding, a check) is kept at once.
+void Restore(const Controls& controls);
+// Keeps what the controls hold now; the window does so when it calculates
+// or selects with them and when it closes. Only what changed is written.
+void Keep(const Controls& controls);
 
 } // namespace RememberedInputs

@@ -83,7 +83,7 @@ TfrmRavlen::TfrmRavlen(TfrmData& data, const QString& exeDir, QWidget* parent) :
     ArrangeControls();
     FitKindBox();
     SetTabOrder();
-    RememberedInputs::RestoreAndKeep({*edWJ, *edDZ, *cbLX, *rbbs, *rbqr, *chkWQ, *chkZZ});
+    RememberedInputs::Restore(Inputs());
     edWJ->setFocus();
 }
 
@@ -237,6 +237,15 @@ void TfrmRavlen::SetTabOrder() {
 void TfrmRavlen::UpdateRadioTabStops() {
     for (QRadioButton* radio : {rbbs, rbqr})
         radio->setFocusPolicy(radio->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+RememberedInputs::Controls TfrmRavlen::Inputs() const {
+    return {*edWJ, *edDZ, *cbLX, *rbbs, *rbqr, *chkWQ, *chkZZ};
+}
+
+void TfrmRavlen::closeEvent(QCloseEvent* event) {
+    RememberedInputs::Keep(Inputs());
+    QWidget::closeEvent(event);
 }
 
 void TfrmRavlen::changeEvent(QEvent* event) {
