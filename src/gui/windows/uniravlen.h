@@ -101,8 +101,8 @@ private:
     void CreateGridMenu();
     void CreateBendingControls();
     void FitKindBox();
-    // On a catalogue server: the busy cursor while a statement waits, and
-    // whether the connection is encrypted, in the status bar's last panel.
+    // On a catalogue server: whether the connection is encrypted, in the
+    // status bar's last panel.
     void ShowServerConnection();
     // Marks the barrel diameter of every reel of the last calculation that
     // fails the bending-radius rule of the chosen kind of cable, and shows
@@ -185,7 +185,7 @@ private:
     };
     std::optional<ShownRun> m_shownRun;
     bool m_weightsShown = false; // whether the grid's last column holds weights
-    int m_highlightRow = 0; // the grid row painted as chosen; 0: none
+    int m_highlightRow = 0;      // the grid row painted as chosen; 0: none
     QString m_exportFolder;
 
     QMenu* m_gridMenu = nullptr;
