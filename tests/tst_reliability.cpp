@@ -106,6 +106,18 @@ QString KilledWrite(const QString& path) {
     return {};
 }
 
+// Gives the catalogue file to a group this process is not in (only root may),
+// writable by that group, as a shared catalogue is to a user outside its
+// group. The group's name; empty when the file cannot be given to it.
+QString GiveToAnotherGroup(const QString& path) {
+    const group* other = getgrgid(65534);
+    if (!other || getegid() == 65534 || chown(QFile::encodeName(path).constData(), uid_t(-1), 65534) != 0 ||
+        !QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup |
+                                         QFile::ReadOther))
+        return {};
+    return QString::fromLocal8Bit(other->gr_name);
+}
+
 // Another program (sqlite3) holding the catalogue file with `lock` (a write
 // transaction, or the whole file) for `seconds`, then letting it go. Empty
 // when it holds it now, else why not.
@@ -230,16 +242,13 @@ void TestReliability::readOnlyForThisUser() {
     QString expected =
         QStringLiteral("数据库文件【%1】对当前用户只读，无法保存修改。\r").arg(QFileInfo(path).canonicalFilePath());
     if (groupMayWrite) {
-        // a group this process is not in; only root may give a file to it
-        const group* other = getgrgid(65534);
-        if (!other || getegid() == 65534 || chown(QFile::encodeName(path).constData(), uid_t(-1), 65534) != 0)
+        const QString other = GiveToAnotherGroup(path);
+        if (other.isEmpty())
             QSKIP("the catalogue cannot be given to a group this process is not in");
-        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                                                QFile::WriteGroup | QFile::ReadOther));
         const passwd* user = getpwuid(geteuid());
         QVERIFY(user);
         expected += QStringLiteral("请管理员把您加入用户组 %1，然后您重新登录即可 (sudo adduser %2 %1)")
-                        .arg(QString::fromLocal8Bit(other->gr_name), QString::fromLocal8Bit(user->pw_name));
+                        .arg(other, QString::fromLocal8Bit(user->pw_name));
     } else {
         QVERIFY(
             QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
@@ -312,9 +321,7 @@ void TestReliability::journalThatCannotBeDeleted() {
 // it can. The start-up says so and who can, and the system log keeps it;
 // once such a user has started the program, it opens.
 void TestReliability::unfinishedWriteForNonMember_data() {
-    QTest::addColumn<bool>("groupMayWrite");
-    QTest::newRow("the file's group may write it") << true;
-    QTest::newRow("only its owner may write it") << false;
+    readOnlyForThisUser_data();
 }
 
 void TestReliability::unfinishedWriteForNonMember() {
@@ -324,13 +331,10 @@ void TestReliability::unfinishedWriteForNonMember() {
     const QString path = fixture.DbPath();
     QString who = QStringLiteral("请有该文件写入权限的用户启动本程序，以完成这次写入，然后您再启动本程序即可");
     if (groupMayWrite) {
-        const group* other = getgrgid(65534);
-        if (!other || getegid() == 65534 || chown(QFile::encodeName(path).constData(), uid_t(-1), 65534) != 0)
+        const QString other = GiveToAnotherGroup(path);
+        if (other.isEmpty())
             QSKIP("the catalogue cannot be given to a group this process is not in");
-        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                                                QFile::WriteGroup | QFile::ReadOther));
-        who = QStringLiteral("请用户组 %1 的成员启动本程序，以完成这次写入，然后您再启动本程序即可")
-                  .arg(QString::fromLocal8Bit(other->gr_name));
+        who = QStringLiteral("请用户组 %1 的成员启动本程序，以完成这次写入，然后您再启动本程序即可").arg(other);
     }
     const QString killed = KilledWrite(path);
     if (!killed.isEmpty())
