@@ -121,14 +121,13 @@ private:
             return; // another user held the reels: no run, nothing chosen, the grid as it was
         const int col = conservative ? LengthConservative : LengthNested;
         std::optional<qint64> least;
-        int chosen = 0;
+        const std::optional<ReelTable::Choice>& choice = m_window.Table().ShownChoice();
+        const int chosen = choice ? choice->row : 0;
         for (int row = 1; row < m_grid.RowCount(); ++row) {
             const FieldValue figure = m_grid.CellValue(col, row);
             if (figure.type() == FieldValue::Type::Integer && figure.integer() >= length &&
                 (!least || figure.integer() < *least))
                 least = figure.integer();
-            if (m_grid.CellColorTo(Name, row) == ChosenReel())
-                chosen = row;
         }
         if (chosen == 0) {
             if (least)

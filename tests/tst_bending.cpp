@@ -209,7 +209,9 @@ void TestBending::selectionWithTheCheck_data() {
     QTest::addColumn<QString>("chosen"); // empty: none, with the notice
     QTest::addColumn<QString>("notice");
     // for 40 mm, nested: small (barrel 400) holds 957 m, big (barrel 900) 977 m,
-    // the third (barrel 900) 63 m; the least barrel is 20 × 40 = 800
+    // the third (barrel 900) 63 m, the fourth (barrel 400) 1288 m; the least
+    // barrel is 20 × 40 = 800. The bending notice only where reels hold the
+    // cable and the rule turns every one of them away.
     const QString noReel = QStringLiteral("没有找到合适的电缆盘装载此电缆！\r请更新线盘参数或者增加新的线盘。");
     const QString noBendableReel =
         QStringLiteral("没有满足弯曲半径要求的电缆盘可以装载此电缆！\r请选择其他电缆类型或者增加新的线盘。");
@@ -221,8 +223,13 @@ void TestBending::selectionWithTheCheck_data() {
                                                               << "";
     QTest::newRow("checked: no reel that may bend the cable") << true << "1000"
                                                               << "" << noBendableReel;
-    QTest::newRow("unchecked: none long enough") << false << "1000"
+    QTest::newRow("unchecked: the one long enough, barrel or not") << false << "1000"
+                                                                   << "long, small barrel"
+                                                                   << "";
+    QTest::newRow("unchecked: none long enough") << false << "1300"
                                                  << "" << noReel;
+    QTest::newRow("checked: none long enough, the rule is not why") << true << "1300"
+                                                                    << "" << noReel;
 }
 
 void TestBending::selectionWithTheCheck() {
@@ -233,7 +240,8 @@ void TestBending::selectionWithTheCheck() {
     CatalogueFixture fixture;
     AddReels(fixture, {{QStringLiteral("small"), 1600, 400, 900, 60, 0.95},
                        {QStringLiteral("big"), 1800, 900, 900, 50, 0.95},
-                       {QStringLiteral("huge barrel, short"), 1000, 900, 900, 10, 0.95}});
+                       {QStringLiteral("huge barrel, short"), 1000, 900, 900, 10, 0.95},
+                       {QStringLiteral("long, small barrel"), 1800, 400, 900, 50, 0.95}});
     MainWindowHarness h(fixture);
     QVERIFY(h.Start());
     Check(h).setChecked(check);
@@ -244,15 +252,16 @@ void TestBending::selectionWithTheCheck() {
     QCOMPARE(h.Grid().Cell(11, 1), QStringLiteral("957m"));
     QCOMPARE(h.Grid().Cell(11, 2), QStringLiteral("977m"));
     QCOMPARE(h.Grid().Cell(11, 3), QStringLiteral("63m"));
+    QCOMPARE(h.Grid().Cell(11, 4), QStringLiteral("1288m"));
     QCOMPARE(h.notices.Notices(), notice.isEmpty() ? QStringList() : QStringList{notice});
     QStringList highlighted;
-    for (int row : HighlightedRows(h.Grid()))
+    for (int row : HighlightedRows(*h.window))
         highlighted << h.Grid().Cell(2, row);
     QCOMPARE(highlighted, chosen.isEmpty() ? QStringList() : QStringList{chosen});
     // the same statements either way: the run, the walk by length, in one transaction
     const QStringList run = Pinned::FileStatementsPerReel();
-    const QStringList expected =
-        QStringList{Pinned::kFileBegin} + run + run + run + QStringList{Pinned::kSelectByNested, Pinned::kFileCommit};
+    const QStringList expected = QStringList{Pinned::kFileBegin} + run + run + run + run +
+                                 QStringList{Pinned::kSelectByNested, Pinned::kFileCommit};
     QCOMPARE(trace, expected);
 }
 

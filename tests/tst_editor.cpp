@@ -5,6 +5,7 @@
 #include "CatalogueFixture.h"
 #include "DecimalSeparatorGuard.h"
 #include "EditorDriver.h"
+#include "KeptValues.h"
 #include "MainWindowHarness.h"
 #include "ModalDriver.h"
 #include "RegionalSettings.h"
@@ -313,7 +314,7 @@ void TestEditor::saveRefused() {
 void TestEditor::editReel() {
     CatalogueFixture fixture;
     fixture.AddReel(QStringLiteral("φ1000"), 1000, 500, 600, 50, 0.95);
-    const qint64 key = fixture.AddReel(QStringLiteral("φ1200"), 1200, 600, 700, 50, 0.95);
+    const qint64 key = fixture.AddReel(KeptValues(QStringLiteral("φ1200"), 1200, 600, 700, 50, 0.95, 85, 1300));
     MainWindowHarness h(fixture);
     QVERIFY(h.Start());
     h.show();
@@ -324,17 +325,20 @@ void TestEditor::editReel() {
     QStringList loaded;
     ModalDriver driver([&](QDialog& dialog) {
         caption = dialog.windowTitle();
-        loaded = FieldTexts(dialog);
-        Fill(dialog, {"φ1200 宽", "1200", "600", "750", "50", "0.95"});
+        loaded = FieldTexts(dialog) << FieldOf(dialog, "edPZ").text() << FieldOf(dialog, "edZZ").text();
+        EditorDriver::Paste(dialog, KeptValues(QStringLiteral("φ1200 宽"), 1200, 600, 750, 50, 0.95, 90.5));
         QTest::keyClick(&ButtonOf(dialog, "Button1"), Qt::Key_Return);
     });
     DoubleClickRow(h, 2);
     QVERIFY(driver.Ran());
     QCOMPARE(caption, QStringLiteral("线盘参数 - 编辑"));
-    QCOMPARE(loaded, (QStringList{"φ1200", "1200", "600", "700", "50", "0.95"}));
+    QCOMPARE(loaded, (QStringList{"φ1200", "1200", "600", "700", "50", "0.95", "85", "1300"}));
     QVERIFY(h.notices.All().isEmpty());
     QCOMPARE(fixture.Keys().size(), 2);
     QCOMPARE(StoredValues(fixture, key), (QVariantList{"φ1200 宽", 1200.0, 600.0, 750.0, 50.0, 0.95, "0"}));
+    // the tare changed, the rated load left empty: unknown now
+    QCOMPARE(fixture.ReadReel(key).value("FPZ"), QVariant(90.5));
+    QVERIFY(fixture.ReadReel(key).value("FZZ").isNull());
     QCOMPARE(h.Grid().Cell(5, 2), QStringLiteral("750mm"));
     for (int row = 1; row <= 2; ++row) {
         for (int col = 8; col <= 11; ++col) {

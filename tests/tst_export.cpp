@@ -56,6 +56,26 @@ void AddReels(CatalogueFixture& fixture, const QList<Reel>& reels) {
         fixture.AddReel(reel.name, reel.wj, reel.nj, reel.kd, reel.yl, reel.xs);
 }
 
+// A program started on a catalogue of its own with these reels.
+struct ExportWindow {
+    explicit ExportWindow(const QList<Reel>& reels) : h((AddReels(fixture, reels), fixture)) {}
+    // Starts it and shows the window; with a diameter, calculates every reel for it.
+    bool Start(const QString& diameter = QString()) {
+        if (!h.Start())
+            return false;
+        h.show();
+        if (!diameter.isEmpty()) {
+            h.Field("edWJ").setText(diameter);
+            h.window->btnCALCClick();
+        }
+        return true;
+    }
+    bool StartHidden() { return h.Start(); }
+
+    CatalogueFixture fixture;
+    MainWindowHarness h;
+};
+
 void Drag(CellGrid& grid, QPoint from, QPoint to) {
     QWidget* port = grid.viewport();
     QTest::mousePress(port, Qt::LeftButton, {}, grid.CellRect(from.x(), from.y()).center());
@@ -257,11 +277,9 @@ void TestExport::cleanup() {
 }
 
 void TestExport::menuOfTheGrid() {
-    CatalogueFixture fixture;
-    AddReels(fixture, kThreeReels);
-    MainWindowHarness h(fixture);
-    QVERIFY(h.Start());
-    h.show();
+    ExportWindow w(kThreeReels);
+    QVERIFY(w.Start());
+    MainWindowHarness& h = w.h;
     QMenu* menu = h.OpenGridMenu(3, 2);
     QVERIFY(menu);
     QStringList items;
@@ -288,13 +306,9 @@ void TestExport::menuOfTheGrid() {
 }
 
 void TestExport::copyDraggedRange() {
-    CatalogueFixture fixture;
-    AddReels(fixture, kThreeReels);
-    MainWindowHarness h(fixture);
-    QVERIFY(h.Start());
-    h.show();
-    h.Field("edWJ").setText(QStringLiteral("40"));
-    h.window->btnCALCClick();
+    ExportWindow w(kThreeReels);
+    QVERIFY(w.Start(QStringLiteral("40")));
+    MainWindowHarness& h = w.h;
     Drag(h.Grid(), {9, 1}, {11, 2});
     h.Grid().setFocus();
     QTest::keyClick(h.Grid().viewport(), Qt::Key_C, Qt::ControlModifier);
@@ -312,13 +326,9 @@ void TestExport::copyDraggedRange() {
 // Ctrl+A selects every reel's cells; the menu copies a range under its
 // column headers. In a field Ctrl+A selects the field's text.
 void TestExport::selectAllAndCopyWithHeaders() {
-    CatalogueFixture fixture;
-    AddReels(fixture, kThreeReels);
-    MainWindowHarness h(fixture);
-    QVERIFY(h.Start());
-    h.show();
-    h.Field("edWJ").setText(QStringLiteral("40"));
-    h.window->btnCALCClick();
+    ExportWindow w(kThreeReels);
+    QVERIFY(w.Start(QStringLiteral("40")));
+    MainWindowHarness& h = w.h;
     h.Grid().setFocus();
     QTest::keyClick(h.Grid().viewport(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(h.Grid().viewport(), Qt::Key_C, Qt::ControlModifier);
@@ -376,11 +386,9 @@ void TestExport::formulasStayTexts() {
     QFETCH(QString, copied);
     if (QStandardPaths::findExecutable(QStringLiteral("python3")).isEmpty())
         QSKIP("python3 (Debian package python3) is needed to read the file back; it is not installed");
-    CatalogueFixture fixture;
-    AddReels(fixture, {{name, 1200, 600, 700, -50, 0.95}});
-    MainWindowHarness h(fixture);
-    QVERIFY(h.Start());
-    h.show();
+    ExportWindow w({{name, 1200, 600, 700, -50, 0.95}});
+    QVERIFY(w.Start());
+    MainWindowHarness& h = w.h;
     QTemporaryDir folder;
     m_chosenFile = folder.filePath(QStringLiteral("formulas.csv"));
     h.window->ExportCsv();
@@ -397,11 +405,9 @@ void TestExport::formulasStayTexts() {
 
 // A range reaching into the zero-wide key column: the keys stay behind.
 void TestExport::copyLeavesOutTheKey() {
-    CatalogueFixture fixture;
-    AddReels(fixture, kThreeReels);
-    MainWindowHarness h(fixture);
-    QVERIFY(h.Start());
-    h.show();
+    ExportWindow w(kThreeReels);
+    QVERIFY(w.Start());
+    MainWindowHarness& h = w.h;
     QCOMPARE(h.Grid().Col(), 1); // at start the current cell is in the key column
     QTest::mouseClick(h.Grid().viewport(), Qt::LeftButton, Qt::ShiftModifier, h.Grid().CellRect(3, 2).center());
     QCOMPARE(h.Grid().Selection(), QRect(QPoint(1, 1), QPoint(3, 2)));
@@ -410,11 +416,9 @@ void TestExport::copyLeavesOutTheKey() {
 }
 
 void TestExport::copyThroughTheMenuQuotesAwkwardNames() {
-    CatalogueFixture fixture;
-    AddReels(fixture, {{kAwkwardName, 1200, 600, 700, 50, 0.95}});
-    MainWindowHarness h(fixture);
-    QVERIFY(h.Start());
-    h.show();
+    ExportWindow w({{kAwkwardName, 1200, 600, 700, 50, 0.95}});
+    QVERIFY(w.Start());
+    MainWindowHarness& h = w.h;
     Drag(h.Grid(), {2, 1}, {3, 1});
     QVERIFY(Choose(h.OpenGridMenu(2, 1), QStringLiteral("复制")));
     QString quoted = kAwkwardName;
@@ -456,11 +460,9 @@ void TestExport::csvExport() {
     if (QStandardPaths::findExecutable(QStringLiteral("python3")).isEmpty())
         QSKIP("python3 (Debian package python3) is needed to read the file back; it is not installed");
     const DecimalSeparatorGuard user(separator);
-    CatalogueFixture fixture;
-    AddReels(fixture, reels);
-    MainWindowHarness h(fixture);
-    QVERIFY(h.Start());
-    h.show();
+    ExportWindow w(reels);
+    QVERIFY(w.Start());
+    MainWindowHarness& h = w.h;
     if (!diameter.isEmpty()) {
         h.Field("edWJ").setText(diameter);
         h.window->btnCALCClick();
@@ -496,10 +498,9 @@ void TestExport::csvFileThatCannotBeWritten_data() {
 // half-written file is left behind.
 void TestExport::csvFileThatCannotBeWritten() {
     QFETCH(QString, where);
-    CatalogueFixture fixture;
-    AddReels(fixture, kThreeReels);
-    MainWindowHarness h(fixture);
-    QVERIFY(h.Start());
+    ExportWindow w(kThreeReels);
+    QVERIFY(w.StartHidden());
+    MainWindowHarness& h = w.h;
     QTemporaryDir folder;
     QString path;
     std::unique_ptr<ReadOnlyFile> readOnly;
@@ -563,7 +564,7 @@ void TestExport::printToPdf() {
     h.Field("edCD").setText(QStringLiteral("200"));
     h.window->btnCDSELECTClick();
     QVERIFY(h.notices.All().isEmpty());
-    const QList<int> highlighted = HighlightedRows(h.Grid());
+    const QList<int> highlighted = HighlightedRows(*h.window);
     QVERIFY(!highlighted.isEmpty());
     const int chosen = highlighted.last();
 
@@ -685,12 +686,11 @@ void TestExport::nothingCutOnPaper() {
 void TestExport::sheetNamesNoChoiceThatNoLongerHolds() {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         QSKIP("pdftotext (Debian package poppler-utils) is needed to read the PDF; not installed");
-    CatalogueFixture fixture;
-    AddReels(fixture, {{QStringLiteral("φ1400"), 1400, 710, 750, 60, 0.95},
-                       {QStringLiteral("φ1200"), 1200, 600, 700, 50, 0.95},
-                       {QStringLiteral("φ1000"), 1000, 500, 600, 50, 0.95}});
-    MainWindowHarness h(fixture);
-    QVERIFY(h.Start());
+    ExportWindow w({{QStringLiteral("φ1400"), 1400, 710, 750, 60, 0.95},
+                    {QStringLiteral("φ1200"), 1200, 600, 700, 50, 0.95},
+                    {QStringLiteral("φ1000"), 1000, 500, 600, 50, 0.95}});
+    QVERIFY(w.StartHidden());
+    MainWindowHarness& h = w.h;
     auto* kind = h.window->findChild<QComboBox*>(QStringLiteral("cbLX"));
     kind->setCurrentIndex(3);
     h.window->findChild<QCheckBox*>(QStringLiteral("chkWQ"))->setChecked(true);
@@ -759,10 +759,9 @@ void TestExport::printShowsAPreviewFirst() {
 // A file written is named in the first status panel for a few seconds;
 // then the panel says again what it said.
 void TestExport::writtenFileNamedInTheStatusBar() {
-    CatalogueFixture fixture;
-    AddReels(fixture, kThreeReels);
-    MainWindowHarness h(fixture);
-    QVERIFY(h.Start());
+    ExportWindow w(kThreeReels);
+    QVERIFY(w.StartHidden());
+    MainWindowHarness& h = w.h;
     h.Field("edWJ").setText(QStringLiteral("40"));
     h.Field("edCD").setText(QStringLiteral("300"));
     h.window->btnCDSELECTClick();
@@ -781,10 +780,9 @@ void TestExport::writtenFileNamedInTheStatusBar() {
 }
 
 void TestExport::printToAFileThatCannotBeWritten() {
-    CatalogueFixture fixture;
-    AddReels(fixture, kThreeReels);
-    MainWindowHarness h(fixture);
-    QVERIFY(h.Start());
+    ExportWindow w(kThreeReels);
+    QVERIFY(w.StartHidden());
+    MainWindowHarness& h = w.h;
     m_pdf = m_out.filePath(QStringLiteral("no such folder/reels.pdf"));
     h.window->PrintGrid();
     QCOMPARE(h.notices.Notices(), QStringList{QStringLiteral("打印失败【") + m_pdf + QStringLiteral("】！")});

@@ -74,6 +74,9 @@ private slots:
     void faultsGoToTheSystemLog();
     void noPasswordInTheSystemLog_data();
     void noPasswordInTheSystemLog();
+    void recorderKeepsWhatWasNotRead_data();
+    void recorderKeepsWhatWasNotRead();
+    void driverFailsOnADialogAfterItsOwn();
 
 private:
     MessageBoxPresenter m_boxes;
@@ -298,6 +301,57 @@ void TestNotices::noPasswordInTheSystemLog() {
     SystemLog::Write(SystemLog::Fault::Error, text);
     QCOMPARE(log.Lines().size(), 1);
     QVERIFY2(!log.Lines().first().contains(QLatin1String("secret")), qPrintable(log.Lines().first()));
+}
+
+// The test support's own promises: what a test did not read of the notices
+// is left over, whichever reader it used; a dialog that comes after the one
+// a driver played fails the test instead of leaving it hanging.
+void TestNotices::recorderKeepsWhatWasNotRead_data() {
+    QTest::addColumn<QString>("reader");
+    QTest::addColumn<QStringList>("leftOver");
+    QTest::newRow("the errors read: the notice and the question are not")
+        << "errors" << QStringList{"notice", "question"};
+    QTest::newRow("the questions read") << "questions" << QStringList{"notice", "error"};
+    QTest::newRow("the notices read") << "notices" << QStringList{"question", "error"};
+    QTest::newRow("all of it read") << "all" << QStringList();
+}
+
+void TestNotices::recorderKeepsWhatWasNotRead() {
+    QFETCH(QString, reader);
+    QFETCH(QStringList, leftOver);
+    {
+        RecordingNotices notices;
+        notices.SetNextAnswer(false);
+        Notices::MessageNotice(QStringLiteral("notice"));
+        Notices::AskYesNo(QStringLiteral("question"));
+        Notices::RunAction([] { throw ActionError(QStringLiteral("error")); });
+        if (reader == QLatin1String("errors"))
+            notices.Errors();
+        else if (reader == QLatin1String("questions"))
+            notices.Questions();
+        else if (reader == QLatin1String("notices"))
+            notices.Notices();
+        else
+            notices.All();
+    }
+    Notices::SetPresenter(&m_boxes);
+    QStringList expected;
+    for (const QString& text : leftOver) // the error report with its full stop
+        expected << QStringLiteral("unread notice \"%1\"").arg(text == QLatin1String("error") ? "error." : text);
+    QCOMPARE(TestCleanup::TakeLeftOver(), expected);
+}
+
+void TestNotices::driverFailsOnADialogAfterItsOwn() {
+    QDialog first;
+    first.setWindowTitle(QStringLiteral("first"));
+    QDialog second;
+    second.setWindowTitle(QStringLiteral("second"));
+    ModalDriver driver([](QDialog& dialog) { dialog.accept(); });
+    QCOMPARE(first.exec(), int(QDialog::Accepted));
+    QVERIFY(driver.Ran());
+    QEXPECT_FAIL("", "the second dialog was not expected: the driver fails the test and closes it", Continue);
+    QCOMPARE(second.exec(), int(QDialog::Rejected)); // came back: closed, not left hanging
+    QCOMPARE(driver.Seen(), (QStringList{"first", "second"}));
 }
 
 QTEST_MAIN(TestNotices)

@@ -503,6 +503,7 @@ void TestReliability::fileDeletedWhileRunning() {
     h.notices.Clear();
     h.notices.SetNextAnswer(true);
     h.window->btndelpanClick();
+    QCOMPARE(h.notices.Questions(), QStringList{QStringLiteral("确实要删除线缆【φ1000】吗？")});
     QCOMPARE(h.notices.Errors(), QStringList{gone});
     QVERIFY(!QFile::exists(fixture.DbPath())); // nothing made in its place
 

@@ -42,7 +42,7 @@ std::vector<ListedReel> Listed(const QList<qint64>& keys) {
 QStringList Texts(const std::vector<RunFigure>& figures) {
     QStringList texts;
     for (const RunFigure& figure : figures)
-        texts << QStringLiteral("%1:%2=%3").arg(figure.row).arg(ColumnName(figure.figure)).arg(figure.text);
+        texts << QStringLiteral("%1:%2=%3").arg(figure.row).arg(FieldName(figure.figure)).arg(figure.text);
     return texts;
 }
 
@@ -70,7 +70,7 @@ public:
     void StoreFigure(ReelField figure, const FieldValue& value, const QString& key) override {
         if (key.toLongLong() == failStoreKey && figure == failStoreOf)
             Fail("store failed");
-        log << QStringLiteral("store %1 %2=%3").arg(key, ColumnName(figure)).arg(value.integer());
+        log << QStringLiteral("store %1 %2=%3").arg(key, FieldName(figure)).arg(value.integer());
     }
     qint64 SelectByLength(WindingKind, const ReelTaker&) override { return 0; }
     void InsertReel(const ReelRecord&) override {}
@@ -96,12 +96,10 @@ public:
         return false;
     }
     bool InRun() const override { return inRun; }
-    bool HoldsRunReels() const override { return holds; }
     void SetTrace(Trace) override {}
     ReelFieldSet Fields() const override { return ReelFieldSet::All(); }
 
     bool inRun = false;
-    bool holds = false; // holds the run's reels, as a server does
 
 private:
     [[noreturn]] void Fail(const char* what) {
@@ -133,6 +131,8 @@ private slots:
     void choiceThatFailsFinishesTheRun();
     void choiceByRatedLoad_data();
     void choiceByRatedLoad();
+    void whyNoneIsChosen_data();
+    void whyNoneIsChosen();
     void weighing_data();
     void weighing();
 };
@@ -182,12 +182,11 @@ void TestRun::nothingListedSendsNothing() {
 }
 
 // Each routine reads the reel afresh, stores its own figure and returns its
-// text; the nested one stores the layers and conservative length again
-// first. Inside a run on a store that holds the run's reels (a server), the
-// reel read again and its figures stored again would change nothing: the
-// nested length goes by the figures the run has just stored.
+// text; the nested one works out and stores the layers and conservative
+// length again first, in a run or outside one. (A server answers the reads
+// and takes the figures of a run from what it holds: that is the store's
+// affair, and its own tests count its round trips.)
 void TestRun::eachRoutineStoresItsFigure_data() {
-    QTest::addColumn<bool>("holds");
     QTest::addColumn<bool>("inRun");
     QTest::addColumn<QStringList>("log");
     const QStringList afresh{"read 7",
@@ -201,20 +200,14 @@ void TestRun::eachRoutineStoresItsFigure_data() {
                              "read 7",
                              "store 7 FQtyBS=277",
                              "store 7 FQtyQR=307"};
-    QTest::newRow("a store that reads every time") << false << false << afresh;
-    QTest::newRow("the same, in a run") << false << true << QStringList{"begin 7"} + afresh;
-    QTest::newRow("a store holding the run's reels, outside a run") << true << false << afresh;
-    QTest::newRow("a store holding the run's reels, in a run")
-        << true << true << QStringList{"begin 7",        "read 7", "store 7 FCS=6",      "read 7",
-                                       "store 7 FQS=16", "read 7", "store 7 FQtyBS=277", "store 7 FQtyQR=307"};
+    QTest::newRow("outside a run") << false << afresh;
+    QTest::newRow("in a run") << true << QStringList{"begin 7"} + afresh;
 }
 
 void TestRun::eachRoutineStoresItsFigure() {
-    QFETCH(bool, holds);
     QFETCH(bool, inRun);
     QFETCH(QStringList, log);
     ScriptedStore store;
-    store.holds = holds;
     store.reels[7] = KeptValues(QStringLiteral("r"), 1200, 600, 700, 50, 0.95);
     if (inRun)
         store.BeginRun({QStringLiteral("7")});
@@ -354,9 +347,9 @@ void TestRun::choice() {
     ReelSelection selection(data.Store(), run, WindingKind(winding));
     if (bending >= 0)
         selection.KeepToBendingRule(CableKind(bending));
-    const std::optional<qint64> key = selection.ChooseAndFinish(length);
-    QVERIFY(key.has_value());
-    QCOMPARE(*key == 0 ? QString() : names.value(int(keys.indexOf(*key)), QStringLiteral("?")), chosen);
+    const std::optional<ReelChoice> choice = selection.ChooseAndFinish(length);
+    QVERIFY(choice.has_value());
+    QCOMPARE(choice->key == 0 ? QString() : names.value(int(keys.indexOf(choice->key)), QStringLiteral("?")), chosen);
     QVERIFY(run.Complete());
     QCOMPARE(StoredFigures(fixture, keys[1]), (QVariantList{6.0, 16.0, 277.0, 307.0}));
     QCOMPARE(fixture.ReadReel(notListed).value("FQtyQR"), QVariant(99999.0));
@@ -390,9 +383,9 @@ void TestRun::choiceByRatedLoad_data() {
     // nested for 40 mm: φ1400 441 m, φ1200 307 m, φ1600 726 m, φ1000 172 m;
     // rated loads 1900, 600, 2800 kg and unknown; barrels 710, 600, 800, 500 mm
     const int none = -1;
-    const int nothing = int(ReelSelection::Refusal::NothingHolds);
-    const int load = int(ReelSelection::Refusal::RatedLoad);
-    const int bend = int(ReelSelection::Refusal::BendingRule);
+    const int nothing = int(ReelChoice::Refusal::NothingHolds);
+    const int load = int(ReelChoice::Refusal::RatedLoad);
+    const int bend = int(ReelChoice::Refusal::BendingRule);
     const int above600 = int(CableKind::SingleCoreUnarmoured);
     const int above800 = int(CableKind::SingleCoreArmoured);
     // 300 m × 2000 kg/km = 600 kg
@@ -436,11 +429,63 @@ void TestRun::choiceByRatedLoad() {
     selection.KeepToRatedLoad(kgPerKm);
     if (bending >= 0)
         selection.KeepToBendingRule(CableKind(bending));
-    const std::optional<qint64> key = selection.ChooseAndFinish(length);
-    QVERIFY(key.has_value());
-    QCOMPARE(*key == 0 ? QString() : names.value(int(keys.indexOf(*key)), QStringLiteral("?")), chosen);
-    if (*key == 0)
-        QCOMPARE(int(selection.WhyNone()), refusal);
+    const std::optional<ReelChoice> choice = selection.ChooseAndFinish(length);
+    QVERIFY(choice.has_value());
+    QCOMPARE(choice->key == 0 ? QString() : names.value(int(keys.indexOf(choice->key)), QStringLiteral("?")), chosen);
+    QCOMPARE(int(choice->refusal), choice->key == 0 ? refusal : int(ReelChoice::Refusal::None));
+}
+
+// Why nothing was chosen: no reel holds the length at all, whatever is
+// checked; or reels hold it and every one fails the same one check; or they
+// fail checks that are not all the same one.
+void TestRun::whyNoneIsChosen_data() {
+    QTest::addColumn<QString>("length");
+    QTest::addColumn<double>("kgPerKm");
+    QTest::addColumn<int>("bending");
+    QTest::addColumn<int>("refusal");
+    QTest::addColumn<bool>("bendingFailed"); // among the checks that turned reels away
+    QTest::addColumn<bool>("loadFailed");
+    // nested for 40 mm: φ1200 307 m (barrel 600 mm, rated 2000 kg), φ1400 441 m (barrel 710 mm, rated 300 kg)
+    using Refusal = ReelChoice::Refusal;
+    const int above600 = int(CableKind::SingleCoreUnarmoured);
+    const int above800 = int(CableKind::SingleCoreArmoured);
+    QTest::newRow("nothing holds it, both checks")
+        << "1000" << 1.0 << above800 << int(Refusal::NothingHolds) << false << false;
+    QTest::newRow("every reel too small a barrel")
+        << "300" << 1.0 << above800 << int(Refusal::BendingRule) << true << false;
+    // 300 m × 10000 kg/km = 3000 kg
+    QTest::newRow("every reel rated too low") << "300" << 10000.0 << -1 << int(Refusal::RatedLoad) << false << true;
+    // 300 m × 2000 kg/km = 600 kg: φ1200 may not bend it, φ1400 may not carry it
+    QTest::newRow("one fails each check") << "300" << 2000.0 << above600 << int(Refusal::Several) << true << true;
+    QTest::newRow("every reel fails both") << "300" << 10000.0 << above800 << int(Refusal::Several) << true << true;
+}
+
+void TestRun::whyNoneIsChosen() {
+    QFETCH(QString, length);
+    QFETCH(double, kgPerKm);
+    QFETCH(int, bending);
+    QFETCH(int, refusal);
+    QFETCH(bool, bendingFailed);
+    QFETCH(bool, loadFailed);
+    CatalogueFixture fixture;
+    const qint64 small = fixture.AddReel(QStringLiteral("φ1200"), 1200, 600, 700, 50, 0.95);
+    const qint64 large = fixture.AddReel(QStringLiteral("φ1400"), 1400, 710, 750, 60, 0.95);
+    fixture.Exec(QStringLiteral("update t_ravlen set FZZ=2000 where FItemID=%1").arg(small));
+    fixture.Exec(QStringLiteral("update t_ravlen set FZZ=300 where FItemID=%1").arg(large));
+    TfrmData data;
+    Open(data, fixture);
+    CalculationRun run(data.Store(), QStringLiteral("40"), u'.');
+    run.Wind(Listed({small, large}));
+    ReelSelection selection(data.Store(), run, WindingKind::Nested);
+    selection.KeepToRatedLoad(kgPerKm);
+    if (bending >= 0)
+        selection.KeepToBendingRule(CableKind(bending));
+    const std::optional<ReelChoice> choice = selection.ChooseAndFinish(length);
+    QVERIFY(choice.has_value());
+    QCOMPARE(choice->key, qint64(0));
+    QCOMPARE(int(choice->refusal), refusal);
+    QCOMPARE(choice->failed.Contains(ReelCheck::BendingRule), bendingFailed);
+    QCOMPARE(choice->failed.Contains(ReelCheck::RatedLoad), loadFailed);
 }
 
 // A full reel's weight for the winding checked: the cable's weight for the
@@ -480,7 +525,7 @@ void TestRun::weighing() {
         reel.tare = tare;
     if (rated >= 0)
         reel.ratedLoad = rated;
-    const ReelWeighing weighing = WeighReel(reel, WindingKind(winding), kgPerKm);
+    const ReelWeighing weighing = WeighFullReel(reel, WindingKind(winding), kgPerKm);
     QCOMPARE(double(weighing.cable), cable);
     QCOMPARE(double(weighing.gross), gross);
     QCOMPARE(weighing.tareKnown, tare >= 0);

@@ -105,7 +105,7 @@ void TestSelection::tiesChooseTheSmallestKey() {
     for (int round = 0; round < 3; ++round) {
         Run{h}.Select(QStringLiteral("40"), length, conservative);
         QVERIFY(h.notices.All().isEmpty());
-        QCOMPARE(HighlightedRows(h.Grid()), QList<int>{4});
+        QCOMPARE(HighlightedRows(*h.window), QList<int>{4});
         QCOMPARE(h.Grid().Cell(1, 4), QStringLiteral("4"));
         for (int row : {4, 11, 12})
             QCOMPARE(h.Grid().Cell(11, row), QStringLiteral("307m"));
@@ -134,7 +134,7 @@ void TestSelection::onServerAClickCostsItsRunsTwoRoundTrips() {
         const long long before = h.data.Server().RoundTrips();
         if (select) {
             Run{h}.Select(QStringLiteral("40"), QStringLiteral("300"), false);
-            QCOMPARE(HighlightedRows(h.Grid()), QList<int>{2});
+            QCOMPARE(HighlightedRows(*h.window), QList<int>{2});
         } else {
             h.Field("edWJ").setText(QStringLiteral("40"));
             QTest::mouseClick(&h.Button("btnCALC"), Qt::LeftButton);
@@ -182,10 +182,10 @@ void TestSelection::smallestReelThatHolds() {
     QVERIFY(h.notices.Errors().isEmpty());
     if (row == 0) {
         QCOMPARE(h.notices.Notices(), QStringList{kNoReel});
-        QVERIFY(HighlightedRows(grid).isEmpty());
+        QVERIFY(HighlightedRows(*h.window).isEmpty());
     } else {
         QVERIFY(h.notices.All().isEmpty());
-        QCOMPARE(HighlightedRows(grid), QList<int>{row});
+        QCOMPARE(HighlightedRows(*h.window), QList<int>{row});
     }
     const int chosenCol = conservative ? 10 : 11;
     const int otherCol = conservative ? 11 : 10;
@@ -225,13 +225,13 @@ void TestSelection::secondSelectionReplacesFirst() {
     MainWindowHarness h(fixture);
     QVERIFY(h.Start());
     Run{h}.Select(QStringLiteral("40"), QStringLiteral("100"), false);
-    QCOMPARE(HighlightedRows(h.Grid()), QList<int>{4});
+    QCOMPARE(HighlightedRows(*h.window), QList<int>{4});
     Run{h}.Select(QStringLiteral("40"), QStringLiteral("700"), false);
-    QCOMPARE(HighlightedRows(h.Grid()), QList<int>{3});
+    QCOMPARE(HighlightedRows(*h.window), QList<int>{3});
     QCOMPARE(h.Grid().CellColorTo(11, 4), kGrey);
     // and a run that finds nothing clears the earlier highlight too
     Run{h}.Select(QStringLiteral("40"), QStringLiteral("5000"), false);
-    QVERIFY(HighlightedRows(h.Grid()).isEmpty());
+    QVERIFY(HighlightedRows(*h.window).isEmpty());
     QCOMPARE(h.notices.Notices(), QStringList{kNoReel});
 }
 
@@ -306,7 +306,7 @@ void TestSelection::lengthBeyondDoubleRange() {
     MainWindowHarness h(fixture);
     QVERIFY(h.Start());
     Run{h}.Select(QStringLiteral("40"), QStringLiteral("300"), false);
-    QCOMPARE(HighlightedRows(h.Grid()), QList<int>{2});
+    QCOMPARE(HighlightedRows(*h.window), QList<int>{2});
     const QStringList& trace = h.TraceStatements();
     Run{h}.Select(QStringLiteral("40"), QStringLiteral("1e400"), false);
     QCOMPARE(h.notices.Errors(), QStringList{QStringLiteral("Floating point overflow.")});
@@ -314,7 +314,7 @@ void TestSelection::lengthBeyondDoubleRange() {
     QVERIFY(trace.filter(QStringLiteral("order by FQtyQR"), Qt::CaseInsensitive).isEmpty()); // no choice made
     // the grid's figures are those of the new run, which chose nothing: the
     // highlight of the run before goes
-    QVERIFY(HighlightedRows(h.Grid()).isEmpty());
+    QVERIFY(HighlightedRows(*h.window).isEmpty());
     QCOMPARE(FirstPanel(h), kSlogan);
 }
 
@@ -324,12 +324,12 @@ void TestSelection::calculationFailureSelectsNothing() {
     MainWindowHarness h(fixture);
     QVERIFY(h.Start());
     Run{h}.Select(QStringLiteral("40"), QStringLiteral("300"), true);
-    QCOMPARE(HighlightedRows(h.Grid()), QList<int>{1});
+    QCOMPARE(HighlightedRows(*h.window), QList<int>{1});
     Run{h}.Select(QStringLiteral("0"), QStringLiteral("300"), true);
     QCOMPARE(h.notices.Errors(), QStringList{QStringLiteral("Floating point division by zero.")});
     QVERIFY(h.notices.Notices().isEmpty());
     // a failed run belongs to no diameter: nothing is chosen by its figures
-    QVERIFY(HighlightedRows(h.Grid()).isEmpty());
+    QVERIFY(HighlightedRows(*h.window).isEmpty());
     QCOMPARE(FirstPanel(h), kSlogan);
 }
 
@@ -363,7 +363,7 @@ void TestSelection::reelAddedElsewhereNeverChosen() {
         fixture.Exec(QStringLiteral("update t_ravlen set FQtyQR=%1 where FItemID=%2").arg(stored).arg(added));
     Run{h}.Select(QStringLiteral("40"), length, false);
     QCOMPARE(h.notices.Notices(), notices);
-    QCOMPARE(HighlightedRows(h.Grid()), highlighted);
+    QCOMPARE(HighlightedRows(*h.window), highlighted);
     // and its stored figures are as they were: the run did not wind it
     QCOMPARE(fixture.ReadReel(added).value("FQtyQR").toString(), stored);
 }
@@ -392,7 +392,7 @@ void TestSelection::chosenRowComesIntoViewCurrent() {
     grid.SetCurrentCell(3, 2);
     Run{h}.Select(QStringLiteral("40"), QStringLiteral("300"), false);
     QVERIFY(h.notices.All().isEmpty());
-    QCOMPARE(HighlightedRows(grid), QList<int>{5391});
+    QCOMPARE(HighlightedRows(*h.window), QList<int>{5391});
     QCOMPARE(grid.Row(), 5391);
     QCOMPARE(grid.Col(), 3); // the user's column stays
     QVERIFY(grid.viewport()->rect().contains(grid.CellRect(2, 5391)));
@@ -435,7 +435,7 @@ void TestSelection::highlightGoesWhenItNoLongerHolds() {
     kind->setCurrentIndex(3);
     checkBox->setChecked(check);
     Run{h}.Select(QStringLiteral("40"), QStringLiteral("300"), false);
-    QCOMPARE(HighlightedRows(h.Grid()), QList<int>{2});
+    QCOMPARE(HighlightedRows(*h.window), QList<int>{2});
     QCOMPARE(FirstPanel(h), QStringLiteral("选用线盘: φ1200 (307m)"));
     const QStringList figures = h.RowTexts(2);
 
@@ -452,7 +452,7 @@ void TestSelection::highlightGoesWhenItNoLongerHolds() {
         h.Field("edWJ").setText(value);
     }
     QVERIFY(h.notices.All().isEmpty());
-    QCOMPARE(HighlightedRows(h.Grid()), goes ? QList<int>() : QList<int>{2});
+    QCOMPARE(HighlightedRows(*h.window), goes ? QList<int>() : QList<int>{2});
     QCOMPARE(h.Grid().CellColorTo(11, 2), goes ? kGrey : kRed);
     QCOMPARE(FirstPanel(h), goes ? kSlogan : QStringLiteral("选用线盘: φ1200 (307m)"));
     if (what != QLatin1String("calculate"))

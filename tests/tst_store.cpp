@@ -9,6 +9,7 @@
 #include "PinnedStatements.h"
 #include "ReadOnlyFile.h"
 #include "ReelStatements.h"
+#include "SelectionOrder.h"
 #include "ServerStatements.h"
 #include "uniData.h"
 
@@ -60,7 +61,7 @@ private slots:
     void storeFigureAndSelectByLength();
     void aRunKeepsItsFiguresExactly_data();
     void aRunKeepsItsFiguresExactly();
-    void tiesGoToTheSmallestKey();
+    void walksInTheSelectionOrder();
     void failingStatementRaisesStoreText();
     void statementsRunInOrderThroughOneObject();
     void builtStatementsKeepTheCacheBounded();
@@ -102,9 +103,9 @@ void TestStore::statementTexts_data() {
         {"S2 one reel", ReelSql::S2, Pinned::kSelectReel},
         {"S3 insert", ReelSql::S3, Pinned::kInsertReel},
         {"S4 update", ReelSql::S4, Pinned::kUpdateReel},
-        {"insert without weights", ReelSql::InsertStatement(ReelFieldSet::All().Without(ReelFieldSet::AddedLater())),
+        {"insert without weights", ReelSql::InsertStatement(ReelFieldSet::All().Without(kWeightFields)),
          Pinned::kInsertReelWithoutWeights},
-        {"update without weights", ReelSql::UpdateStatement(ReelFieldSet::All().Without(ReelFieldSet::AddedLater())),
+        {"update without weights", ReelSql::UpdateStatement(ReelFieldSet::All().Without(kWeightFields)),
          Pinned::kUpdateReelWithoutWeights},
         {"the table's columns", ReelSql::kTableColumns, Pinned::kTableColumns},
         {"S5 delete", ReelSql::S5, Pinned::kDeleteReel},
@@ -497,44 +498,60 @@ void TestStore::aRunKeepsItsFiguresExactly() {
     QVERIFY(second["FCS"].isNull());
 }
 
-// Reels of equal stored length are walked smallest key first, whatever
-// order the store keeps them in (here: 7, 3, 5, as added).
-void TestStore::tiesGoToTheSmallestKey() {
+// A selection walks the reels in one order (SelectionOrder.h): without a
+// length first, then shortest first, ties by the smallest key, whatever order
+// the store keeps them in. The statements of both stores walk so, and so does
+// a server among the reels of a run, by the run's own figures.
+void TestStore::walksInTheSelectionOrder() {
     CatalogueFixture fixture;
-    fixture.Exec(QStringLiteral("insert into t_ravlen(FItemID,FName,FQtyBS,FQtyQR) values(1,'φ1000',156,172)"));
-    for (int key : {7, 3, 5})
-        fixture.Exec(
-            QStringLiteral("insert into t_ravlen(FItemID,FName,FQtyBS,FQtyQR) values(%1,'φ1200',277,307)").arg(key));
+    // key, conservative, nested; null: none stored
+    const struct {
+        int key;
+        QVariant conservative;
+        QVariant nested;
+    } reels[] = {{7, 277, 307}, {3, 277, 307},       {1, 156, 172}, {9, QVariant(), QVariant()},
+                 {5, 277, 307}, {4, 20, QVariant()}, {8, -5, -5},   {2, 1e6, 1e6},
+                 {6, 277, 1e-3}};
+    auto literal = [](const QVariant& value) { return value.isNull() ? QStringLiteral("null") : value.toString(); };
+    for (const auto& reel : reels)
+        fixture.Exec(QStringLiteral("insert into t_ravlen(FItemID,FName,FQtyBS,FQtyQR) values(%1,'r',%2,%3)")
+                         .arg(reel.key)
+                         .arg(literal(reel.conservative), literal(reel.nested)));
+    auto expected = [&](auto lengthOf) {
+        std::vector<SelectionPlace> places;
+        for (const auto& reel : reels) {
+            const QVariant length = lengthOf(reel);
+            places.push_back({reel.key, length.isNull() ? std::nullopt : std::optional<double>(length.toDouble())});
+        }
+        std::sort(places.begin(), places.end(), ComesFirst);
+        QList<qint64> keys;
+        for (const SelectionPlace& place : places)
+            keys << place.key;
+        return keys;
+    };
     TfrmData data;
     Open(data, fixture);
-    for (WindingKind winding : {WindingKind::Conservative, WindingKind::Nested}) {
-        QList<qint64> walked;
-        const qint64 chosen =
-            data.Store().SelectByLength(winding, [&](const FieldValue& key, const FieldValue& length) {
-                walked << key.integer();
-                return length.number() >= 200 && walked.size() > 2;
-            });
-        QCOMPARE(chosen, 5);
-        QCOMPARE(walked, (QList<qint64>{1, 3, 5}));
-        QCOMPARE(data.Store().SelectByLength(
-                     winding, [](const FieldValue&, const FieldValue& length) { return length.number() >= 200; }),
-                 3);
-    }
-    // inside a run, by the run's own figures: the reels named in another
-    // order, φ1000 now longer than the rest
     CatalogueStore& store = data.Store();
-    store.BeginRun({QStringLiteral("7"), QStringLiteral("5"), QStringLiteral("1"), QStringLiteral("3")});
-    for (int key : {7, 5, 3})
-        store.StoreFigure(ReelField::LengthNested, qint64(195), QString::number(key));
-    store.StoreFigure(ReelField::LengthNested, qint64(400), QStringLiteral("1"));
-    QList<qint64> walked;
-    QCOMPARE(store.SelectByLength(WindingKind::Nested,
-                                  [&](const FieldValue& key, const FieldValue& length) {
-                                      walked << key.integer();
-                                      return length.number() >= 195 && key.integer() != 3;
-                                  }),
-             5);
-    QCOMPARE(walked, (QList<qint64>{3, 5}));
+    auto walk = [&](WindingKind winding) {
+        QList<qint64> walked;
+        const qint64 chosen = store.SelectByLength(winding, [&](const FieldValue& key, const FieldValue&) {
+            walked << FieldInteger(key);
+            return false;
+        });
+        return chosen == 0 ? walked : QList<qint64>();
+    };
+    QCOMPARE(walk(WindingKind::Conservative), expected([](const auto& reel) { return reel.conservative; }));
+    QCOMPARE(walk(WindingKind::Nested), expected([](const auto& reel) { return reel.nested; }));
+
+    // inside a run, by the run's own figures: ties, and a reel longer now
+    QStringList keys;
+    for (const auto& reel : reels)
+        keys << QString::number(reel.key);
+    store.BeginRun(keys);
+    QMap<int, double> figures{{7, 195}, {3, 195}, {1, 400}, {9, 195}, {5, 195}, {4, 12}, {8, 195}, {2, 0}, {6, 400}};
+    for (auto at = figures.cbegin(); at != figures.cend(); ++at)
+        store.StoreFigure(ReelField::LengthNested, at.value(), QString::number(at.key()));
+    QCOMPARE(walk(WindingKind::Nested), expected([&](const auto& reel) { return QVariant(figures[reel.key]); }));
     QVERIFY(store.CommitRun());
 }
 

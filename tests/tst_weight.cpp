@@ -8,6 +8,7 @@
 #include "BgrColor.h"
 #include "CatalogueFixture.h"
 #include "EditorDriver.h"
+#include "KeptValues.h"
 #include "MainWindowHarness.h"
 #include "ModalDriver.h"
 #include "ReadOnlyFile.h"
@@ -36,34 +37,21 @@ namespace {
 const QColor kOrange = BgrColor(0x0080FF);
 constexpr int kWeightColumn = 12;
 
-struct Reel {
-    QString name;
-    double wj, nj, kd, yl, xs;
-    QVariant pz; // tare, kg; null: unknown
-    QVariant zz; // rated load, kg; null: unknown
-};
-
-// For a 40 mm cable: φ1000 156 m / 172 m, φ1200 277 m / 307 m, φ1400 396 m /
-// 441 m (conservative / nested); barrels 500, 600 and 710 mm.
-QList<qint64> AddReels(CatalogueFixture& fixture, const QList<Reel>& reels) {
+QList<qint64> AddReels(CatalogueFixture& fixture, const QList<ReelRecord>& reels) {
     QList<qint64> keys;
-    for (const Reel& reel : reels) {
-        keys << fixture.AddReel(reel.name, reel.wj, reel.nj, reel.kd, reel.yl, reel.xs);
-        for (const auto& [column, value] : {std::pair{"FPZ", reel.pz}, std::pair{"FZZ", reel.zz}}) {
-            if (!value.isNull())
-                fixture.Exec(QStringLiteral("update t_ravlen set %1=%2 where FItemID=%3")
-                                 .arg(QLatin1String(column), value.toString())
-                                 .arg(keys.last()));
-        }
-    }
+    for (const ReelRecord& reel : reels)
+        keys << fixture.AddReel(reel);
     return keys;
 }
 
-const Reel kPhi1000{QStringLiteral("φ1000"), 1000, 500, 600, 50, 0.95, 55.5, QVariant()};
-const Reel kPhi1200{QStringLiteral("φ1200"), 1200, 600, 700, 50, 0.95, 85, 600};
-const Reel kPhi1400{QStringLiteral("φ1400"), 1400, 710, 750, 60, 0.95, 125, 1900};
+// For a 40 mm cable: φ1000 156 m / 172 m, φ1200 277 m / 307 m, φ1400 396 m /
+// 441 m (conservative / nested); barrels 500, 600 and 710 mm. Tare and rated
+// load in kg; none given: unknown.
+const ReelRecord kPhi1000 = KeptValues(QStringLiteral("φ1000"), 1000, 500, 600, 50, 0.95, 55.5);
+const ReelRecord kPhi1200 = KeptValues(QStringLiteral("φ1200"), 1200, 600, 700, 50, 0.95, 85, 600);
+const ReelRecord kPhi1400 = KeptValues(QStringLiteral("φ1400"), 1400, 710, 750, 60, 0.95, 125, 1900);
 // For a 40 mm cable: 4 layers, 11.875 turns, 83.57 m conservative, (3 × 0.134 / 4 + 1) × 83 = 91.34 m nested.
-const Reel kPhi800{QStringLiteral("φ800"), 800, 400, 500, 40, 0.95, QVariant(), 100};
+const ReelRecord kPhi800 = KeptValues(QStringLiteral("φ800"), 800, 400, 500, 40, 0.95, std::nullopt, 100);
 
 QCheckBox& CheckBox(MainWindowHarness& h, const char* name) {
     return *h.window->findChild<QCheckBox*>(QString::fromLatin1(name));
@@ -100,6 +88,9 @@ private slots:
     void selectionWithTheLoadCheck_data();
     void selectionWithTheLoadCheck();
     void weightsTakenAway();
+    void sheetMarksEachKind_data();
+    void sheetMarksEachKind();
+    void pictureGivesTheWeights_data();
     void pictureGivesTheWeights();
     void olderCatalogueFile_data();
     void olderCatalogueFile();
@@ -238,11 +229,15 @@ void TestWeight::weightColumn() {
             texts << h.Grid().Cell(kWeightColumn, row);
         return texts;
     };
+    // the rows marked overloaded, each painted orange, and no other
     auto orange = [&] {
         QList<int> rows;
         for (int row = 1; row <= 4; ++row) {
-            if (h.Grid().CellColorTo(kWeightColumn, row) == kOrange)
+            const bool marked = h.window->Table().Row(row).marks.Has(ReelMark::Overloaded);
+            if (marked)
                 rows << row;
+            if ((h.Grid().CellColorTo(kWeightColumn, row) == kOrange) != marked)
+                rows << -row;
         }
         return rows;
     };
@@ -319,8 +314,7 @@ void TestWeight::selectionWithTheLoadCheck_data() {
     QTest::addColumn<QString>("status"); // the first status panel: the choice, its gross weight with the length typed
     const QString none = AppIdentity::kSlogan;
     const QString noLoad = QStringLiteral("没有额定载重足够的电缆盘可以装载此电缆！\r请减少电缆长度或者增加新的线盘。");
-    const QString noBend =
-        QStringLiteral("没有满足弯曲半径要求的电缆盘可以装载此电缆！\r请选择其他电缆类型或者增加新的线盘。");
+    const QString noReel = QStringLiteral("没有找到合适的电缆盘装载此电缆！\r请更新线盘参数或者增加新的线盘。");
     // 300 m × 2000 kg/km = 600 kg: φ1200 is rated for exactly that
     QTest::newRow("rated for exactly the cable")
         << true << false << "300"
@@ -346,9 +340,9 @@ void TestWeight::selectionWithTheLoadCheck_data() {
     QTest::newRow("both checks, the rating turns the last away")
         << true << true << "300"
         << "10000" << QList<int>() << QStringList{noLoad} << none;
-    // no reel holds 500 m: the load check is not what turned them away
+    // no reel holds 500 m: neither check is what turned them away
     QTest::newRow("both checks, nothing long enough") << true << true << "500"
-                                                      << "1" << QList<int>() << QStringList{noBend} << none;
+                                                      << "1" << QList<int>() << QStringList{noReel} << none;
 }
 
 void TestWeight::selectionWithTheLoadCheck() {
@@ -372,7 +366,7 @@ void TestWeight::selectionWithTheLoadCheck() {
     h.window->btnCDSELECTClick();
     QCOMPARE(h.notices.Notices(), notices);
     QVERIFY(h.notices.Errors().isEmpty());
-    QCOMPARE(HighlightedRows(h.Grid()), chosen);
+    QCOMPARE(HighlightedRows(*h.window), chosen);
     QCOMPARE(h.window->findChild<StatusPanels*>(QStringLiteral("SB"))->Panels()[0].text, status);
 }
 
@@ -419,38 +413,107 @@ void TestWeight::weightsTakenAway() {
     QVERIFY(text.contains(QStringLiteral("699kg")));
 }
 
+// The printed sheet gives each kind of mark its own sign after the cell it
+// points at, and explains each sign on the sheet in a legend line of its
+// own: an overloaded reel is never printed as failing the bending rule.
+void TestWeight::sheetMarksEachKind_data() {
+    QTest::addColumn<int>("kind"); // index in 电缆类型
+    QTest::addColumn<QString>("kgPerKm");
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<QStringList>("absent");
+    const QString bending = QStringLiteral("弯曲半径不合格");
+    const QString overload = QStringLiteral("! 满盘重量超过额定载重");
+    // φ1200 for 40 mm: barrel 600 mm; 307 m × 2000 kg/km = 614 kg over its 600 kg, + 85 kg = 699 kg
+    QTest::newRow("an overload alone: 多芯非铠装 needs a barrel above 480 mm")
+        << 3 << "2000" << QStringList{"699kg!", overload} << QStringList{"600mm*", bending, "*"};
+    // 307 m × 1000 kg/km = 307 kg: within its rating
+    QTest::newRow("a barrel too small alone: 单芯铠装 needs one above 800 mm")
+        << 0 << "1000" << QStringList{"600mm*", "* 内胆直径不大于电缆直径的20倍(800mm)：" + bending}
+        << QStringList{"392kg!", QStringLiteral("满盘重量超过"), "!"};
+    QTest::newRow("both on one reel") << 0 << "2000" << QStringList{"600mm*", "699kg!", bending, overload}
+                                      << QStringList();
+}
+
+void TestWeight::sheetMarksEachKind() {
+    QFETCH(int, kind);
+    QFETCH(QString, kgPerKm);
+    QFETCH(QStringList, present);
+    QFETCH(QStringList, absent);
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext (Debian package poppler-utils) is needed to read the PDF; not installed");
+    CatalogueFixture fixture;
+    AddReels(fixture, {kPhi1200});
+    MainWindowHarness h(fixture);
+    QVERIFY(h.Start());
+    h.window->findChild<QComboBox*>(QStringLiteral("cbLX"))->setCurrentIndex(kind);
+    h.Field("edWJ").setText(QStringLiteral("40"));
+    h.Field("edDZ").setText(kgPerKm);
+    h.window->btnCALCClick();
+    QVERIFY(h.notices.All().isEmpty());
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("marks.pdf"));
+    DesktopDialogs::SetPrintPreview([&](QWidget*, QPrinter& printer, const DesktopDialogs::PagePainter& paint) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        paint(printer);
+        return true;
+    });
+    h.window->PrintGrid();
+    QVERIFY(h.notices.All().isEmpty());
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    QVERIFY(pdftotext.waitForFinished(60000));
+    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    for (const QString& shown : present)
+        QVERIFY2(text.contains(shown), qPrintable(shown + QStringLiteral(" not in:\n") + text));
+    for (const QString& notShown : absent)
+        QVERIFY2(!text.contains(notShown), qPrintable(notShown + QStringLiteral(" in:\n") + text));
+}
+
 // The picture's facts give the reel's tare, its rated load and the full
-// reel's weight for the winding shown.
+// reel's weight for the winding shown, as the grid weighs it.
+void TestWeight::pictureGivesTheWeights_data() {
+    QTest::addColumn<QString>("kgPerKm");
+    QTest::addColumn<bool>("conservative");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QStringList>("facts");
+    // φ1200 for 40 mm: 307 m nested × 2000 kg/km = 614 kg, over its 600 kg, + 85 kg;
+    // 277 m conservative: 554 kg + 85 kg, within its rating
+    QTest::newRow("nested, overloaded") << "2000" << false << 2
+                                        << QStringList{"线盘皮重: 85kg", "额定载重: 600kg",
+                                                       "满盘重量: 699kg (超过额定载重)"};
+    QTest::newRow("conservative") << "2000" << true << 2
+                                  << QStringList{"线盘皮重: 85kg", "额定载重: 600kg", "满盘重量: 639kg"};
+    // φ1000: 172 m × 2000 kg/km = 344 kg + 55.5 kg = 399.5 kg
+    QTest::newRow("a rating unknown") << "2000" << false << 1
+                                      << QStringList{"线盘皮重: 55.5kg", "额定载重: 未知", "满盘重量: 400kg"};
+    QTest::newRow("no cable weight") << "" << false << 2 << QStringList{"满盘重量: 未录入电缆单重"};
+}
+
 void TestWeight::pictureGivesTheWeights() {
-    WindingView view;
-    view.name = QStringLiteral("φ1200");
-    view.reel = ReelDimensions{1200, 600, 700, 50, 0.95};
-    view.d = 40;
-    view.nested = true;
-    view.tare = 85;
-    view.lengths = {277, 307};
-    view.cableWeight = 2000;
-    {
-        TfrmWindingPicture picture(view);
-        const QStringList facts = picture.findChild<QLabel*>(QStringLiteral("lbFacts"))->text().split(u'\n');
-        QVERIFY2(facts.contains(QStringLiteral("线盘皮重: 85kg")), qPrintable(facts.join(u'|')));
-        QVERIFY(facts.contains(QStringLiteral("额定载重: 未知")));
-        QVERIFY(facts.contains(QStringLiteral("满盘重量: 699kg")));
-    }
-    view.ratedLoad = 600;
-    view.nested = false;
-    {
-        TfrmWindingPicture picture(view);
-        const QStringList facts = picture.findChild<QLabel*>(QStringLiteral("lbFacts"))->text().split(u'\n');
-        QVERIFY(facts.contains(QStringLiteral("额定载重: 600kg")));
-        QVERIFY(facts.contains(QStringLiteral("满盘重量: 639kg"))); // 554 kg + 85 kg, within 600 kg
-    }
-    view.cableWeight.reset();
-    TfrmWindingPicture picture(view);
-    QVERIFY(picture.findChild<QLabel*>(QStringLiteral("lbFacts"))
-                ->text()
-                .split(u'\n')
-                .contains(QStringLiteral("满盘重量: 未录入电缆单重")));
+    QFETCH(QString, kgPerKm);
+    QFETCH(bool, conservative);
+    QFETCH(int, row);
+    QFETCH(QStringList, facts);
+    CatalogueFixture fixture;
+    AddReels(fixture, {kPhi1000, kPhi1200});
+    MainWindowHarness h(fixture);
+    QVERIFY(h.Start());
+    h.Field("edWJ").setText(QStringLiteral("40"));
+    h.Field("edDZ").setText(kgPerKm);
+    h.window->btnCALCClick();
+    if (conservative)
+        h.Radio("rbbs").click();
+    QStringList shown;
+    ModalDriver look([&](QDialog& dialog) {
+        shown = dialog.findChild<QLabel*>(QStringLiteral("lbFacts"))->text().split(u'\n');
+        dialog.accept();
+    });
+    h.window->ShowWindingPicture(row);
+    QVERIFY(look.Ran());
+    for (const QString& fact : facts)
+        QVERIFY2(shown.contains(fact), qPrintable(fact + QStringLiteral(" not in ") + shown.join(u'|')));
+    QVERIFY(h.notices.All().isEmpty());
 }
 
 // A catalogue file made before the weights came gets their columns when the

@@ -4,6 +4,7 @@
 #include "CheckedFloat.h"
 #include "DecimalNumber.h"
 #include "ReelFields.h"
+#include "ReelStatements.h"
 #include "ServerCatalogueCheck.h"
 #include "ServerConnection.h"
 #include "ServerStatements.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-// A reel of the catalogue file: its values in the order of kReelColumns,
+// A reel of the catalogue file: its values in the order of its fields,
 // each as COPY's text format writes it (\N for null).
 struct FileReel {
     qint64 key = 0;
@@ -96,34 +97,31 @@ bool ReadFile(const QString& path, std::vector<FileReel>& reels, QString& error)
         QSqlQuery query(db);
         // a file made before some columns came lacks them: they go as null
         ReelFieldSet kept = ReelFieldSet::All();
-        if (db.open() && query.exec(QStringLiteral("select name from pragma_table_info('t_ravlen')"))) {
+        if (db.open() && query.exec(ReelSql::kTableColumns)) {
             QStringList names;
             while (query.next())
-                names << query.value(0).toString().toLower();
-            for (const ReelColumn& column : kReelColumns) {
-                if (column.addedLater && !names.isEmpty() &&
-                    !names.contains(QString::fromLatin1(column.name).toLower()))
-                    kept = kept.Without(ReelFieldSet{column.field});
-            }
+                names << query.value(0).toString();
+            kept = ReelSql::FieldsKeptIn(names);
         }
-        const QString columns = QString::fromLatin1(JoinColumns(ReelFieldSet::All(), [&](const ReelColumn& column) {
-            return kept.Contains(column.field) ? QByteArray(column.name) : QByteArray("null");
-        }));
+        QStringList selected;
+        for (const ReelFieldInfo& field : kReelFields)
+            selected << (kept.Contains(field.field) ? QString::fromLatin1(field.name) : QStringLiteral("null"));
+        const QString columns = selected.join(u',');
         if (!db.isOpen() || !query.exec(QStringLiteral("select %1 from t_ravlen order by FItemID").arg(columns))) {
             error = path + QStringLiteral(": ") + (db.isOpen() ? query.lastError() : db.lastError()).text();
             ok = false;
         }
         while (ok && query.next()) {
             FileReel reel;
-            for (const ReelColumn& column : kReelColumns) {
+            for (const ReelFieldInfo& column : kReelFields) {
                 const QVariant value = query.value(static_cast<int>(column.field));
                 QByteArray copied = "\\N";
                 if (value.isNull()) {
                     // stays null
-                } else if (column.kind == ColumnKind::Key) {
+                } else if (column.kind == FieldKind::Key) {
                     reel.key = value.toLongLong();
                     copied = QByteArray::number(reel.key);
-                } else if (column.kind == ColumnKind::Text) {
+                } else if (column.kind == FieldKind::Text) {
                     copied = CopyText(value.toString());
                 } else if (value.typeId() == QMetaType::QString) {
                     const std::optional<double> number = TextNumber(value.toString());

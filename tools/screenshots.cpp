@@ -4,6 +4,7 @@
 // The catalogue is copied first; the one given is not changed. The user's
 // settings (column widths) are those of a user who never changed them.
 
+#include "CellFindField.h"
 #include "CellGrid.h"
 #include "FailOnNotice.h"
 #include "RavlenProgram.h"
@@ -113,7 +114,7 @@ void LongCatalogue(const QString& sample, const QString& out) {
     QApplication::processEvents();
     Save(window.grab(), out, "long-catalogue.png");
 
-    window.OpenFindField();
+    Child<CellFindField>(window, "edFind").Open();
     SendKeys(QApplication::focusWidget(), QStringLiteral("g1507"));
     QApplication::processEvents();
     Save(window.grab(), out, "find-field.png");

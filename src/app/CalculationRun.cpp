@@ -5,8 +5,6 @@
 #include "DecimalNumber.h"
 #include "PlainInteger.h"
 
-#include <bit>
-
 namespace {
 
 // The reel's values as the formulas take them; a missing reel reads as zeros.
@@ -14,14 +12,6 @@ ReelDimensions DimensionsOf(const ReelRecord& reel, QChar separator) {
     return {FieldFloat(reel[ReelField::Flange], separator), FieldFloat(reel[ReelField::Barrel], separator),
             FieldFloat(reel[ReelField::Width], separator), FieldFloat(reel[ReelField::Margin], separator),
             FieldFloat(reel[ReelField::Coefficient], separator)};
-}
-
-// Whether two reels' values are the same to the bit: equal values of
-// another sign (0 and -0) may wind to other figures.
-bool SameValues(const ReelDimensions& a, const ReelDimensions& b) {
-    auto same = [](double x, double y) { return std::bit_cast<quint64>(x) == std::bit_cast<quint64>(y); };
-    return same(a.flange, b.flange) && same(a.barrel, b.barrel) && same(a.width, b.width) && same(a.margin, b.margin) &&
-           same(a.coefficient, b.coefficient);
 }
 
 // A weight the catalogue keeps, or none where it is unknown: null, or a text
@@ -60,32 +50,18 @@ std::optional<double> CalculationRun::Diameter() const {
 
 template <typename Work>
 QString CalculationRun::Figure(ReelField field, const QString& key, ReelFieldSet read, Work work) {
-    const ReelRecord readBack = m_store.ReadReel(key, read);
-    const ReelDimensions reel = DimensionsOf(readBack, m_separator);
-    m_lastRead = {reel, readBack[ReelField::Tare], readBack[ReelField::RatedLoad]};
-    KnownFigure& known = m_known[static_cast<std::size_t>(field)];
-    if (!known.known || !SameValues(known.reel, reel)) {
-        known.known = false;
-        known.figure = work(reel, CableDiameter());
-        known.stored = known.figure.Failed() ? FieldValue() : StoredFigure(known.figure);
-        known.reel = reel;
-        known.known = true;
-    }
-    Store(field, known, key);
-    if (!known.key.isSharedWith(key)) // a run passes one reel's key text to each routine
-        known.key = key;
-    return known.figure.text;
+    const ReelRecord reel = m_store.ReadReel(key, read);
+    m_lastReel = DimensionsOf(reel, m_separator);
+    m_lastTare = reel[ReelField::Tare];
+    m_lastRatedLoad = reel[ReelField::RatedLoad];
+    return Store(field, work(m_lastReel, CableDiameter()), key);
 }
 
-bool CalculationRun::HeldFiguresOf(const QString& key) const {
-    return m_store.InRun() && m_store.HoldsRunReels() && Known(ReelField::Layers).key == key &&
-           Known(ReelField::LengthConservative).key == key;
-}
-
-void CalculationRun::Store(ReelField field, const KnownFigure& known, const QString& key) {
-    if (known.figure.Failed())
-        StoredFigure(known.figure); // raises the failure met working it out
-    m_store.StoreFigure(field, known.stored, key);
+QString CalculationRun::Store(ReelField field, const WindingFigure& figure, const QString& key) {
+    const FieldValue value = StoredFigure(figure); // raises the failure met working it out
+    m_store.StoreFigure(field, value, key);
+    m_last[static_cast<std::size_t>(field)] = {figure, value};
+    return figure.text;
 }
 
 QString CalculationRun::CalcLayers(const QString& key) {
@@ -99,26 +75,18 @@ QString CalculationRun::CalcTurns(const QString& key) {
 }
 
 QString CalculationRun::CalcLengthConservative(const QString& key) {
-    // the reel's weights too: this is the last read of a reel in a run, and
-    // the run keeps them for a selection, once for each reel
+    // the reel's weights too: the nested length reads the reel last through
+    // here, and the run keeps them for a selection
     return Figure(ReelField::LengthConservative, key, kRunFields,
                   [this](const ReelDimensions& reel, double d) { return ConservativeFigure(reel, d, m_separator); });
 }
 
 QString CalculationRun::CalcLengthNested(const QString& key) {
-    // Where the store holds the run's reels, the reel read again and its
-    // figures stored again would be what the run just read and stored.
-    if (!HeldFiguresOf(key)) {
-        CalcLayers(key);
-        CalcLengthConservative(key);
-    }
-    KnownFigure& nested = m_known[static_cast<std::size_t>(ReelField::LengthNested)];
-    nested.known = false; // from the figures' texts, not from values read
-    nested.figure =
-        NestedFigure(Known(ReelField::Layers).figure, Known(ReelField::LengthConservative).figure, m_separator);
-    nested.stored = nested.figure.Failed() ? FieldValue() : StoredFigure(nested.figure);
-    Store(ReelField::LengthNested, nested, key);
-    return nested.figure.text;
+    CalcLayers(key);
+    CalcLengthConservative(key);
+    return Store(ReelField::LengthNested,
+                 NestedFigure(Last(ReelField::Layers).figure, Last(ReelField::LengthConservative).figure, m_separator),
+                 key);
 }
 
 void CalculationRun::Wind(const std::vector<ListedReel>& reels) {
@@ -136,7 +104,7 @@ void CalculationRun::Wind(const std::vector<ListedReel>& reels) {
         m_began = true;
         // each figure as its routine stored it
         auto kept = [this](int row, ReelField field, QString text) {
-            m_figures.push_back({row, field, std::move(text), Known(field).stored});
+            m_figures.push_back({row, field, std::move(text), Last(field).value});
         };
         for (const ListedReel& listed : reels) {
             kept(listed.row, ReelField::Layers, CalcLayers(listed.key));
@@ -144,11 +112,11 @@ void CalculationRun::Wind(const std::vector<ListedReel>& reels) {
             kept(listed.row, ReelField::LengthConservative, CalcLengthConservative(listed.key));
             kept(listed.row, ReelField::LengthNested, CalcLengthNested(listed.key));
             // the nested length read the reel last, with its weights, and
-            // stored the conservative length again
-            m_wound.push_back({listed.row, PlainInteger(listed.key).value_or(0), m_lastRead.reel,
-                               Weight(m_lastRead.tare, m_separator), Weight(m_lastRead.ratedLoad, m_separator),
-                               double(Known(ReelField::LengthConservative).figure.number),
-                               double(Known(ReelField::LengthNested).figure.number)});
+            // stored the layers and conservative length again
+            m_wound.push_back(
+                {listed.row, PlainInteger(listed.key).value_or(0), m_lastReel, Weight(m_lastTare, m_separator),
+                 Weight(m_lastRatedLoad, m_separator), double(Last(ReelField::LengthConservative).figure.number),
+                 double(Last(ReelField::LengthNested).figure.number), double(Last(ReelField::Layers).figure.number)});
         }
     } catch (const ActionError& error) {
         KeepAfterFailure(error);

@@ -27,7 +27,7 @@ struct RunFigure {
 
 // A reel the run wound whole: its grid row, its key, the values it was
 // wound from, its weights as the run read them (empty: unknown), and the
-// lengths it stored.
+// figures it stored: the layers and the two lengths.
 struct WoundReel {
     int row;
     qint64 key;
@@ -36,13 +36,15 @@ struct WoundReel {
     std::optional<double> ratedLoad; // kg
     double conservative = 0;         // m
     double nested = 0;               // m
+    double layers = 0;
+
+    double Length(WindingKind winding) const { return winding == WindingKind::Conservative ? conservative : nested; }
 };
 
 // A calculation run: for the cable diameter typed, every reel listed in the
 // grid is read afresh from the catalogue, wound, and its four figures stored,
-// all in one transaction, reel by reel and figure by figure in the order the
-// program has always sent its statements (CalcLayers, CalcTurns,
-// CalcLengthConservative, CalcLengthNested).
+// all in one transaction, reel by reel and figure by figure (CalcLayers,
+// CalcTurns, CalcLengthConservative, CalcLengthNested).
 //
 // A run that fails stops at the failing reel: the reels before it keep their
 // new figures, and the failing one what it stored before the failure, when
@@ -60,8 +62,8 @@ public:
     QString CalcLayers(const QString& key);
     QString CalcTurns(const QString& key);
     QString CalcLengthConservative(const QString& key);
-    // Stores the layer count and conservative length again first, and works
-    // from their texts.
+    // Works out the layer count and conservative length again (which read
+    // the reel and store their figures again), and builds on their texts.
     QString CalcLengthNested(const QString& key);
 
     // Winds the listed reels, top to bottom. The transaction stays open for
@@ -88,27 +90,19 @@ public:
     QChar Separator() const { return m_separator; }
 
 private:
-    // Reads the reel afresh (the fields asked for) and works out one figure of it.
+    // Reads the reel afresh (the fields asked for), works out one figure of
+    // it, stores it and returns its text.
     template <typename Work> QString Figure(ReelField field, const QString& key, ReelFieldSet read, Work work);
+    // Stores a figure worked out for the reel and keeps it as the routine's
+    // last; raises its failure instead.
+    QString Store(ReelField field, const WindingFigure& figure, const QString& key);
     void KeepAfterFailure(const ActionError& error);
-
-    // A figure as last worked out, the value stored of it, and the values it
-    // was worked out from.
-    struct KnownFigure {
-        bool known = false;
-        ReelDimensions reel;
+    // The figure a routine stored last, and the value stored of it.
+    struct Stored {
         WindingFigure figure;
-        FieldValue stored;
-        QString key; // the reel it was stored for last
+        FieldValue value;
     };
-    // Whether the layer count and conservative length the run stored last
-    // are the reel's, inside a run on a store that holds the run's reels:
-    // read and stored again they would be the same.
-    bool HeldFiguresOf(const QString& key) const;
-    // Stores a figure worked out for the reel; raises its failure instead.
-    void Store(ReelField field, const KnownFigure& known, const QString& key);
-    // The figure of a field as the routine for it stored it last.
-    const KnownFigure& Known(ReelField field) const { return m_known[static_cast<std::size_t>(field)]; }
+    const Stored& Last(ReelField field) const { return m_last[static_cast<std::size_t>(field)]; }
 
     CatalogueStore& m_store;
     QString m_diameterText;
@@ -117,15 +111,10 @@ private:
     std::vector<RunFigure> m_figures;
     std::vector<WoundReel> m_wound;
     // the reel as last read: its values, and its weights as the catalogue keeps them
-    struct LastRead {
-        ReelDimensions reel;
-        FieldValue tare;
-        FieldValue ratedLoad;
-    } m_lastRead;
-    // The nested length reads the reel again for its layers and conservative
-    // length: read back with the same values, a figure is not worked out
-    // twice. By field.
-    std::array<KnownFigure, kReelFieldCount> m_known;
+    ReelDimensions m_lastReel;
+    FieldValue m_lastTare;
+    FieldValue m_lastRatedLoad;
+    std::array<Stored, kReelFieldCount> m_last;
     bool m_began = false;
     bool m_complete = false;
 };

@@ -3,7 +3,7 @@
 #include "ActionError.h"
 #include "CheckedFloat.h"
 #include "DecimalNumber.h"
-#include "ReelWeight.h"
+#include "ReelWeighing.h"
 
 #include <map>
 
@@ -18,46 +18,65 @@ void ReelSelection::KeepToRatedLoad(double kgPerKm) {
     m_cableKgPerKm = kgPerKm;
 }
 
-qint64 ReelSelection::SelectReelForLength(double x) {
+ReelChecks ReelSelection::Failed(const WoundReel& reel, double x, double minimumBarrel) const {
+    ReelChecks failed;
+    if (m_bending && !PassesBendingRule(reel.reel.barrel, minimumBarrel))
+        failed |= ReelCheck::BendingRule;
+    if (m_cableKgPerKm && WeighReel(reel, x, *m_cableKgPerKm).overloaded)
+        failed |= ReelCheck::RatedLoad;
+    return failed;
+}
+
+ReelChoice ReelSelection::SelectReelForLength(double x) {
     const double minimum = m_bending ? MinimumBarrel(*m_bending, m_run.CableDiameter()) : 0;
-    const long double load = m_cableKgPerKm ? ReelWeight::Cable(x, *m_cableKgPerKm) : 0;
-    // the reels of the run, and for each whether a filter turns it away
-    std::map<qint64, Refusal> wound;
-    for (const WoundReel& reel : m_run.Wound()) {
-        if (m_bending && !PassesBendingRule(reel.reel.barrel, minimum))
-            wound.emplace(reel.key, Refusal::BendingRule);
-        else if (m_cableKgPerKm && reel.ratedLoad && *reel.ratedLoad < load)
-            wound.emplace(reel.key, Refusal::RatedLoad);
-        else
-            wound.emplace(reel.key, Refusal::NothingHolds); // nothing turns it away
-    }
-    m_refusal = Refusal::NothingHolds;
+    // the reels of the run, and the checks each fails
+    std::map<qint64, ReelChecks> wound;
+    for (const WoundReel& reel : m_run.Wound())
+        wound.emplace(reel.key, Failed(reel, x, minimum));
+
+    bool anyHolds = false;
+    ReelChecks failedByAny;
+    ReelChecks failedByAll = ReelChecks::All();
     const QChar separator = m_run.Separator();
-    return m_store.SelectByLength(m_winding, [&](const FieldValue& key, const FieldValue& length) {
+    ReelChoice choice;
+    choice.key = m_store.SelectByLength(m_winding, [&](const FieldValue& key, const FieldValue& length) {
         if (FieldFloat(length, separator) < x)
             return false;
         const auto found = wound.find(FieldInteger(key));
         if (found == wound.end())
             return false;
-        if (found->second != Refusal::NothingHolds) {
-            // the rated load only when the bending rule let some reel pass
-            if (found->second == Refusal::RatedLoad || m_refusal == Refusal::NothingHolds)
-                m_refusal = found->second;
-            return false;
-        }
-        return true;
+        if (found->second.IsEmpty())
+            return true;
+        anyHolds = true;
+        failedByAny |= found->second;
+        failedByAll &= found->second;
+        return false;
     });
+    if (choice.key != 0) {
+        choice.refusal = ReelChoice::Refusal::None;
+        return choice;
+    }
+    choice.failed = failedByAny;
+    if (!anyHolds)
+        choice.refusal = ReelChoice::Refusal::NothingHolds;
+    else if (failedByAll == ReelChecks(ReelCheck::BendingRule))
+        choice.refusal = ReelChoice::Refusal::BendingRule;
+    else if (failedByAll == ReelChecks(ReelCheck::RatedLoad))
+        choice.refusal = ReelChoice::Refusal::RatedLoad;
+    else
+        choice.refusal = ReelChoice::Refusal::Several;
+    return choice;
 }
 
-std::optional<qint64> ReelSelection::ChooseAndFinish(const QString& length) {
-    qint64 key = 0;
+std::optional<ReelChoice> ReelSelection::ChooseAndFinish(const QString& length) {
+    ReelChoice choice;
     try {
-        key = SelectReelForLength(CheckedFloat::ToDouble(ParseDecimalOrThrow(length, m_run.Separator())));
+        choice = SelectReelForLength(CheckedFloat::ToDouble(ParseDecimalOrThrow(length, m_run.Separator())));
     } catch (const ActionError&) {
         m_run.Finish(); // the calculation stays, as a run of its own
         throw;
     }
     if (!m_run.Finish())
         return std::nullopt;
-    return key;
+    return choice;
 }

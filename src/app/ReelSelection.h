@@ -7,12 +7,60 @@
 
 #include <optional>
 
+// The checks a selection may make of a reel that holds the cable.
+enum class ReelCheck : unsigned {
+    BendingRule = 1u << 0, // the barrel may bend the cable
+    RatedLoad = 1u << 1,   // the reel is rated to carry the cable's weight
+};
+
+class ReelChecks {
+public:
+    constexpr ReelChecks() = default;
+    constexpr ReelChecks(ReelCheck check) : m_bits(static_cast<unsigned>(check)) {}
+    constexpr bool Contains(ReelCheck check) const { return (m_bits & static_cast<unsigned>(check)) != 0; }
+    constexpr bool IsEmpty() const { return m_bits == 0; }
+    constexpr ReelChecks& operator|=(ReelChecks other) {
+        m_bits |= other.m_bits;
+        return *this;
+    }
+    constexpr ReelChecks& operator&=(ReelChecks other) {
+        m_bits &= other.m_bits;
+        return *this;
+    }
+    constexpr bool operator==(const ReelChecks&) const = default;
+    static constexpr ReelChecks All() {
+        ReelChecks all;
+        all.m_bits = ~0u;
+        return all;
+    }
+
+private:
+    unsigned m_bits = 0;
+};
+
+// What a selection came to: the reel chosen, or why none was.
+struct ReelChoice {
+    enum class Refusal {
+        None,         // a reel was chosen
+        NothingHolds, // no reel the run wound holds the length
+        // reels hold it, and every one of them fails this one check
+        BendingRule,
+        RatedLoad,
+        Several, // reels hold it, and each fails one check or more: not all the same one
+    };
+
+    qint64 key = 0; // 0: none
+    Refusal refusal = Refusal::NothingHolds;
+    // the checks that turned away the reels that hold the length
+    ReelChecks failed;
+};
+
 // The choice of a reel for a cable length, inside the transaction of the
 // calculation run just made: the reel with the smallest stored length that
 // still holds the cable, for the winding the user chose. Only the reels the
 // run wound compete, by that run's figures: a reel added elsewhere since the
 // grid was loaded, or wound by someone else for another cable, never does.
-// Filters may narrow them further.
+// Checks may narrow them further.
 class ReelSelection {
 public:
     ReelSelection(CatalogueStore& store, CalculationRun& run, WindingKind winding);
@@ -25,29 +73,24 @@ public:
     // unknown.
     void KeepToRatedLoad(double kgPerKm);
 
-    // Why no reel was chosen: none of the run's reels holds the length, or
-    // each that does was turned away by the bending rule, or the last of
-    // them by its rated load.
-    enum class Refusal { NothingHolds, BendingRule, RatedLoad };
-    Refusal WhyNone() const { return m_refusal; }
-
-    // The key of the reel whose stored length is the smallest that is not
-    // less than x metres; 0 when no competing reel holds x.
-    qint64 SelectReelForLength(double x);
+    // The reel whose stored length is the smallest that is not less than x
+    // metres, or why there is none.
+    ReelChoice SelectReelForLength(double x);
 
     // The choice for the length typed (a decimal number in the run's
-    // separator, already checked), then the run finished: the key chosen (0
-    // for none), or nothing when the store had undone the run itself. When
-    // the choice fails (a length beyond the double range, a failing
-    // statement), the run is finished first, so its figures stay, and the
-    // failure raised.
-    std::optional<qint64> ChooseAndFinish(const QString& length);
+    // separator, already checked), then the run finished: what was chosen,
+    // or nothing when the store had undone the run itself. When the choice
+    // fails (a length beyond the double range, a failing statement), the
+    // run is finished first, so its figures stay, and the failure raised.
+    std::optional<ReelChoice> ChooseAndFinish(const QString& length);
 
 private:
+    // The checks a reel of the run fails for x metres.
+    ReelChecks Failed(const WoundReel& reel, double x, double minimumBarrel) const;
+
     CatalogueStore& m_store;
     CalculationRun& m_run;
     WindingKind m_winding;
     std::optional<CableKind> m_bending;
     std::optional<double> m_cableKgPerKm;
-    Refusal m_refusal = Refusal::NothingHolds;
 };

@@ -2,13 +2,16 @@
 
 #include "ReelWeight.h"
 
-ReelWeighing WeighReel(const WoundReel& reel, WindingKind winding, double cableKgPerKm) {
+ReelWeighing WeighReel(const WoundReel& reel, double metres, double cableKgPerKm) {
     ReelWeighing weighing;
-    const double length = winding == WindingKind::Conservative ? reel.conservative : reel.nested;
-    weighing.cable = ReelWeight::Cable(length, cableKgPerKm);
+    weighing.cable = ReelWeight::Cable(metres, cableKgPerKm);
     weighing.tareKnown = reel.tare.has_value();
     weighing.gross = weighing.cable + (reel.tare ? *reel.tare : 0.0L);
     weighing.ratedLoad = reel.ratedLoad;
     weighing.overloaded = reel.ratedLoad && weighing.cable > *reel.ratedLoad;
     return weighing;
+}
+
+ReelWeighing WeighFullReel(const WoundReel& reel, WindingKind winding, double cableKgPerKm) {
+    return WeighReel(reel, reel.Length(winding), cableKgPerKm);
 }

@@ -4,9 +4,8 @@
 
 #include <optional>
 
-// What a full reel of a run weighs, wound as the user checked: the cable's
-// weight for the length the run stored for that winding, and with the
-// reel's own weight where it is known.
+// What a reel of a run weighs with a length of cable on it: the cable's
+// weight, and with the reel's own weight where it is known.
 struct ReelWeighing {
     long double cable = 0; // kg
     long double gross = 0; // kg: the cable's weight alone where the tare is unknown
@@ -16,4 +15,8 @@ struct ReelWeighing {
     bool overloaded = false;
 };
 
-ReelWeighing WeighReel(const WoundReel& reel, WindingKind winding, double cableKgPerKm);
+// The reel with `metres` of a cable of kgPerKm kilograms a kilometre on it.
+ReelWeighing WeighReel(const WoundReel& reel, double metres, double cableKgPerKm);
+// The full reel, wound as the user checked: with the length the run stored
+// for that winding.
+ReelWeighing WeighFullReel(const WoundReel& reel, WindingKind winding, double cableKgPerKm);

@@ -7,6 +7,9 @@
 
 #include <functional>
 
+// Decides, for a reel's key and its stored length, whether a selection takes it.
+using ReelTaker = std::function<bool(const FieldValue& key, const FieldValue& length)>;
+
 // The catalogue's operations, as the catalogue file and a catalogue server
 // each carry them out. Values come back as the store holds them. A failing
 // operation raises ActionError with the store's own words.
@@ -44,11 +47,6 @@ public:
     // keep, because the store had already undone the run itself.
     virtual bool CommitRun() = 0;
     virtual bool InRun() const = 0;
-    // Whether, inside a run, the store holds the run's reels as it read and
-    // locked them at its start, and their figures: reading a reel again then
-    // gives what was read, and storing a figure again its value changes
-    // nothing, without a statement either way.
-    virtual bool HoldsRunReels() const { return false; }
 
     // Called with every statement before it is sent, a transaction's begin
     // and commit among them; for tests and diagnostics.

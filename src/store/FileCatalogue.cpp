@@ -1,6 +1,7 @@
 #include "FileCatalogue.h"
 
 #include "PlainInteger.h"
+#include "ReelColumns.h"
 #include "ReelStatements.h"
 
 namespace {
@@ -23,16 +24,11 @@ void FileCatalogue::Adopt() {
     Use(ReelSql::kTableColumns);
     Q1.Open();
     for (; !Q1.Eof(); Q1.Next())
-        columns << FieldText(Q1.Field("name"), u'.').toLower();
+        columns << FieldText(Q1.Field("name"), u'.');
     Q1.Close();
+    const ReelFieldSet missing = ReelFieldSet::All().Without(ReelSql::FieldsKeptIn(columns));
     QList<QByteArray> additions;
-    ReelFieldSet missing;
-    for (const ReelColumn& column : kReelColumns) {
-        if (column.addedLater && !columns.isEmpty() && !columns.contains(QString::fromLatin1(column.name).toLower())) {
-            additions << ReelSql::AddColumnStatement(column);
-            missing = missing.With(column.field);
-        }
-    }
+    missing.ForEach([&](ReelField field) { additions << ReelSql::AddColumnStatement(field); });
     if (!additions.isEmpty() && !CONN.ExecuteTogether(additions))
         m_kept = m_kept.Without(missing); // read-only, or in another program's hands: without them
     m_insert = m_kept == ReelFieldSet::All() ? ReelSql::S3 : ReelSql::InsertStatement(m_kept);

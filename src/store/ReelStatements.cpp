@@ -1,5 +1,7 @@
 #include "ReelStatements.h"
 
+#include "ReelColumns.h"
+
 #include <array>
 
 namespace ReelSql {
@@ -40,7 +42,19 @@ QString UpdateStatement(ReelFieldSet kept) {
     return QString::fromLatin1("Update t_ravlen set " + assignments + " where FItemID=:key");
 }
 
-QByteArray AddColumnStatement(const ReelColumn& column) {
+ReelFieldSet FieldsKeptIn(const QStringList& columns) {
+    ReelFieldSet kept = ReelFieldSet::All();
+    if (columns.isEmpty())
+        return kept;
+    for (const ReelColumn& column : kReelColumns) {
+        if (column.addedLater && !columns.contains(QString::fromLatin1(column.name), Qt::CaseInsensitive))
+            kept = kept.Without({column.field});
+    }
+    return kept;
+}
+
+QByteArray AddColumnStatement(ReelField field) {
+    const ReelColumn& column = Column(field);
     const char* type = column.kind == ColumnKind::Text ? " TEXT" : " REAL";
     return QByteArray("alter table t_ravlen add column ") + column.name + type;
 }

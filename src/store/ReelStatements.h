@@ -3,6 +3,7 @@
 #include "ReelFields.h"
 
 #include <QString>
+#include <QStringList>
 
 // Every statement the program sends to the catalogue file, S1 to S11. Keys
 // and values are bound to the named placeholders: a value the user kept goes
@@ -32,11 +33,16 @@ inline const QString S9 = QStringLiteral("update t_ravlen set FQtyQR=:value wher
 
 // The columns the table has; for the columns added later.
 inline const QString kTableColumns = QStringLiteral("select name from pragma_table_info('t_ravlen')");
+// The fields a table with these columns keeps (names in any case): every
+// field but those whose columns came later and are missing. A table whose
+// columns cannot be told (none given) keeps all.
+ReelFieldSet FieldsKeptIn(const QStringList& columns);
 // A column added to the table (its name, then its SQL type).
-QByteArray AddColumnStatement(const ReelColumn& column);
+QByteArray AddColumnStatement(ReelField field);
 
-// S10, S11: every reel with its stored lengths, shortest first; of reels of
-// equal length the one with the smallest key first, as on a server.
+// S10, S11: every reel with its stored lengths in the selection's order
+// (SelectionOrder.h): without a length first, then shortest first, of reels
+// of equal length the one with the smallest key first.
 inline const QString S10 = QStringLiteral("select FItemID,FQtyBS,FQtyQR from t_ravlen order by FQtyBS ASC,FItemID");
 inline const QString S11 = QStringLiteral("select FItemID,FQtyBS,FQtyQR from t_ravlen order by FQtyQR ASC,FItemID");
 

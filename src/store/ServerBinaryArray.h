@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ServerTypes.h"
+
 #include <QByteArray>
 #include <QtGlobal>
 
@@ -12,7 +14,7 @@
 class ServerBinaryArray {
 public:
     // The server's types of the items: bigint and double precision.
-    enum class Items : quint32 { BigInt = 20, Double = 701 };
+    enum class Items : quint32 { BigInt = ServerTypes::kInt8, Double = ServerTypes::kFloat8 };
 
     ServerBinaryArray(Items items, std::size_t expected);
 

@@ -2,6 +2,8 @@
 
 #include "ActionError.h"
 #include "PlainInteger.h"
+#include "ReelColumns.h"
+#include "SelectionOrder.h"
 #include "ServerBinaryArray.h"
 #include "ServerStatements.h"
 
@@ -143,16 +145,6 @@ void ServerCatalogue::ListReels(const std::function<void(const ReelRecord& reel)
         each(records.At(row));
 }
 
-std::optional<qint64> ServerCatalogue::KeyOf(const QString& key) {
-    // A run reads and stores a reel nine times in a row with one key text:
-    // the same text (the same shared data) is read as a number once.
-    if (key.constData() != m_lastKeyText.constData() || key.size() != m_lastKeyText.size()) {
-        m_lastKeyText = key;
-        m_lastKey = PlainInteger(key);
-    }
-    return m_lastKey;
-}
-
 namespace {
 
 // Only the fields asked for, as from a catalogue file.
@@ -168,12 +160,13 @@ ReelRecord FieldsOf(const ReelRecord& reel, ReelFieldSet fields) {
 } // namespace
 
 ReelRecord ServerCatalogue::ReadReel(const QString& key, ReelFieldSet fields) {
-    const auto id = KeyOf(key);
+    const auto id = PlainInteger(key);
     if (!id)
         return {}; // no reel has a key that is no number
     if (m_inRun) {
-        // A run reads each of its reels five times: the fields asked for are
-        // copied straight from the reel the run holds.
+        // A run reads each of its reels five times, all of them read and
+        // locked at its start: the fields asked for are copied straight from
+        // the reel the run holds, without a round trip.
         const RunReel* found = FindRunReel(*id);
         return found && found->held ? FieldsOf(found->reel, fields) : ReelRecord();
     }
@@ -211,7 +204,7 @@ ServerCatalogue::RunReel& ServerCatalogue::RunReelFor(qint64 key) {
 }
 
 void ServerCatalogue::StoreFigure(ReelField figure, const FieldValue& value, const QString& key) {
-    const auto id = KeyOf(key);
+    const auto id = PlainInteger(key);
     if (!id)
         return;
     const bool alone = !m_inRun;
@@ -265,34 +258,20 @@ qint64 ServerCatalogue::SelectByLength(WindingKind winding, const ReelTaker& tak
 
 qint64 ServerCatalogue::SelectAmongRunReels(WindingKind winding, const ReelTaker& takes) const {
     // The run holds its reels and their new figures: they are walked here in
-    // the order the catalogue's statement would give (shortest first, a reel
-    // without a length first, of equal lengths the smallest key first), and
-    // nothing is sent.
+    // the order the catalogue's statement gives, and nothing is sent.
     const std::size_t slot = FigureSlot(LengthField(winding));
-    std::vector<RunLength> reels;
+    std::vector<SelectionPlace> reels;
     reels.reserve(m_run.size());
     for (const RunReel& reel : m_run) {
         if (reel.held)
             reels.push_back({reel.key, reel.figures[slot]});
     }
-    std::sort(reels.begin(), reels.end(), [](const RunLength& a, const RunLength& b) { return ShorterFirst(a, b); });
-    for (const RunLength& reel : reels) {
+    std::sort(reels.begin(), reels.end(), ComesFirst);
+    for (const SelectionPlace& reel : reels) {
         if (takes(reel.key, reel.length ? FieldValue(*reel.length) : FieldValue()))
             return reel.key;
     }
     return 0;
-}
-
-bool ServerCatalogue::ShorterFirst(const RunLength& a, const RunLength& b) {
-    if (a.length.has_value() != b.length.has_value())
-        return !a.length; // a reel without a length first
-    if (a.length && *a.length != *b.length) {
-        // the server puts NaN after every number
-        if (std::isnan(*a.length) || std::isnan(*b.length))
-            return !std::isnan(*a.length);
-        return *a.length < *b.length;
-    }
-    return a.key < b.key;
 }
 
 void ServerCatalogue::InsertReel(const ReelRecord& reel) {

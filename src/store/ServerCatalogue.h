@@ -33,7 +33,6 @@ public:
     void BeginRun(const QStringList& keys) override;
     bool CommitRun() override;
     bool InRun() const override { return m_inRun; }
-    bool HoldsRunReels() const override { return true; }
     void SetTrace(Trace trace) override { m_server.SetTrace(std::move(trace)); }
     ReelFieldSet Fields() const override { return ReelFieldSet::All(); }
 
@@ -74,13 +73,7 @@ private:
     ServerResult ExecInRun(const char* sql, const ServerParameters& parameters = {});
     // The run's figures as the statement that stores them takes them.
     ServerParameters FigureParameters() const;
-    // A reel of the run and its length for a winding, by the run's figures.
-    struct RunLength {
-        qint64 key;
-        std::optional<double> length;
-    };
     qint64 SelectAmongRunReels(WindingKind winding, const ReelTaker& takes) const;
-    static bool ShorterFirst(const RunLength& a, const RunLength& b);
     // The run's entry for a key; none where the run has none. A run reads
     // and stores its reels one after the other: the entry used last, or the
     // one after it, is tried before searching.
@@ -92,15 +85,10 @@ private:
     void EndRun();
     // Ends the run and undoes it on the server.
     void Abandon();
-    // A reel's key text as a number; none for a text that is no key.
-    std::optional<qint64> KeyOf(const QString& key);
 
     ServerConnection& m_server;
     bool m_inRun = false;
     // the run's reels, by key: thousands of them, read and stored in turn
     std::vector<RunReel> m_run;
     std::size_t m_lastRunReel = 0;
-    // the key text read last
-    QString m_lastKeyText;
-    std::optional<qint64> m_lastKey;
 };

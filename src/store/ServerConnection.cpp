@@ -2,6 +2,7 @@
 
 #include "ActionError.h"
 #include "ServerStatements.h"
+#include "ServerTypes.h"
 
 #include <libpq-fe.h>
 
@@ -14,13 +15,7 @@
 
 namespace {
 
-// Type identifiers of the columns the catalogue uses (pg_type).
-constexpr Oid kInt2 = 21;
-constexpr Oid kInt4 = 23;
-constexpr Oid kInt8 = 20;
-constexpr Oid kFloat4 = 700;
-constexpr Oid kFloat8 = 701;
-constexpr Oid kNumeric = 1700;
+using namespace ServerTypes;
 
 // The server's words, on one line each: libpq ends its messages with a line
 // break and indents their second line.

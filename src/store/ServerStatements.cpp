@@ -1,6 +1,6 @@
 #include "ServerStatements.h"
 
-#include "ReelFields.h"
+#include "ReelColumns.h"
 
 namespace ServerSql {
 

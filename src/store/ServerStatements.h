@@ -21,9 +21,9 @@ extern const QByteArray kLockRunReels;
 // on) as arrays; a figure a reel did not get is null and stays as it was.
 extern const QByteArray kStoreRunFigures;
 
-// Every reel with its stored lengths, shortest first; a reel without one
-// first, as a catalogue file puts it. Of reels of equal length the one with
-// the smallest key comes first, so the same reel is chosen every time.
+// Every reel with its stored lengths in the selection's order
+// (SelectionOrder.h): a reel without one first, as a catalogue file puts it,
+// then shortest first; of reels of equal length the smallest key first.
 inline constexpr const char* kSelectByLengthConservative =
     "select FItemID,FQtyBS,FQtyQR from t_ravlen order by FQtyBS asc nulls first,FItemID";
 inline constexpr const char* kSelectByLengthNested =

@@ -136,24 +136,67 @@ QSqlDatabase CatalogueFixture::Db() {
     return db;
 }
 
-qint64 CatalogueFixture::AddReel(const Reel& reel) {
-    const QVariantList values{reel.name, reel.wj, reel.nj, reel.kd, reel.yl, reel.xs};
-    if (m_server) {
-        return m_server
-            ->Query(QStringLiteral("insert into t_ravlen(FName,FWJ,FNJ,FKD,FYL,FXS,FModelID) "
-                                   "values($1,$2,$3,$4,$5,$6,'0') returning FItemID"),
-                    values)
+namespace {
+
+QVariant VariantOf(const FieldValue& value) {
+    switch (value.type()) {
+    case FieldValue::Type::Null:
+        return {};
+    case FieldValue::Type::Integer:
+        return value.integer();
+    case FieldValue::Type::Float:
+        return value.number();
+    case FieldValue::Type::Text:
+        break;
+    }
+    return value.text();
+}
+
+} // namespace
+
+qint64 CatalogueFixture::AddReel(const ReelRecord& reel) {
+    QStringList columns{QStringLiteral("FModelID")};
+    QStringList markers{QStringLiteral("'0'")};
+    QVariantList values;
+    kEditorFields.ForEach([&](ReelField field) {
+        if (reel[field].isNull())
+            return;
+        columns << QString::fromLatin1(FieldName(field));
+        values << VariantOf(reel[field]);
+        markers << (m_server ? QStringLiteral("$%1").arg(values.size()) : QStringLiteral("?"));
+    });
+    const QString insert =
+        QStringLiteral("insert into t_ravlen(%1) values(%2)").arg(columns.join(u','), markers.join(u','));
+    if (m_server)
+        return m_server->Query(insert + QStringLiteral(" returning FItemID"), values)
             .values.first()
             .first()
             .toLongLong();
-    }
     QSqlQuery query(Db());
-    query.prepare(QStringLiteral("insert into t_ravlen(FName,FWJ,FNJ,FKD,FYL,FXS,FModelID) values(?,?,?,?,?,?,'0')"));
+    query.prepare(insert);
     for (const QVariant& value : values)
         query.addBindValue(value);
     if (!query.exec())
         qFatal("fixture: insert failed: %s", qPrintable(query.lastError().text()));
     return query.lastInsertId().toLongLong();
+}
+
+qint64 CatalogueFixture::AddReel(const Reel& reel) {
+    ReelRecord record;
+    const std::pair<ReelField, QVariant> values[] = {{ReelField::Name, reel.name}, {ReelField::Flange, reel.wj},
+                                                     {ReelField::Barrel, reel.nj}, {ReelField::Width, reel.kd},
+                                                     {ReelField::Margin, reel.yl}, {ReelField::Coefficient, reel.xs}};
+    for (const auto& [field, value] : values) {
+        if (value.isNull())
+            continue;
+        if (value.typeId() == QMetaType::QString)
+            record[field] = value.toString();
+        else if (value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong)
+            record[field] = value.toLongLong();
+        else
+            record[field] = value.toDouble();
+    }
+    return AddReel(record);
 }
 
 qint64 CatalogueFixture::AddReel(const QString& name, double wj, double nj, double kd, double yl, double xs) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ReelRecord.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QTemporaryDir>
@@ -19,6 +21,8 @@ class ServerSchema;
 //           folder naming it, so the program started there uses the server.
 class CatalogueFixture {
 public:
+    // A reel's values as another program may have stored them: numbers, or
+    // texts where a number belongs.
     struct Reel {
         QVariant name;
         QVariant wj; // flange diameter
@@ -48,7 +52,9 @@ public:
     // fixture, one after the other, are one user starting it twice.
     QString UserSettingsDir() const;
 
-    // Adds a reel and returns its key.
+    // Adds a reel and returns its key: every value the user keeps that the
+    // record holds (a null one stays null, as the table gives a new row).
+    qint64 AddReel(const ReelRecord& reel);
     qint64 AddReel(const Reel& reel);
     qint64 AddReel(const QString& name, double wj, double nj, double kd, double yl, double xs);
     // Adds many reels in one transaction, in order.

@@ -1,5 +1,7 @@
 #include "EditorDriver.h"
 
+#include "EditorDialogLayout.h"
+#include "RegionalSettings.h"
 #include "TypeText.h"
 
 #include <QDialog>
@@ -47,13 +49,31 @@ void Paste(QDialog& dialog, const QStringList& texts) {
         FieldOf(dialog, kFieldNames[i]).setText(texts[i]);
 }
 
-bool PasteAndSave(QDialog& dialog, const QStringList& texts) {
-    Paste(dialog, texts);
+void Paste(QDialog& dialog, const ReelRecord& reel) {
+    for (const EditorDialogLayout::Field& field : EditorDialogLayout::kFields)
+        FieldOf(dialog, field.name).setText(FieldText(reel[field.field], RegionalSettings::DecimalSeparator()));
+}
+
+namespace {
+
+bool SaveOrLeave(QDialog& dialog) {
     QTest::mouseClick(&ButtonOf(dialog, "Button1"), Qt::LeftButton);
     const bool open = dialog.isVisible();
     if (open)
         QTest::mouseClick(&ButtonOf(dialog, "Button2"), Qt::LeftButton);
     return open;
+}
+
+} // namespace
+
+bool PasteAndSave(QDialog& dialog, const QStringList& texts) {
+    Paste(dialog, texts);
+    return SaveOrLeave(dialog);
+}
+
+bool PasteAndSave(QDialog& dialog, const ReelRecord& reel) {
+    Paste(dialog, reel);
+    return SaveOrLeave(dialog);
 }
 
 } // namespace EditorDriver

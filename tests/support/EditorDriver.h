@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ReelRecord.h"
+
 #include <QStringList>
 
 class QDialog;
@@ -28,5 +30,10 @@ void Paste(QDialog& dialog, const QStringList& texts);
 // Pastes the texts and presses save; a dialog that stays open (the save was
 // refused) is left with its exit button. True when it stayed open.
 bool PasteAndSave(QDialog& dialog, const QStringList& texts);
+
+// Puts a reel's values into every field of the editor, each in its text
+// form with the decimal separator in force (a null value as an empty field).
+void Paste(QDialog& dialog, const ReelRecord& reel);
+bool PasteAndSave(QDialog& dialog, const ReelRecord& reel);
 
 } // namespace EditorDriver

@@ -2,10 +2,14 @@
 
 #include "ReelRecord.h"
 
+#include <optional>
+
 // A reel's values as the editor stores them: the name as text, the
-// dimensions and coefficient as numbers.
+// dimensions, the coefficient and the weights as numbers; a weight not
+// given is unknown.
 inline ReelRecord KeptValues(const QString& name, double flange, double barrel, double width, double margin,
-                             double coefficient) {
+                             double coefficient, std::optional<double> tare = {},
+                             std::optional<double> ratedLoad = {}) {
     ReelRecord reel;
     reel[ReelField::Name] = name;
     reel[ReelField::Flange] = flange;
@@ -13,5 +17,9 @@ inline ReelRecord KeptValues(const QString& name, double flange, double barrel, 
     reel[ReelField::Width] = width;
     reel[ReelField::Margin] = margin;
     reel[ReelField::Coefficient] = coefficient;
+    if (tare)
+        reel[ReelField::Tare] = *tare;
+    if (ratedLoad)
+        reel[ReelField::RatedLoad] = *ratedLoad;
     return reel;
 }

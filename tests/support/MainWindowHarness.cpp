@@ -1,7 +1,5 @@
 #include "MainWindowHarness.h"
 
-#include "BgrColor.h"
-
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QSettings>
@@ -56,10 +54,11 @@ QRadioButton& MainWindowHarness::Radio(const char* name) const {
     return Child<QRadioButton>(*window, name);
 }
 
-QList<int> HighlightedRows(const CellGrid& grid) {
+QList<int> HighlightedRows(const TfrmRavlen& window) {
     QList<int> rows;
-    for (int row = 1; row < grid.RowCount(); ++row) {
-        if (grid.CellColorTo(2, row) == BgrColor(0x0000FF))
+    const ReelTable& table = window.Table();
+    for (int row = 1; row <= table.Count(); ++row) {
+        if (table.Row(row).marks.Has(ReelMark::Chosen))
             rows << row;
     }
     return rows;

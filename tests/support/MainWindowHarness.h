@@ -13,8 +13,8 @@
 // The program started on a fixture's catalogue the way the entry starts it,
 // with notices recorded, and with the user's settings kept beside the
 // fixture's catalogue (never in the real user's).
-// The rows a selection marked as chosen: their name cell ends in red.
-QList<int> HighlightedRows(const CellGrid& grid);
+// The rows the reel table marks as chosen by a selection.
+QList<int> HighlightedRows(const TfrmRavlen& window);
 
 struct MainWindowHarness {
     explicit MainWindowHarness(CatalogueFixture& fixture);
@@ -37,7 +37,7 @@ struct MainWindowHarness {
     QRadioButton& Radio(const char* name) const;
     // Right-clicks a grid cell; the menu that came up, or null.
     QMenu* OpenGridMenu(int col, int row);
-    // Texts of one grid row, columns 0 to 11.
+    // Texts of one grid row, every column.
     QStringList RowTexts(int row) const;
     // From now on, every statement the program sends to its catalogue, the
     // file or the server, a transaction's begin and commit among them; the

@@ -10,8 +10,10 @@ RecordingNotices::RecordingNotices() {
 
 RecordingNotices::~RecordingNotices() {
     Notices::SetPresenter(nullptr);
-    for (qsizetype i = m_read; i < m_shown.size(); ++i)
-        TestCleanup::ReportUnread(m_shown[i].text);
+    for (qsizetype i = 0; i < m_shown.size(); ++i) {
+        if (!m_read[i])
+            TestCleanup::ReportUnread(m_shown[i].text);
+    }
     if (!m_answers.isEmpty())
         TestCleanup::ReportUnread(
             QStringLiteral("%1 answer(s) queued for questions that never came").arg(m_answers.size()));
@@ -19,10 +21,12 @@ RecordingNotices::~RecordingNotices() {
 
 void RecordingNotices::Notice(const QString& caption, const QString& text) {
     m_shown.append({Kind::Notice, caption, text});
+    m_read.append(false);
 }
 
 bool RecordingNotices::Question(const QString& caption, const QString& text) {
     m_shown.append({Kind::Question, caption, text});
+    m_read.append(false);
     if (m_answers.isEmpty()) {
         QTest::qFail(qPrintable(QStringLiteral("a question nobody answered: ") + text), __FILE__, __LINE__);
         return false;
@@ -32,23 +36,26 @@ bool RecordingNotices::Question(const QString& caption, const QString& text) {
 
 void RecordingNotices::ErrorReport(const QString& caption, const QString& text) {
     m_shown.append({Kind::ErrorReport, caption, text});
+    m_read.append(false);
 }
 
 const QList<RecordingNotices::Shown>& RecordingNotices::All() const {
-    m_read = m_shown.size();
+    m_read.fill(true);
     return m_shown;
 }
 
 QStringList RecordingNotices::Texts(Kind kind) const {
     QStringList texts;
-    for (const Shown& shown : All()) {
-        if (shown.kind == kind)
-            texts << shown.text;
+    for (qsizetype i = 0; i < m_shown.size(); ++i) {
+        if (m_shown[i].kind == kind) {
+            texts << m_shown[i].text;
+            m_read[i] = true;
+        }
     }
     return texts;
 }
 
 void RecordingNotices::Clear() {
     m_shown.clear();
-    m_read = 0;
+    m_read.clear();
 }

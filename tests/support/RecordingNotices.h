@@ -10,9 +10,10 @@
 // question and error report, and answers questions from a queue the test
 // fills with SetNextAnswer. A question nobody queued an answer for fails the
 // test (and is answered No, which changes nothing). Whatever it recorded must
-// be read by the test (through any of the readers below) or cleared: one left
-// unread when it goes is reported to NothingLeftOver (TestCleanup.h), which
-// fails the test.
+// be read by the test or cleared: All() reads everything, the readers of one
+// kind read only what they return (reading the errors leaves an ordinary
+// notice unread). One left unread when it goes is reported to NothingLeftOver
+// (TestCleanup.h), which fails the test.
 class RecordingNotices : public NoticePresenter {
 public:
     enum class Kind { Notice, Question, ErrorReport };
@@ -41,5 +42,5 @@ public:
 private:
     QList<Shown> m_shown;
     QList<bool> m_answers;
-    mutable qsizetype m_read = 0; // how many of m_shown the test has seen
+    mutable QList<bool> m_read; // of each of m_shown, whether the test has seen it
 };

@@ -1,6 +1,7 @@
 #include "ServerSchema.h"
 
 #include "ReelFields.h"
+#include "ServerTypes.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>
@@ -13,7 +14,7 @@ namespace {
 // to lower case.
 QString Named(const char* column) {
     const QString name = QString::fromUtf8(column);
-    for (const ReelColumn& known : kReelColumns) {
+    for (const ReelFieldInfo& known : kReelFields) {
         if (name.compare(QLatin1String(known.name), Qt::CaseInsensitive) == 0)
             return QString::fromLatin1(known.name);
     }
@@ -25,12 +26,12 @@ QVariant Value(PGresult* result, int row, int col) {
         return {};
     const QString text = QString::fromUtf8(PQgetvalue(result, row, col));
     switch (PQftype(result, col)) {
-    case 20: // int8
-    case 21: // int2
-    case 23: // int4
+    case ServerTypes::kInt8:
+    case ServerTypes::kInt2:
+    case ServerTypes::kInt4:
         return text.toLongLong();
-    case 700: // float4
-    case 701: // float8
+    case ServerTypes::kFloat4:
+    case ServerTypes::kFloat8:
         if (text == QLatin1String("Infinity"))
             return qInf();
         if (text == QLatin1String("-Infinity"))

@@ -34,7 +34,7 @@ inline constexpr ReelFieldTexts kReelFieldTexts[] = {
     {ReelField::Tare, u"线盘皮重", u"kg", nullptr, u"线盘皮重录入错误！"},
     {ReelField::RatedLoad, u"额定载重", u"kg", nullptr, u"额定载重录入错误！"},
 };
-static_assert(std::size(kReelFieldTexts) == kReelFieldCount);
+static_assert(EachRowAtItsField(kReelFieldTexts));
 
 constexpr const ReelFieldTexts& TextsOf(ReelField field) {
     return kReelFieldTexts[static_cast<std::size_t>(field)];

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "BgrColor.h"
 #include "ReelFieldTexts.h"
 
-#include <QColor>
 #include <QString>
+
+#include <iterator>
+#include <optional>
 
 class CellStore;
 
 // The reel grid: its columns, the field each shows with its header and
-// unit, their widths, the row height, and the colours the calculation and
-// the selection give its cells.
+// unit, their widths and the row height (the printed sheet's too).
 namespace ReelGridColumns {
 
 enum Column {
@@ -31,54 +31,80 @@ enum Column {
 };
 
 struct GridColumn {
-    ReelField field; // ReelField::Count: a column of no stored field, with its own header and unit
+    Column column;
+    std::optional<ReelField> field; // none: a column worked out by the window, with its own header and unit
     int width;
+    // a column worked out by the window: its header, unit, and the name its
+    // settings are kept under (a field's column goes by the field's name)
     const char16_t* header = u"";
     const char16_t* unit = u"";
+    const char* name = nullptr;
 };
 
-inline constexpr GridColumn kColumns[Count] = {
-    {ReelField::Count, 30},
-    {ReelField::Key, 0},
-    {ReelField::Name, 71},
-    {ReelField::Flange, 70},
-    {ReelField::Barrel, 70},
-    {ReelField::Width, 70},
-    {ReelField::Margin, 70},
-    {ReelField::Coefficient, 70},
-    {ReelField::Layers, 70},
-    {ReelField::Turns, 70},
-    {ReelField::LengthConservative, 96},
-    {ReelField::LengthNested, 97},
-    {ReelField::Count, 80, u"满盘重量", u"kg"},
+inline constexpr GridColumn kColumns[] = {
+    {RowNumber, std::nullopt, 30},
+    {Key, ReelField::Key, 0},
+    {Name, ReelField::Name, 71},
+    {FlangeDiameter, ReelField::Flange, 70},
+    {BarrelDiameter, ReelField::Barrel, 70},
+    {BarrelWidth, ReelField::Width, 70},
+    {Margin, ReelField::Margin, 70},
+    {Coefficient, ReelField::Coefficient, 70},
+    {Layers, ReelField::Layers, 70},
+    {Turns, ReelField::Turns, 70},
+    {LengthConservative, ReelField::LengthConservative, 96},
+    {LengthNested, ReelField::LengthNested, 97},
+    {GrossWeight, std::nullopt, 80, u"满盘重量", u"kg", "GrossWeight"},
 };
 
-inline ReelField FieldOf(int col) {
-    return kColumns[col].field;
+constexpr bool EachColumnAtItsPlace() {
+    if (std::size(kColumns) != Count)
+        return false;
+    for (int col = 0; col < Count; ++col) {
+        if (kColumns[col].column != col)
+            return false;
+    }
+    return true;
+}
+static_assert(EachColumnAtItsPlace());
+
+constexpr int kRowHeight = 22;
+
+inline std::optional<ReelField> FieldOf(int col) {
+    return col >= 0 && col < Count ? kColumns[col].field : std::nullopt;
 }
 
 // The column that shows a stored field.
 inline Column ColumnOf(ReelField field) {
-    for (int col = 0; col < Count; ++col) {
-        if (kColumns[col].field == field)
-            return Column(col);
+    for (const GridColumn& column : kColumns) {
+        if (column.field == field)
+            return column.column;
     }
     return RowNumber;
 }
 
-// Whether a column shows numbers (the row numbers and the number fields),
-// as opposed to texts (the name).
+// Whether a column shows numbers (the row numbers, the full reels' weights
+// and the number fields), as opposed to texts (the name).
 inline bool IsNumberColumn(int col) {
-    return col == RowNumber || (col < Count && ::Column(FieldOf(col)).kind == ColumnKind::Number);
+    const std::optional<ReelField> field = FieldOf(col);
+    return field ? IsNumberField(*field) : col >= 0 && col < Count;
 }
 
 inline QString Header(int col) {
-    return FieldOf(col) == ReelField::Count ? QString::fromUtf16(kColumns[col].header) : Caption(FieldOf(col));
+    const std::optional<ReelField> field = FieldOf(col);
+    return field ? Caption(*field) : QString::fromUtf16(kColumns[col].header);
 }
 
 // Shown after each value of the column, e.g. "mm"; empty for none.
 inline QString Unit(int col) {
-    return FieldOf(col) == ReelField::Count ? QString::fromUtf16(kColumns[col].unit) : ::Unit(FieldOf(col));
+    const std::optional<ReelField> field = FieldOf(col);
+    return field ? ::Unit(*field) : QString::fromUtf16(kColumns[col].unit);
+}
+
+// The name a column's settings are kept under; none for the row numbers.
+inline const char* SettingsName(int col) {
+    const std::optional<ReelField> field = FieldOf(col);
+    return field ? FieldName(*field) : col > 0 && col < Count ? kColumns[col].name : nullptr;
 }
 
 // The column of a winding's length.
@@ -86,27 +112,8 @@ inline Column LengthColumn(WindingKind winding) {
     return winding == WindingKind::Conservative ? LengthConservative : LengthNested;
 }
 
-constexpr int kRowHeight = 22;
-
 // The first data row of the grid that shows the reel with this key; 0 when
 // none does.
 int RowOfKey(const CellStore& cells, const QString& key);
-
-// The calculated figures' fill (light grey), and the gradient end colours of
-// the selection: red for the chosen reel, and the plain ends it resets the
-// name (white) and length cells (the figures' grey) to; orange for a barrel
-// too small for the cable.
-inline QColor FigureFill() {
-    return BgrColor(0xEEEEEE);
-}
-inline QColor ChosenReel() {
-    return BgrColor(0x0000FF);
-}
-inline QColor PlainNameEnd() {
-    return BgrColor(0xFFFFFF);
-}
-inline QColor TooSmallBarrel() {
-    return BgrColor(0x0080FF);
-}
 
 } // namespace ReelGridColumns

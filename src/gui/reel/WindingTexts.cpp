@@ -4,14 +4,46 @@
 #include "ReelFieldTexts.h"
 #include "ReelWeight.h"
 
-QString Kilograms(long double kg, QChar separator) {
+WeightCell WeightCellOf(long double kg, QChar separator) {
     if (const auto whole = ReelWeight::WholeKilograms(kg))
-        return QString::number(*whole) + QStringLiteral("kg");
-    return FormatGeneral(double(kg), separator) + QStringLiteral("kg");
+        return {whole, QString()};
+    return {std::nullopt, FormatGeneral(double(kg), separator)};
+}
+
+QString Kilograms(long double kg, QChar separator) {
+    const WeightCell cell = WeightCellOf(kg, separator);
+    return (cell.wholeKilograms ? QString::number(*cell.wholeKilograms) : cell.text) + Unit(ReelField::Tare);
+}
+
+QString UnknownTareText() {
+    return QStringLiteral("皮重未知");
 }
 
 QString WindingCaption(WindingKind winding) {
     return winding == WindingKind::Conservative ? QStringLiteral("【保守】") : QStringLiteral("【嵌入】");
+}
+
+QString CableKindCaption(CableKind kind) {
+    QString name;
+    switch (kind) {
+    case CableKind::SingleCoreArmoured:
+        name = QStringLiteral("单芯铠装");
+        break;
+    case CableKind::SingleCoreUnarmoured:
+        name = QStringLiteral("单芯非铠装");
+        break;
+    case CableKind::MultiCoreArmoured:
+        name = QStringLiteral("多芯铠装");
+        break;
+    case CableKind::MultiCoreUnarmoured:
+        name = QStringLiteral("多芯非铠装");
+        break;
+    }
+    return name + QStringLiteral(" (%1倍)").arg(BendingFactor(kind));
+}
+
+QString BarrelText(double mm, QChar separator) {
+    return FormatGeneral(mm, separator) + Unit(ReelField::Barrel);
 }
 
 QString BarrelRuleText(const QString& barrel, bool passes, CableKind kind, const QString& minimum) {
@@ -19,7 +51,19 @@ QString BarrelRuleText(const QString& barrel, bool passes, CableKind kind, const
            QStringLiteral("电缆直径的%1倍(").arg(BendingFactor(kind)) + minimum + u')';
 }
 
-QString BendingMarkLegend(QChar mark, CableKind kind, const QString& minimum) {
-    return mark + u' ' + Caption(ReelField::Barrel) + QStringLiteral("不大于电缆直径的%1倍(").arg(BendingFactor(kind)) +
-           minimum + QStringLiteral(")：弯曲半径不合格");
+QString MarkLegend(const CellMark& mark, CableKind kind, const QString& minimum) {
+    QString words;
+    switch (mark.mark) {
+    case ReelMark::TooSmallBarrel:
+        words = Caption(ReelField::Barrel) + QStringLiteral("不大于电缆直径的%1倍(").arg(BendingFactor(kind)) +
+                minimum + QStringLiteral(")：弯曲半径不合格");
+        break;
+    case ReelMark::Overloaded:
+        words = ReelGridColumns::Header(ReelGridColumns::GrossWeight) + QStringLiteral("超过") +
+                Caption(ReelField::RatedLoad);
+        break;
+    case ReelMark::Chosen:
+        break;
+    }
+    return mark.sign + u' ' + words;
 }

@@ -103,8 +103,11 @@ QList<QStringList> CsvRecords(const CellStore& cells, const QList<int>& widths, 
     return records;
 }
 
-ReelReport ReportTable(const CellStore& cells, const QList<int>& widths, int chosenRow) {
+ReelReport ReportTable(const CellStore& cells, const QList<int>& widths, const std::vector<ReelMarks>& marks,
+                       const MarkLegend& legendOf) {
     ReelReport report;
+    auto marksOf = [&](int row) { return row < int(marks.size()) ? marks[static_cast<size_t>(row)] : ReelMarks(); };
+    std::vector<bool> onSheet(std::size(kCellMarks), false);
     for (int col = 0; col < cells.ColCount(); ++col) {
         if (!Visible(widths, col))
             continue;
@@ -116,18 +119,27 @@ ReelReport ReportTable(const CellStore& cells, const QList<int>& widths, int cho
         if (!HasReel(cells, row))
             continue;
         const int index = static_cast<int>(report.rows.size());
-        if (row == chosenRow)
+        const ReelMarks rowMarks = marksOf(row);
+        if (rowMarks.Has(ReelMark::Chosen))
             report.chosenRow = index;
         QStringList texts;
         for (int col = 0; col < cells.ColCount(); ++col) {
             if (!Visible(widths, col))
                 continue;
-            // the barrels the grid marks as too small for the cable
-            if (cells.ColorTo(col, row) == TooSmallBarrel())
-                report.marked.insert({index, static_cast<int>(texts.size())});
+            for (std::size_t kind = 0; kind < std::size(kCellMarks); ++kind) {
+                const CellMark& mark = kCellMarks[kind];
+                if (mark.column == col && rowMarks.Has(mark.mark)) {
+                    report.marked[{index, static_cast<int>(texts.size())}] += mark.sign;
+                    onSheet[kind] = true;
+                }
+            }
             texts << cells.Text(col, row);
         }
         report.rows << texts;
+    }
+    for (std::size_t kind = 0; kind < std::size(kCellMarks); ++kind) {
+        if (onSheet[kind])
+            report.legend << legendOf(kCellMarks[kind]);
     }
     return report;
 }

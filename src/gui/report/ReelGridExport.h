@@ -1,10 +1,14 @@
 #pragma once
 
+#include "ReelMarks.h"
 #include "ReelReport.h"
 
 #include <QList>
 #include <QRect>
 #include <QStringList>
+
+#include <functional>
+#include <vector>
 
 class CellStore;
 
@@ -30,8 +34,12 @@ QList<QStringList> SelectedTexts(const CellStore& cells, const QList<int>& width
 QList<QStringList> CsvRecords(const CellStore& cells, const QList<int>& widths, QChar separator);
 
 // The whole grid as shown, for printing, the names wrapping where the page
-// is too narrow for them, and the cells the grid marks as too small a
-// barrel marked; `chosenRow` is the grid row of the chosen reel (0 for none).
-ReelReport ReportTable(const CellStore& cells, const QList<int>& widths, int chosenRow);
+// is too narrow for them. `marks` holds what each grid row means (by grid
+// row; none past its end): the chosen reel's row is shaded, and each cell a
+// mark points at gets the mark's sign, which the legend explains with the
+// words `legendOf` gives it, once for each kind of mark on the sheet.
+using MarkLegend = std::function<QString(const CellMark& mark)>;
+ReelReport ReportTable(const CellStore& cells, const QList<int>& widths, const std::vector<ReelMarks>& marks,
+                       const MarkLegend& legendOf);
 
 } // namespace ReelGridExport

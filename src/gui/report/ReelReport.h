@@ -4,28 +4,26 @@
 #include <QString>
 #include <QStringList>
 
-#include <set>
+#include <map>
 #include <utility>
 
 class QPrinter;
 
 // A reel table as it goes on paper: a heading with the details of the run,
 // the grid's header and rows as the grid shows them, the chosen reel, and
-// the cells marked (the barrels too small for the cable) with what the mark
-// means.
+// the cells marked (a barrel too small for the cable, a reel overloaded)
+// each with its sign, and what each sign means.
 struct ReelReport {
-    // Put after the text of a marked cell.
-    static constexpr char16_t kMark = u'*';
-
     QString title;
     QStringList details; // e.g. the cable diameter, the winding, the length, the kind, the date
     QStringList header;
     QList<bool> alignRight; // of each column's values
     QList<bool> wraps;      // of each column: long texts wrap within their row (the names)
     QList<QStringList> rows;
-    int chosenRow = -1;                   // index into rows, -1 for none
-    std::set<std::pair<int, int>> marked; // (index into rows, column) of each marked cell
-    QString legend;                       // what the mark means; printed when a cell is marked
+    int chosenRow = -1; // index into rows, -1 for none
+    // (index into rows, column) of each marked cell: the signs put after its text
+    std::map<std::pair<int, int>, QString> marked;
+    QStringList legend; // what each sign on the sheet means, a line each; printed when a cell is marked
 };
 
 // Prints the report across as many pages as its rows need: on every page the

@@ -72,7 +72,8 @@ QFont FooterFont() {
 
 QString Layout::CellText(const ReelReport& report, int row, int col) const {
     const QString& text = report.rows[row][col];
-    return report.marked.count({row, col}) ? text + ReelReport::kMark : text;
+    const auto marked = report.marked.find({row, col});
+    return marked == report.marked.end() ? text : text + marked->second;
 }
 
 Layout LayOut(const ReelReport& report, double pageWidth, double pageHeight, double resolution) {
@@ -134,7 +135,7 @@ Layout LayOut(const ReelReport& report, double pageWidth, double pageHeight, dou
     layout.detailsHeight = std::max<double>(
         kRowHeight, WrappedHeight(layout.detailsText, CellFont(false), layout.pageWidth) + kTextMargin);
     if (!report.marked.empty() && !report.legend.isEmpty()) {
-        layout.legendText = report.legend;
+        layout.legendText = report.legend.join(u'\n');
         layout.legendHeight = WrappedHeight(layout.legendText, CellFont(false), layout.pageWidth) + kTextMargin;
     }
     layout.headingHeight = layout.detailsHeight + layout.legendHeight;

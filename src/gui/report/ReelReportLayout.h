@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ReelGridColumns.h"
 #include "ReelReport.h"
 
 #include <QFont>
@@ -20,7 +21,7 @@ QFont CellFont(bool bold);
 QFont TitleFont();
 QFont FooterFont();
 
-constexpr int kRowHeight = 22; // a one-line row, as high as the grid's
+constexpr int kRowHeight = ReelGridColumns::kRowHeight; // a one-line row, as high as the grid's
 constexpr int kTextMargin = 3; // left and right of a cell's text, and above and below wrapped lines
 constexpr int kTitleHeight = 30;
 constexpr int kGap = 8;

@@ -10,11 +10,10 @@ namespace {
 
 using namespace ReelGridColumns;
 
-// The settings key of a column the user may size: its field's column name.
+// The settings key of a column the user may size.
 QString KeyOf(int col) {
-    if (col <= Key || col >= Count)
-        return {};
-    return QStringLiteral("AdvGrid/") + QString::fromLatin1(ColumnName(FieldOf(col)));
+    const char* name = col > Key ? SettingsName(col) : nullptr;
+    return name ? QStringLiteral("AdvGrid/") + QString::fromLatin1(name) : QString();
 }
 
 QSettings UserSettings() {

@@ -2,8 +2,8 @@
 
 #include "GeneralFormat.h"
 #include "ReelFieldTexts.h"
+#include "ReelTable.h"
 #include "ReelWeighing.h"
-#include "ReelWeight.h"
 #include "WindingPicture.h"
 #include "WindingSection.h"
 #include "WindingTexts.h"
@@ -21,16 +21,14 @@ namespace {
 // calculation had: the reel's own and the cable's, or the cable's alone
 // where the reel's is unknown.
 QString FullReel(const WindingView& view, QChar separator) {
-    if (!view.cableWeight)
+    if (!view.cableWeight || !view.weighing)
         return QStringLiteral("未录入电缆单重");
-    WoundReel wound{0, 0, *view.reel, view.tare, view.ratedLoad, view.lengths.first, view.lengths.second};
-    const ReelWeighing weighing =
-        WeighReel(wound, view.nested ? WindingKind::Nested : WindingKind::Conservative, *view.cableWeight);
+    const ReelWeighing& weighing = *view.weighing;
     QString text = Kilograms(weighing.gross, separator);
     if (!weighing.tareKnown)
-        text += QStringLiteral(" (皮重未知)");
+        text += QStringLiteral(" (") + UnknownTareText() + u')';
     if (weighing.overloaded)
-        text += QStringLiteral(" (超过额定载重)");
+        text += QStringLiteral(" (超过") + Caption(ReelField::RatedLoad) + u')';
     return text;
 }
 
@@ -45,6 +43,23 @@ QString Shortened(const QString& text, int length) {
 }
 
 } // namespace
+
+WindingView WindingViewOf(const ReelTable& table, int row, const QString& name, WindingKind winding, CableKind kind,
+                          QChar separator) {
+    WindingView view;
+    view.name = name;
+    const std::optional<ReelTable::Run>& run = table.ShownRun();
+    if (run && table.HasRow(row)) {
+        view.wound = table.Row(row).wound;
+        view.weighing = table.Row(row).weighing;
+    }
+    view.cableWeight = run ? run->cableWeight : std::nullopt;
+    view.d = run ? run->d : 0;
+    view.winding = winding;
+    view.kind = kind;
+    view.separator = separator;
+    return view;
+}
 
 TfrmWindingPicture::TfrmWindingPicture(const WindingView& view, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmWindingPicture"));
@@ -77,11 +92,11 @@ TfrmWindingPicture::TfrmWindingPicture(const WindingView& view, QWidget* parent)
     lbNote->setMaximumWidth(kFactsWidth);
     FitScreen();
 
-    if (!view.reel) {
+    if (!view.wound) {
         lbNote->setText(QStringLiteral("请先录入电缆外径并计算装盘长度，再查看绕线示意图。"));
         return;
     }
-    const ReelDimensions& reel = *view.reel;
+    const ReelDimensions& reel = view.wound->reel;
     const QChar sep = view.separator;
     auto mm = [&](double value) { return FormatGeneral(value, sep) + Unit(ReelField::Flange); };
     // a fact of the reel: its caption, its value and the value's unit
@@ -96,8 +111,9 @@ TfrmWindingPicture::TfrmWindingPicture(const WindingView& view, QWidget* parent)
         return figure.Failed() ? Caption(field) + QStringLiteral(": ") + figure.failure : fact(field, figure.text);
     };
     const ReelResult result = WindReel(reel, view.d, sep);
-    const WindingSection section = MakeWindingSection(reel.flange, reel.barrel, reel.width, reel.margin, view.d,
-                                                      result.layers.number, result.turns.number, view.nested);
+    const WindingSection section =
+        MakeWindingSection(reel.flange, reel.barrel, reel.width, reel.margin, view.d, result.layers.number,
+                           result.turns.number, view.winding == WindingKind::Nested);
     m_picture->SetSection(section);
 
     const double minimum = MinimumBarrel(view.kind, view.d);
@@ -116,14 +132,14 @@ TfrmWindingPicture::TfrmWindingPicture(const WindingView& view, QWidget* parent)
         number(ReelField::Coefficient, reel.coefficient),
         QString(),
         QStringLiteral("电缆外径: ") + mm(view.d),
-        QStringLiteral("绕法: ") + WindingCaption(view.nested ? WindingKind::Nested : WindingKind::Conservative),
+        QStringLiteral("绕法: ") + WindingCaption(view.winding),
         figure(ReelField::Layers, result.layers),
         figure(ReelField::Turns, result.turns),
         figure(ReelField::LengthConservative, result.conservative),
         figure(ReelField::LengthNested, result.nested),
         QString(),
-        weight(ReelField::Tare, view.tare),
-        weight(ReelField::RatedLoad, view.ratedLoad),
+        weight(ReelField::Tare, view.wound->tare),
+        weight(ReelField::RatedLoad, view.wound->ratedLoad),
         QStringLiteral("满盘重量: ") + FullReel(view, sep),
         QString(),
         QStringLiteral("弯曲半径: ") + (passes ? QStringLiteral("合格") : QStringLiteral("不合格")),

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "BendingRule.h"
-#include "ReelResult.h"
+#include "CalculationRun.h"
+#include "ReelWeighing.h"
 
 #include <QDialog>
 #include <QString>
@@ -16,18 +17,24 @@ class WindingPicture;
 // has it wound and what kind of cable it is.
 struct WindingView {
     QString name;
-    std::optional<ReelDimensions> reel; // none: no calculation to go by
-    double d = 0;                       // the cable's outer diameter, mm
-    bool nested = true;
+    std::optional<WoundReel> wound; // none: no calculation to go by
+    double d = 0;                   // the cable's outer diameter, mm
+    WindingKind winding = WindingKind::Nested;
     CableKind kind = CableKind::SingleCoreArmoured;
-    // the reel's weights (empty: unknown), the lengths the calculation stored
-    // (conservative, nested) and the cable's weight it had, kg/km (empty: none)
-    std::optional<double> tare;
-    std::optional<double> ratedLoad;
-    std::pair<double, double> lengths;
+    // the cable's weight the calculation had, kg/km (none: none typed), and
+    // the full reel's weighing for the winding shown
     std::optional<double> cableWeight;
+    std::optional<ReelWeighing> weighing;
     QChar separator = u'.';
 };
+
+class ReelTable;
+
+// What the picture shows of the reel on a grid row of the table: as the run
+// shown wound and weighed it (nothing to draw without one), under the name
+// the grid shows, for the winding checked and the kind of cable chosen.
+WindingView WindingViewOf(const ReelTable& table, int row, const QString& name, WindingKind winding, CableKind kind,
+                          QChar separator);
 
 // The dialog with the picture of a reel's winding: the half cross-section to
 // scale on the left, the reel's dimensions and figures and the bending check

@@ -14,10 +14,13 @@
 #include "NoteLabel.h"
 #include "Notices.h"
 #include "ReelGridColumns.h"
+#include "ReelGridMenu.h"
 #include "ReelGridWidths.h"
+#include "ReelTableView.h"
 #include "RegionalSettings.h"
 #include "ShadedPanel.h"
 #include "StatusPanels.h"
+#include "TopBarInputs.h"
 #include "TrimmedText.h"
 #include "WebPage.h"
 #include "WindingTexts.h"
@@ -148,6 +151,8 @@ void TfrmRavlen::CreateControls() {
     for (QLabel* label : {Label1, Label2, Label9, Label10, Label3, Label4, Label5, Label6, Label7})
         label->setFocusPolicy(Qt::NoFocus);
 
+    m_inputs = std::make_unique<TopBarInputs>(*edWJ, *edDZ, *edCD);
+
     AdvGrid->SetColCount(Count);
     AdvGrid->SetRowCount(2);
     AdvGrid->SetRowHeight(kRowHeight);
@@ -160,6 +165,10 @@ void TfrmRavlen::CreateControls() {
     connect(AdvGrid, &CellGrid::ColumnResized, this, [](int col, int width) { ReelGridWidths::Remember(col, width); });
     edFind = Named(new CellFindField(*AdvGrid, Name), "edFind");
     edFind->setPlaceholderText(QStringLiteral("查找") + Header(Name));
+    m_gridMenu = new ReelGridMenu(*this, *AdvGrid, *edFind,
+                                  {[this] { CopySelection(); }, [this] { CopyWithHeaders(); }, [this] { ExportCsv(); },
+                                   [this] { PrintGrid(); }, [this](int row) { ShowWindingPicture(row); }});
+    AdvGrid->SetHintSource([this](int col, int row) { return MarkHint(col, row); });
     AdvGrid->SetCurrentCell(Key, 1);
     AdvGrid->SetAlignmentCallback([this](int col, int row) { return AdvGridGetAlignment(col, row); });
     AdvGrid->SetNumberFormatter(
@@ -175,11 +184,13 @@ void TfrmRavlen::CreateControls() {
     connect(btnnewpan, &QToolButton::clicked, this, &TfrmRavlen::btnnewpanClick);
     connect(btndelpan, &QToolButton::clicked, this, &TfrmRavlen::btndelpanClick);
     connect(AdvGrid, &CellGrid::DoubleClicked, this, &TfrmRavlen::AdvGridDblClick);
-    CreateGridMenu();
     connect(rbbs, &QRadioButton::toggled, this, &TfrmRavlen::UpdateRadioTabStops);
     connect(rbqr, &QRadioButton::toggled, this, &TfrmRavlen::UpdateRadioTabStops);
     // the full reels' weights follow the winding checked, from the figures shown
-    connect(rbqr, &QRadioButton::toggled, this, &TfrmRavlen::ShowWeights);
+    connect(rbqr, &QRadioButton::toggled, this, [this] {
+        m_table.Weigh(ChosenWinding());
+        ShowTable();
+    });
     UpdateRadioTabStops();
 }
 
@@ -237,11 +248,6 @@ void TfrmRavlen::SBClick() {
     WebPage::Open(QUrl(AppIdentity::kMakerUrl));
 }
 
-void TfrmRavlen::RefuseInput(QLineEdit* field, const QString& notice) {
-    Notices::MessageNotice(notice);
-    field->setFocus();
-}
-
 bool TfrmRavlen::FormShow() {
     using namespace ReelGridColumns;
     const CatalogueOpening opening = m_data.OpenIn(m_exeDir);
@@ -289,10 +295,7 @@ void TfrmRavlen::LoadReelGrid() {
     using namespace ReelGridColumns;
     CellGrid& grid = *AdvGrid;
     CellGrid::UpdateHold hold(grid);
-    m_shownRun.reset();
-    m_weightsShown = false; // the rows go, and the weights with them
-    m_highlightRow = 0;     // the rows are cleared below
-    ShowChoice();
+    m_table.Clear();
     lbMinNJ->clear();
 
     // rows past the first go anyway; clearing them before would be wasted
@@ -310,9 +313,11 @@ void TfrmRavlen::LoadReelGrid() {
             grid.AddRow();
         grid.SetIntegerCell(RowNumber, n, n);
         for (int col = Key; col <= Coefficient; ++col)
-            ShowField(col, n, reel[FieldOf(col)], units[col]);
+            ShowField(col, n, reel[*FieldOf(col)], units[col]);
+        m_table.Add(reel);
     });
     FitRowNumbers(n);
+    ShowTable();
 }
 
 void TfrmRavlen::FitRowNumbers(int rows) {

@@ -1,73 +1,30 @@
 // The main window's winding calculation: layers, turns per layer and the
 // conservative and nested lengths of every listed reel, worked out and
-// stored by a calculation run, and shown once the catalogue holds them.
+// stored by a calculation run, taken into the reel table once the catalogue
+// holds them, and shown.
 
 #include "uniravlen.h"
 
 #include "ActionError.h"
+#include "AppIdentity.h"
 #include "CellGrid.h"
-#include "DecimalNumber.h"
 #include "GeneralFormat.h"
 #include "Notices.h"
 #include "ReelGridColumns.h"
-#include "ReelWeighing.h"
-#include "ReelWeight.h"
+#include "ReelTableView.h"
 #include "RegionalSettings.h"
+#include "StatusPanels.h"
+#include "TopBarInputs.h"
 #include "TrimmedText.h"
 #include "WindingTexts.h"
 #include "uniData.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 
-#include <cmath>
-
-namespace {
-
-// What the pointer on a full reel's weight tells: that the cable is heavier
-// than the reel is rated for, that the reel's own weight is unknown.
-QString WeighingHint(const ReelWeighing& weighing, QChar separator) {
-    QStringList lines;
-    if (weighing.overloaded)
-        lines << QStringLiteral("满盘电缆重量") + Kilograms(weighing.cable, separator) +
-                     QStringLiteral("超过额定载重") + FormatGeneral(*weighing.ratedLoad, separator) +
-                     QStringLiteral("kg");
-    if (!weighing.tareKnown)
-        lines << QStringLiteral("皮重未知");
-    return lines.join(u'\n');
-}
-
-} // namespace
-
 void TfrmRavlen::btnCALCClick() {
     Notices::RunAction([this] { CalculateAllReels(); });
-}
-
-bool TfrmRavlen::CheckDiameter() {
-    const QString diameter = TrimmedText(edWJ->text());
-    if (diameter.isEmpty()) {
-        RefuseInput(edWJ, QStringLiteral("请录入电缆外径！"));
-        return false;
-    }
-    if (!IsDecimalNumber(diameter, RegionalSettings::DecimalSeparator())) {
-        RefuseInput(edWJ, QStringLiteral("电缆外径录入错误！"));
-        return false;
-    }
-    return true;
-}
-
-bool TfrmRavlen::CheckCableWeight(std::optional<double>& weight) {
-    weight.reset();
-    const QString text = TrimmedText(edDZ->text());
-    if (text.isEmpty())
-        return true; // no weights
-    const auto value = ParseDecimal(text, RegionalSettings::DecimalSeparator());
-    if (!value || *value < 0 || std::isinf(static_cast<double>(*value))) {
-        RefuseInput(edDZ, QStringLiteral("电缆单重录入错误！"));
-        return false;
-    }
-    weight = static_cast<double>(*value);
-    return true;
 }
 
 WindingKind TfrmRavlen::ChosenWinding() const {
@@ -85,7 +42,6 @@ std::vector<ListedReel> TfrmRavlen::ListedReels() const {
 }
 
 void TfrmRavlen::Wind(CalculationRun& run) {
-    CellGrid::UpdateHold hold(*AdvGrid);
     try {
         run.Wind(ListedReels());
     } catch (const ActionError&) {
@@ -95,89 +51,57 @@ void TfrmRavlen::Wind(CalculationRun& run) {
 }
 
 void TfrmRavlen::ShowRun(const CalculationRun& run, std::optional<double> cableWeight) {
-    const QString metres = ReelGridColumns::Unit(ReelGridColumns::LengthNested);
-    CellGrid& grid = *AdvGrid;
-    CellGrid::UpdateHold hold(grid);
-    const QColor fill = ReelGridColumns::FigureFill();
-    const QString none;
-    for (const RunFigure& figure : run.Figures()) {
-        const int col = ReelGridColumns::ColumnOf(figure.figure);
-        const bool length = col >= ReelGridColumns::LengthConservative;
-        const QString& unit = length ? metres : none;
-        // a plain integer figure is kept as a number, as the catalogue keeps
-        // it (it reads back as the same text); "-0" and the very large ones
-        // stay text
-        const FieldValue& stored = figure.stored;
-        if (stored.type() == FieldValue::Type::Integer && !(stored.integer() == 0 && figure.text.startsWith(u'-')))
-            grid.SetIntegerCell(col, figure.row, stored.integer(), unit);
-        else
-            grid.SetCell(col, figure.row, figure.text, unit);
-        grid.SetCellLook(col, figure.row, fill, length); // the lengths in bold
-    }
-
-    // What the figures now shown belong to: the diameter as typed and as
-    // wound, and the reels the run wound. A run that stopped part-way leaves
-    // figures of two diameters in the grid, and belongs to none. Either way
-    // an earlier choice stood on other figures: its highlight goes (a
-    // selection chooses anew after its own run).
-    m_shownRun.reset();
-    const std::optional<double> d = run.Diameter();
-    if (run.Complete() && d) {
-        ShownRun shown;
-        shown.diameter = TrimmedText(edWJ->text());
-        shown.d = *d;
-        shown.cableWeight = cableWeight;
-        shown.reels.resize(static_cast<size_t>(grid.RowCount()));
-        for (const WoundReel& wound : run.Wound())
-            shown.reels[static_cast<size_t>(wound.row)] = wound;
-        m_shownRun = std::move(shown);
-    }
-    ShowChoice();
-    MarkBendingRule();
-    ShowWeights();
+    m_table.TakeRun(run, TrimmedText(edWJ->text()), cableWeight);
+    m_table.MarkBendingRule(ChosenCableKind());
+    m_table.Weigh(ChosenWinding());
+    ShowTable();
 }
 
-void TfrmRavlen::ShowWeights() {
-    using namespace ReelGridColumns;
-    CellGrid& grid = *AdvGrid;
-    CellGrid::UpdateHold hold(grid);
-    const bool weighed = m_shownRun && m_shownRun->cableWeight;
-    if (!weighed && !m_weightsShown)
-        return; // nothing in the column to clear
-    m_weightsShown = weighed;
-    const QChar separator = RegionalSettings::DecimalSeparator();
-    const WindingKind winding = ChosenWinding();
-    for (int row = 1; row < grid.RowCount(); ++row) {
-        const std::optional<WoundReel>* wound =
-            weighed && row < int(m_shownRun->reels.size()) ? &m_shownRun->reels[static_cast<size_t>(row)] : nullptr;
-        if (!wound || !*wound) {
-            grid.SetCell(GrossWeight, row, QString());
-            grid.SetCellColor(GrossWeight, row, QColor());
-            grid.SetCellColorTo(GrossWeight, row, QColor());
-            grid.SetCellHint(GrossWeight, row, QString());
-            continue;
-        }
-        const ReelWeighing weighing = WeighReel(**wound, winding, *m_shownRun->cableWeight);
-        const QString unit = Unit(GrossWeight);
-        if (const auto kg = ReelWeight::WholeKilograms(weighing.gross))
-            grid.SetIntegerCell(GrossWeight, row, *kg, unit);
-        else
-            grid.SetCell(GrossWeight, row, FormatGeneral(double(weighing.gross), separator), unit);
-        grid.SetCellLook(GrossWeight, row, FigureFill(), false);
-        grid.SetCellColorTo(GrossWeight, row, weighing.overloaded ? TooSmallBarrel() : QColor());
-        grid.SetCellHint(GrossWeight, row, WeighingHint(weighing, separator));
-    }
+void TfrmRavlen::ShowTable() {
+    ShowTableRows(*AdvGrid, m_table);
+    const std::optional<ReelTable::Run>& run = m_table.ShownRun();
+    if (run)
+        lbMinNJ->setText(QStringLiteral("最小内胆直径: ") +
+                         BarrelText(m_table.MinimumBarrel(), RegionalSettings::DecimalSeparator()));
+    else
+        lbMinNJ->clear();
+    const QString chosen = ChosenReelText();
+    SB->SetPanelText(0, chosen.isEmpty() ? AppIdentity::kSlogan : chosen);
 }
 
 bool TfrmRavlen::CalculateAllReels() {
-    if (!CheckDiameter())
+    if (!m_inputs->CheckDiameter())
         return false;
-    std::optional<double> cableWeight;
-    if (!CheckCableWeight(cableWeight))
+    const auto cableWeight = m_inputs->CheckCableWeight();
+    if (!cableWeight)
         return false;
     CalculationRun run(m_data.Store(), edWJ->text(), RegionalSettings::DecimalSeparator());
     Wind(run);
     run.Finish();
-    ShowRun(run, cableWeight);
+    ShowRun(run, *cableWeight);
     return true;
+}
+
+QString TfrmRavlen::MarkHint(int col, int row) const {
+    using namespace ReelGridColumns;
+    if (!m_table.HasRow(row))
+        return {};
+    const ReelRow& reel = m_table.Row(row);
+    const QChar separator = RegionalSettings::DecimalSeparator();
+    if (col == BarrelDiameter && reel.marks.Has(ReelMark::TooSmallBarrel) && reel.wound)
+        return BarrelRuleText(BarrelText(reel.wound->reel.barrel, separator), false, m_table.BendingKind(),
+                              BarrelText(m_table.MinimumBarrel(), separator));
+    if (col == GrossWeight && reel.weighing) {
+        // that the cable is heavier than the reel is rated for, that the
+        // reel's own weight is unknown
+        QStringList lines;
+        if (reel.marks.Has(ReelMark::Overloaded))
+            lines << QStringLiteral("满盘电缆重量") + Kilograms(reel.weighing->cable, separator) +
+                         QStringLiteral("超过额定载重") + FormatGeneral(*reel.weighing->ratedLoad, separator) +
+                         Unit(ReelField::RatedLoad);
+        if (!reel.weighing->tareKnown)
+            lines << UnknownTareText();
+        return lines.join(u'\n');
+    }
+    return {};
 }

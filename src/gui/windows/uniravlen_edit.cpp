@@ -18,6 +18,7 @@
 #include <QPushButton>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -50,8 +51,6 @@ void Tfrmravlen_edit::FormCreate() {
 
 void Tfrmravlen_edit::CreateControls() {
     using namespace EditorDialogLayout;
-    QLineEdit** fields[] = {&edName, &edWJ, &edNJ, &edKD, &edYL, &edXS, &edPZ, &edZZ};
-    static_assert(std::size(fields) == std::size(kFields));
     int labelNumber = 1;
     auto addLabel = [&](const QString& text, int x, int y) {
         auto* label = new QLabel(text, this);
@@ -59,13 +58,13 @@ void Tfrmravlen_edit::CreateControls() {
         label->adjustSize();
         label->move(x, y);
     };
-    for (size_t i = 0; i < std::size(kFields); ++i) {
+    for (int i = 0; i < kFieldCount; ++i) {
         const Field& field = kFields[i];
         auto* edit = new QLineEdit(Text(field.initialText), this);
         edit->setObjectName(QString::fromLatin1(field.name));
-        edit->setGeometry(kFieldX, field.y, kFieldWidth, kFieldHeight);
-        *fields[i] = edit;
-        addLabel(Label(field.field), kCaptionX, field.y + kCaptionBelowFieldTop);
+        edit->setGeometry(kFieldX, FieldY(i), kFieldWidth, kFieldHeight);
+        m_edits[static_cast<size_t>(i)] = edit;
+        addLabel(Label(field.field), kCaptionX, FieldY(i) + kCaptionBelowFieldTop);
     }
     edModel = new QLineEdit(this);
     edModel->setObjectName(QStringLiteral("edModel"));
@@ -75,9 +74,9 @@ void Tfrmravlen_edit::CreateControls() {
     silver.setColor(QPalette::Disabled, QPalette::Base, BgrColor(0xC0C0C0));
     edModel->setPalette(silver);
     addLabel(Label(ReelField::Model), kCaptionX, kModelY + kCaptionBelowFieldTop);
-    for (const Field& field : kFields) {
-        if (!Unit(field.field).isEmpty())
-            addLabel(Unit(field.field), kUnitX, field.y + kCaptionBelowFieldTop);
+    for (int i = 0; i < kFieldCount; ++i) {
+        if (!Unit(kFields[i].field).isEmpty())
+            addLabel(Unit(kFields[i].field), kUnitX, FieldY(i) + kCaptionBelowFieldTop);
     }
 
     auto* bevel = new QFrame(this);
@@ -100,19 +99,21 @@ void Tfrmravlen_edit::CreateControls() {
     connect(Button1, &QPushButton::clicked, this, &Tfrmravlen_edit::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &Tfrmravlen_edit::Button2Click);
 
-    QWidget* order[] = {edName, edWJ, edNJ, edKD, edYL, edXS, edPZ, edZZ, Button1, Button2};
-    for (size_t i = 0; i + 1 < std::size(order); ++i)
+    // the values top to bottom, then the two buttons
+    std::vector<QWidget*> order(m_edits.begin(), m_edits.end());
+    order.insert(order.end(), {Button1, Button2});
+    for (size_t i = 0; i + 1 < order.size(); ++i)
         setTabOrder(order[i], order[i + 1]);
     for (QWidget* control : order)
         control->installEventFilter(this);
-    edName->setFocus();
+    m_edits.front()->setFocus();
 
     // a catalogue file made before the weights came, which may not be
     // written, keeps none: they cannot be typed in, and say why
-    for (size_t i = 0; i < std::size(kFields); ++i) {
+    for (int i = 0; i < kFieldCount; ++i) {
         if (!m_data.Store().Fields().Contains(kFields[i].field)) {
-            (*fields[i])->setEnabled(false);
-            (*fields[i])->setToolTip(kWeightsNotKept);
+            m_edits[static_cast<size_t>(i)]->setEnabled(false);
+            m_edits[static_cast<size_t>(i)]->setToolTip(kWeightsNotKept);
         }
     }
 }
@@ -124,7 +125,7 @@ void Tfrmravlen_edit::showEvent(QShowEvent* event) {
     m_shown = true;
     if (!m_filled)
         Notices::RunAction([this] { FormShow(); });
-    edName->setFocus();
+    m_edits.front()->setFocus();
 }
 
 bool Tfrmravlen_edit::FormShow() {
@@ -138,8 +139,8 @@ bool Tfrmravlen_edit::FormShow() {
     }
     m_filled = true;
     const QChar separator = RegionalSettings::DecimalSeparator();
-    for (const EditorDialogLayout::Field& field : EditorDialogLayout::kFields)
-        findChild<QLineEdit*>(QString::fromLatin1(field.name))->setText(FieldText(reel[field.field], separator));
+    for (int i = 0; i < EditorDialogLayout::kFieldCount; ++i)
+        m_edits[static_cast<size_t>(i)]->setText(FieldText(reel[EditorDialogLayout::kFields[i].field], separator));
     return true;
 }
 
@@ -172,10 +173,11 @@ void Tfrmravlen_edit::keyPressEvent(QKeyEvent* event) {
         QDialog::keyPressEvent(event);
 }
 
-std::optional<FieldValue> Tfrmravlen_edit::CheckedValue(const EditorDialogLayout::Field& field) {
+std::optional<FieldValue> Tfrmravlen_edit::CheckedValue(int index) {
     using EditorDialogLayout::Check;
+    const EditorDialogLayout::Field& field = EditorDialogLayout::kFields[index];
     const ReelFieldTexts& texts = TextsOf(field.field);
-    QLineEdit* edit = findChild<QLineEdit*>(QString::fromLatin1(field.name));
+    QLineEdit* edit = m_edits[static_cast<size_t>(index)];
     auto refuse = [&](const char16_t* notice) {
         Notices::MessageNotice(Text(notice));
         edit->setFocus();
@@ -203,11 +205,11 @@ void Tfrmravlen_edit::Button1Click() {
 
 void Tfrmravlen_edit::Save() {
     ReelRecord reel;
-    for (const EditorDialogLayout::Field& field : EditorDialogLayout::kFields) {
-        const auto value = CheckedValue(field);
+    for (int i = 0; i < EditorDialogLayout::kFieldCount; ++i) {
+        const auto value = CheckedValue(i);
         if (!value)
             return;
-        reel[field.field] = *value;
+        reel[EditorDialogLayout::kFields[i].field] = *value;
     }
 
     CatalogueStore& store = m_data.Store();

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QString>
 
+#include <array>
 #include <optional>
 
 class QLineEdit;
@@ -46,22 +47,17 @@ private:
     bool FormKeyPress(QWidget* target, QKeyEvent* event);
     void CreateControls();
     void Save();
-    // The checked value of a field as it is stored (null for an unknown
-    // weight); empty when the field was refused (the user has been told).
-    std::optional<FieldValue> CheckedValue(const EditorDialogLayout::Field& field);
+    // The checked value of the field in the table's row `index` as it is
+    // stored (null for an unknown weight); empty when the field was refused
+    // (the user has been told).
+    std::optional<FieldValue> CheckedValue(int index);
 
     TfrmData& m_data;
     bool m_shown = false;
     QString m_savedName;
     bool m_filled = false;
-    QLineEdit* edName = nullptr;
-    QLineEdit* edWJ = nullptr;
-    QLineEdit* edNJ = nullptr;
-    QLineEdit* edKD = nullptr;
-    QLineEdit* edYL = nullptr;
-    QLineEdit* edXS = nullptr;
-    QLineEdit* edPZ = nullptr;
-    QLineEdit* edZZ = nullptr;
+    // the edits of the reel's values, in the layout table's order (edName first)
+    std::array<QLineEdit*, EditorDialogLayout::kFieldCount> m_edits{};
     QLineEdit* edModel = nullptr;
     QPushButton* Button1 = nullptr;
     QPushButton* Button2 = nullptr;

@@ -4,7 +4,6 @@
 #include "uniravlen.h"
 
 #include "AppIdentity.h"
-#include "CellFindField.h"
 #include "CellGrid.h"
 #include "DesktopDialogs.h"
 #include "GeneralFormat.h"
@@ -17,14 +16,12 @@
 #include "WindingPictureDialog.h"
 #include "WindingTexts.h"
 
-#include <QAction>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QMenu>
 #include <QPrinter>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -34,88 +31,10 @@ namespace {
 constexpr int kWrittenMessageMs = 6000;
 } // namespace
 
-void TfrmRavlen::CreateGridMenu() {
-    actCopy = new QAction(QStringLiteral("复制"), this);
-    actCopy->setObjectName(QStringLiteral("actCopy"));
-    actCopy->setShortcut(QKeySequence::Copy);
-    actCopy->setShortcutContext(Qt::WidgetWithChildrenShortcut); // Ctrl+C in the fields copies their text
-    actCopy->setShortcutVisibleInContextMenu(true);
-    AdvGrid->addAction(actCopy);
-    connect(actCopy, &QAction::triggered, this, &TfrmRavlen::CopySelection);
-
-    actCopyWithHeaders = new QAction(QStringLiteral("复制(含表头)"), this);
-    actCopyWithHeaders->setObjectName(QStringLiteral("actCopyWithHeaders"));
-    connect(actCopyWithHeaders, &QAction::triggered, this, &TfrmRavlen::CopyWithHeaders);
-
-    actSelectAll = new QAction(QStringLiteral("全选"), this);
-    actSelectAll->setObjectName(QStringLiteral("actSelectAll"));
-    actSelectAll->setShortcut(QKeySequence::SelectAll);
-    actSelectAll->setShortcutContext(Qt::WidgetWithChildrenShortcut); // Ctrl+A in the fields selects their text
-    actSelectAll->setShortcutVisibleInContextMenu(true);
-    AdvGrid->addAction(actSelectAll);
-    connect(actSelectAll, &QAction::triggered, this, &TfrmRavlen::SelectAllCells);
-
-    actFind = new QAction(QStringLiteral("查找…"), this);
-    actFind->setObjectName(QStringLiteral("actFind"));
-    actFind->setShortcut(QKeySequence::Find);
-    actFind->setShortcutContext(Qt::WindowShortcut);
-    actFind->setShortcutVisibleInContextMenu(true);
-    addAction(actFind);
-    connect(actFind, &QAction::triggered, this, &TfrmRavlen::OpenFindField);
-
-    actExportCsv = new QAction(QStringLiteral("导出CSV…"), this);
-    actExportCsv->setObjectName(QStringLiteral("actExportCsv"));
-    connect(actExportCsv, &QAction::triggered, this, &TfrmRavlen::ExportCsv);
-
-    actPrint = new QAction(QStringLiteral("打印…"), this);
-    actPrint->setObjectName(QStringLiteral("actPrint"));
-    actPrint->setShortcut(QKeySequence::Print);
-    actPrint->setShortcutContext(Qt::WindowShortcut);
-    actPrint->setShortcutVisibleInContextMenu(true);
-    addAction(actPrint);
-    connect(actPrint, &QAction::triggered, this, &TfrmRavlen::PrintGrid);
-
-    m_gridMenu = new QMenu(this);
-    m_gridMenu->setObjectName(QStringLiteral("AdvGridMenu"));
-    m_gridMenu->addAction(actCopy);
-    m_gridMenu->addAction(actCopyWithHeaders);
-    m_gridMenu->addAction(actSelectAll);
-    m_gridMenu->addAction(actFind);
-    m_gridMenu->addSeparator();
-    m_gridMenu->addAction(actExportCsv);
-    m_gridMenu->addAction(actPrint);
-    m_gridMenu->addSeparator();
-    actPicture = new QAction(QStringLiteral("绕线示意图…"), this);
-    actPicture->setObjectName(QStringLiteral("actPicture"));
-    connect(actPicture, &QAction::triggered, this, [this] { ShowWindingPicture(m_menuRow); });
-    m_gridMenu->addAction(actPicture);
-    connect(AdvGrid, &CellGrid::ContextMenuWanted, this, &TfrmRavlen::ShowGridMenu);
-}
-
-// The picture is of the reel in the row under the pointer.
-void TfrmRavlen::ShowGridMenu(const QPoint& globalPos, int row) {
-    m_menuRow = row;
-    actPicture->setEnabled(row > 0 && !AdvGrid->Cell(ReelGridColumns::Key, row).trimmed().isEmpty());
-    m_gridMenu->popup(globalPos);
-}
-
 void TfrmRavlen::ShowWindingPicture(int row) {
-    WindingView view;
-    view.name = AdvGrid->Cell(ReelGridColumns::Name, row);
-    const bool wound = m_shownRun && row > 0 && row < int(m_shownRun->reels.size()) && m_shownRun->reels[row];
-    if (wound) {
-        const WoundReel& reel = *m_shownRun->reels[row];
-        view.reel = reel.reel;
-        view.tare = reel.tare;
-        view.ratedLoad = reel.ratedLoad;
-        view.lengths = {reel.conservative, reel.nested};
-    }
-    view.cableWeight = m_shownRun ? m_shownRun->cableWeight : std::nullopt;
-    view.d = m_shownRun ? m_shownRun->d : 0;
-    view.nested = ChosenWinding() == WindingKind::Nested;
-    view.kind = ChosenCableKind();
-    view.separator = RegionalSettings::DecimalSeparator();
-    TfrmWindingPicture picture(view, this);
+    TfrmWindingPicture picture(WindingViewOf(m_table, row, AdvGrid->Cell(ReelGridColumns::Name, row), ChosenWinding(),
+                                             ChosenCableKind(), RegionalSettings::DecimalSeparator()),
+                               this);
     picture.exec();
 }
 
@@ -136,29 +55,21 @@ void TfrmRavlen::CopyRange(bool withHeaders) {
     QGuiApplication::clipboard()->setText(TabSeparatedText(rows));
 }
 
-void TfrmRavlen::SelectAllCells() {
-    AdvGrid->SelectAll();
-}
-
-void TfrmRavlen::OpenFindField() {
-    edFind->Open();
-}
-
 void TfrmRavlen::ShowWritten(const QString& path) {
     SB->ShowMessage(0, QStringLiteral("已保存: ") + QDir::toNativeSeparators(path), kWrittenMessageMs);
 }
 
 QStringList TfrmRavlen::RunDetails() const {
     const QString none = QStringLiteral("—");
-    const bool selected = m_shownRun && m_shownRun->selected;
-    const WindingKind winding = selected ? m_shownRun->winding : ChosenWinding();
-    return {QStringLiteral("电缆外径: ") + (m_shownRun ? m_shownRun->diameter + QStringLiteral("mm") : none),
+    const std::optional<ReelTable::Run>& run = m_table.ShownRun();
+    const std::optional<ReelTable::Choice>& choice = m_table.ShownChoice();
+    const WindingKind winding = choice ? choice->winding : ChosenWinding();
+    return {QStringLiteral("电缆外径: ") + (run ? run->diameter + Unit(ReelField::Flange) : none),
             QStringLiteral("绕法: ") + WindingCaption(winding),
-            QStringLiteral("电缆长度: ") + (selected ? m_shownRun->length + QStringLiteral("m") : none),
+            QStringLiteral("电缆长度: ") + (choice ? choice->length + QStringLiteral("m") : none),
             QStringLiteral("电缆单重: ") +
-                (m_shownRun && m_shownRun->cableWeight
-                     ? FormatGeneral(*m_shownRun->cableWeight, RegionalSettings::DecimalSeparator()) +
-                           QStringLiteral("kg/km")
+                (run && run->cableWeight
+                     ? FormatGeneral(*run->cableWeight, RegionalSettings::DecimalSeparator()) + QStringLiteral("kg/km")
                      : none),
             QStringLiteral("电缆类型: ") + cbLX->currentText(),
             QStringLiteral("日期: ") + QDate::currentDate().toString(Qt::ISODate)};
@@ -173,8 +84,8 @@ QString TfrmRavlen::SuggestedFileName(const QString& suffix) const {
     if (folder.isEmpty())
         folder = QDir::homePath();
     QString name = QStringLiteral("线盘装盘长度");
-    if (m_shownRun)
-        name += u'_' + m_shownRun->diameter + QStringLiteral("mm");
+    if (m_table.ShownRun())
+        name += u'_' + m_table.ShownRun()->diameter + QStringLiteral("mm");
     name += u'_' + QDate::currentDate().toString(Qt::ISODate) + suffix;
     name.replace(u'/', u'_'); // a diameter typed with a slash must not pick another folder
     return QDir(folder).filePath(name);
@@ -208,18 +119,18 @@ void TfrmRavlen::PrintGrid() {
     printer.setDocName(QFileInfo(suggested).fileName());
     if (printer.outputFormat() == QPrinter::PdfFormat)
         printer.setOutputFileName(suggested);
-    const int chosenRow = m_highlightRow;
-    ReelReport report = ReelGridExport::ReportTable(AdvGrid->Cells(), AdvGrid->ColWidths(), chosenRow);
+    std::vector<ReelMarks> marks(static_cast<size_t>(AdvGrid->RowCount()));
+    for (int row = 1; row < AdvGrid->RowCount() && m_table.HasRow(row); ++row)
+        marks[static_cast<size_t>(row)] = m_table.Row(row).marks;
+    const QString minimum = BarrelText(m_table.MinimumBarrel(), RegionalSettings::DecimalSeparator());
+    ReelReport report =
+        ReelGridExport::ReportTable(AdvGrid->Cells(), AdvGrid->ColWidths(), marks, [&](const CellMark& mark) {
+            return MarkLegend(mark, m_table.BendingKind(), minimum);
+        });
     report.title = AppIdentity::kTitle + QStringLiteral(" 线盘装盘长度");
     report.details = RunDetails();
-    if (chosenRow > 0)
-        report.details << ChosenReelText(chosenRow);
-    if (m_shownRun) {
-        const double minimum = MinimumBarrel(ChosenCableKind(), m_shownRun->d);
-        report.legend = BendingMarkLegend(ReelReport::kMark, ChosenCableKind(),
-                                          FormatGeneral(minimum, RegionalSettings::DecimalSeparator()) +
-                                              ReelGridColumns::Unit(ReelGridColumns::BarrelDiameter));
-    }
+    if (const QString chosen = ChosenReelText(); !chosen.isEmpty())
+        report.details << chosen;
     int pages = 0;
     if (!DesktopDialogs::PreviewAndPrint(this, printer,
                                          [&](QPrinter& target) { pages = PrintReelReport(report, target); }))

@@ -7,14 +7,13 @@
 #include "AppIdentity.h"
 #include "CellGrid.h"
 #include "CheckedFloat.h"
+#include "ChoiceNotices.h"
 #include "DecimalNumber.h"
 #include "Notices.h"
 #include "ReelGridColumns.h"
 #include "ReelSelection.h"
-#include "ReelWeight.h"
 #include "RegionalSettings.h"
-#include "StatusPanels.h"
-#include "TrimmedText.h"
+#include "TopBarInputs.h"
 #include "WindingTexts.h"
 #include "uniData.h"
 
@@ -26,21 +25,14 @@ void TfrmRavlen::btnCDSELECTClick() {
 }
 
 void TfrmRavlen::SelectReel() {
-    using namespace ReelGridColumns;
     const QChar separator = RegionalSettings::DecimalSeparator();
-    if (!CheckDiameter())
-        return;
-    const QString length = TrimmedText(edCD->text());
-    if (length.isEmpty())
-        return RefuseInput(edCD, QStringLiteral("请录入电缆长度！"));
-    if (!IsDecimalNumber(length, separator))
-        return RefuseInput(edCD, QStringLiteral("电缆长度录入错误！"));
-    std::optional<double> cableWeight;
-    if (!CheckCableWeight(cableWeight))
+    if (!m_inputs->CheckDiameter() || !m_inputs->CheckLength())
         return;
     const bool loadCheck = chkZZ->isEnabled() && chkZZ->isChecked();
-    if (loadCheck && !cableWeight)
-        return RefuseInput(edDZ, QStringLiteral("请录入电缆单重！"));
+    const auto cableWeight = m_inputs->CheckCableWeight(loadCheck);
+    if (!cableWeight)
+        return;
+    const QString length = m_inputs->Length();
 
     // the stored lengths must belong to the diameter now typed; the run and
     // the choice are one transaction, so the choice goes by this run's figures
@@ -51,94 +43,55 @@ void TfrmRavlen::SelectReel() {
     if (chkWQ->isChecked())
         selection.KeepToBendingRule(ChosenCableKind());
     if (loadCheck)
-        selection.KeepToRatedLoad(*cableWeight);
-    std::optional<qint64> chosen;
+        selection.KeepToRatedLoad(**cableWeight);
+    std::optional<ReelChoice> chosen;
     try {
         chosen = selection.ChooseAndFinish(length);
     } catch (const ActionError&) {
-        ShowRun(run, cableWeight);
+        ShowRun(run, *cableWeight);
         throw;
     }
-    ShowRun(run, cableWeight);
+    ShowRun(run, *cableWeight);
     if (!chosen)
         return; // the store undid the run: nothing to choose by
 
-    CellGrid& grid = *AdvGrid;
-    CellGrid::UpdateHold hold(grid);
-    const QColor nameEnd = PlainNameEnd();
-    const QColor fill = FigureFill();
-    for (int row = 1; row < grid.RowCount(); ++row) {
-        grid.SetCellColorTo(Name, row, nameEnd);
-        grid.SetCellColorTo(LengthConservative, row, fill);
-        grid.SetCellColorTo(LengthNested, row, fill);
-    }
-    const QString key = *chosen == 0 ? QString() : QString::number(*chosen);
-    if (m_shownRun) {
-        m_shownRun->selected = true;
-        m_shownRun->length = length;
-        m_shownRun->lengthMetres = CheckedFloat::ToDouble(ParseDecimalOrThrow(length, separator));
-        m_shownRun->winding = winding;
-        m_shownRun->chosenKey = key;
-    }
-    ShowChoice();
-    if (key.isEmpty()) {
-        if (loadCheck && selection.WhyNone() == ReelSelection::Refusal::RatedLoad)
-            Notices::MessageNotice(
-                QStringLiteral("没有额定载重足够的电缆盘可以装载此电缆！\r请减少电缆长度或者增加新的线盘。"));
-        else if (chkWQ->isChecked())
-            Notices::MessageNotice(QStringLiteral("没有满足弯曲半径要求的电缆盘可以装载此电缆！\r"
-                                                  "请选择其他电缆类型或者增加新的线盘。"));
-        else
-            Notices::MessageNotice(
-                QStringLiteral("没有找到合适的电缆盘装载此电缆！\r请更新线盘参数或者增加新的线盘。"));
+    ReelTable::Choice choice;
+    choice.length = length;
+    choice.metres = CheckedFloat::ToDouble(ParseDecimalOrThrow(length, separator));
+    choice.winding = winding;
+    choice.row = chosen->key == 0 ? 0 : m_table.RowOfKey(chosen->key);
+    if (m_table.HasRow(choice.row) && m_table.Row(choice.row).wound && *cableWeight)
+        choice.load = WeighReel(*m_table.Row(choice.row).wound, choice.metres, **cableWeight);
+    m_table.Choose(choice);
+    ShowTable();
+    if (chosen->key == 0) {
+        Notices::MessageNotice(NoReelNotice(*chosen));
         return;
     }
     // the chosen row in view, current; the user's column stays
-    if (m_highlightRow > 0)
-        grid.GoToCell(grid.Col(), m_highlightRow);
-}
-
-void TfrmRavlen::ShowChoice() {
-    using namespace ReelGridColumns;
-    CellGrid& grid = *AdvGrid;
-    if (m_highlightRow > 0) {
-        grid.SetCellColorTo(Name, m_highlightRow, PlainNameEnd());
-        grid.SetCellColorTo(LengthConservative, m_highlightRow, FigureFill());
-        grid.SetCellColorTo(LengthNested, m_highlightRow, FigureFill());
-        m_highlightRow = 0;
-    }
-    if (m_shownRun && !m_shownRun->chosenKey.isEmpty())
-        m_highlightRow = RowOfKey(grid.Cells(), m_shownRun->chosenKey);
-    if (m_highlightRow > 0) {
-        grid.SetCellColorTo(Name, m_highlightRow, ChosenReel());
-        grid.SetCellColorTo(LengthColumn(m_shownRun->winding), m_highlightRow, ChosenReel());
-    }
-    SB->SetPanelText(0, m_highlightRow > 0 ? ChosenReelText(m_highlightRow) : AppIdentity::kSlogan);
+    if (choice.row > 0)
+        AdvGrid->GoToCell(AdvGrid->Col(), choice.row);
 }
 
 void TfrmRavlen::ClearChoice() {
-    if (m_shownRun) {
-        m_shownRun->selected = false;
-        m_shownRun->length.clear();
-        m_shownRun->chosenKey.clear();
-    }
-    ShowChoice();
+    m_table.ClearChoice();
+    ShowTable();
 }
 
-QString TfrmRavlen::ChosenReelText(int row) const {
+QString TfrmRavlen::ChosenReelText() const {
     using namespace ReelGridColumns;
-    const WindingKind winding = m_shownRun ? m_shownRun->winding : ChosenWinding();
+    const std::optional<ReelTable::Choice>& choice = m_table.ShownChoice();
+    if (!choice || !m_table.HasRow(choice->row))
+        return {};
+    const int row = choice->row;
     QString text = QStringLiteral("选用线盘: ") + AdvGrid->Cell(Name, row) + QStringLiteral(" (") +
-                   AdvGrid->Cell(LengthColumn(winding), row) + u')';
+                   AdvGrid->Cell(LengthColumn(choice->winding), row) + u')';
     // with the cable's weight, what the reel weighs with the length typed on it
-    const bool weighed = m_shownRun && m_shownRun->cableWeight && row < int(m_shownRun->reels.size()) &&
-                         m_shownRun->reels[static_cast<size_t>(row)];
-    if (!weighed)
+    if (!choice->load)
         return text;
-    const WoundReel& reel = *m_shownRun->reels[static_cast<size_t>(row)];
-    const long double cable = ReelWeight::Cable(m_shownRun->lengthMetres, *m_shownRun->cableWeight);
     const QChar separator = RegionalSettings::DecimalSeparator();
-    if (reel.tare)
-        return text + QStringLiteral(" 毛重 ") + Kilograms(cable + *reel.tare, separator);
-    return text + QStringLiteral(" 电缆重 ") + Kilograms(cable, separator) + QStringLiteral(" (皮重未知)");
+    if (choice->load->tareKnown)
+        return text + QStringLiteral(" 毛重 ") + Kilograms(choice->load->gross, separator);
+    return text + QStringLiteral(" 电缆重 ") + Kilograms(choice->load->cable, separator) + QStringLiteral(" (") +
+           UnknownTareText() + u')';
 }

@@ -4,7 +4,6 @@
 #include "ReelFields.h"
 
 #include <array>
-#include <functional>
 
 // A reel's row as the store holds it, field by field: what a store read (a
 // field it did not read is null), or what the editor stores. A key that
@@ -19,6 +18,3 @@ public:
 private:
     std::array<FieldValue, kReelFieldCount> m_values;
 };
-
-// Decides, for a reel's key and its stored length, whether a selection takes it.
-using ReelTaker = std::function<bool(const FieldValue& key, const FieldValue& length)>;

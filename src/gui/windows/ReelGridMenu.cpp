@@ -1,0 +1,61 @@
+#include "ReelGridMenu.h"
+
+#include "CellFindField.h"
+#include "CellGrid.h"
+#include "ReelGridColumns.h"
+#include "TrimmedText.h"
+
+#include <QAction>
+#include <QMenu>
+
+ReelGridMenu::ReelGridMenu(QWidget& window, CellGrid& grid, CellFindField& find, Commands commands)
+    : QObject(&window), m_grid(grid), m_find(find), m_commands(std::move(commands)) {
+    m_menu = new QMenu(&window);
+    m_menu->setObjectName(QStringLiteral("AdvGridMenu"));
+
+    QAction* copy = AddAction("actCopy", QStringLiteral("复制"), &ReelGridMenu::Copy);
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WidgetWithChildrenShortcut); // Ctrl+C in the fields copies their text
+    grid.addAction(copy);
+    AddAction("actCopyWithHeaders", QStringLiteral("复制(含表头)"), &ReelGridMenu::CopyWithHeaders);
+    QAction* selectAll = AddAction("actSelectAll", QStringLiteral("全选"), &ReelGridMenu::SelectAll);
+    selectAll->setShortcut(QKeySequence::SelectAll);
+    selectAll->setShortcutContext(Qt::WidgetWithChildrenShortcut); // Ctrl+A in the fields selects their text
+    grid.addAction(selectAll);
+    QAction* findAction = AddAction("actFind", QStringLiteral("查找…"), &ReelGridMenu::Find);
+    findAction->setShortcut(QKeySequence::Find);
+    findAction->setShortcutContext(Qt::WindowShortcut);
+    window.addAction(findAction);
+    m_menu->addSeparator();
+    AddAction("actExportCsv", QStringLiteral("导出CSV…"), &ReelGridMenu::ExportCsv);
+    QAction* print = AddAction("actPrint", QStringLiteral("打印…"), &ReelGridMenu::Print);
+    print->setShortcut(QKeySequence::Print);
+    print->setShortcutContext(Qt::WindowShortcut);
+    window.addAction(print);
+    m_menu->addSeparator();
+    m_picture = AddAction("actPicture", QStringLiteral("绕线示意图…"), &ReelGridMenu::Picture);
+    connect(&grid, &CellGrid::ContextMenuWanted, this, &ReelGridMenu::Popup);
+}
+
+QAction* ReelGridMenu::AddAction(const char* name, const QString& text, void (ReelGridMenu::*run)()) {
+    auto* action = new QAction(text, m_menu);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setShortcutVisibleInContextMenu(true);
+    connect(action, &QAction::triggered, this, run);
+    m_menu->addAction(action);
+    return action;
+}
+
+void ReelGridMenu::Popup(const QPoint& globalPos, int row) {
+    m_row = row;
+    m_picture->setEnabled(row > 0 && !TrimmedText(m_grid.Cell(ReelGridColumns::Key, row)).isEmpty());
+    m_menu->popup(globalPos);
+}
+
+void ReelGridMenu::SelectAll() {
+    m_grid.SelectAll();
+}
+
+void ReelGridMenu::Find() {
+    m_find.Open();
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+
+class CellFindField;
+class CellGrid;
+class QAction;
+class QMenu;
+class QWidget;
+
+// The reel grid's menu and shortcuts: copy (Ctrl+C), copy with the headers,
+// select all (Ctrl+A), find (Ctrl+F, the find field over the grid), CSV
+// export, print (Ctrl+P) and the winding picture of the reel under the
+// pointer. What each does beyond the grid is the window's, given as commands.
+class ReelGridMenu : public QObject {
+    Q_OBJECT
+
+public:
+    struct Commands {
+        std::function<void()> copy;
+        std::function<void()> copyWithHeaders;
+        std::function<void()> exportCsv;
+        std::function<void()> print;
+        std::function<void(int row)> showPicture;
+    };
+
+    // The window's shortcuts (find, print) are the window's; copy and select
+    // all belong to the grid, so that the fields keep their own.
+    ReelGridMenu(QWidget& window, CellGrid& grid, CellFindField& find, Commands commands);
+
+private:
+    QAction* AddAction(const char* name, const QString& text, void (ReelGridMenu::*run)());
+    // The picture is of the reel in the row under the pointer.
+    void Popup(const QPoint& globalPos, int row);
+
+    void Copy() { m_commands.copy(); }
+    void CopyWithHeaders() { m_commands.copyWithHeaders(); }
+    void SelectAll();
+    void Find();
+    void ExportCsv() { m_commands.exportCsv(); }
+    void Print() { m_commands.print(); }
+    void Picture() { m_commands.showPicture(m_row); }
+
+    CellGrid& m_grid;
+    CellFindField& m_find;
+    Commands m_commands;
+    QMenu* m_menu = nullptr;
+    QAction* m_picture = nullptr;
+    int m_row = 0; // the grid row the menu was opened on
+};

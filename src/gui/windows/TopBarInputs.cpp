@@ -1,0 +1,64 @@
+#include "TopBarInputs.h"
+
+#include "DecimalNumber.h"
+#include "Notices.h"
+#include "RegionalSettings.h"
+#include "TrimmedText.h"
+
+#include <QLineEdit>
+
+#include <cmath>
+
+TopBarInputs::TopBarInputs(QLineEdit& diameter, QLineEdit& cableWeight, QLineEdit& length)
+    : edWJ(diameter), edDZ(cableWeight), edCD(length) {}
+
+void TopBarInputs::Refuse(QLineEdit& field, const QString& notice) {
+    Notices::MessageNotice(notice);
+    field.setFocus();
+}
+
+bool TopBarInputs::CheckDiameter() const {
+    const QString diameter = TrimmedText(edWJ.text());
+    if (diameter.isEmpty()) {
+        Refuse(edWJ, QStringLiteral("请录入电缆外径！"));
+        return false;
+    }
+    if (!IsDecimalNumber(diameter, RegionalSettings::DecimalSeparator())) {
+        Refuse(edWJ, QStringLiteral("电缆外径录入错误！"));
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::optional<double>> TopBarInputs::CheckCableWeight(bool required) const {
+    const QString text = TrimmedText(edDZ.text());
+    if (text.isEmpty()) {
+        if (!required)
+            return std::optional<double>(); // no weights
+        Refuse(edDZ, QStringLiteral("请录入电缆单重！"));
+        return std::nullopt;
+    }
+    const auto value = ParseDecimal(text, RegionalSettings::DecimalSeparator());
+    if (!value || *value < 0 || std::isinf(static_cast<double>(*value))) {
+        Refuse(edDZ, QStringLiteral("电缆单重录入错误！"));
+        return std::nullopt;
+    }
+    return std::optional<double>(static_cast<double>(*value));
+}
+
+bool TopBarInputs::CheckLength() const {
+    const QString length = Length();
+    if (length.isEmpty()) {
+        Refuse(edCD, QStringLiteral("请录入电缆长度！"));
+        return false;
+    }
+    if (!IsDecimalNumber(length, RegionalSettings::DecimalSeparator())) {
+        Refuse(edCD, QStringLiteral("电缆长度录入错误！"));
+        return false;
+    }
+    return true;
+}
+
+QString TopBarInputs::Length() const {
+    return TrimmedText(edCD.text());
+}
