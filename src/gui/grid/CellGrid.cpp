@@ -137,6 +137,11 @@ void CellGrid::SetCellLook(int col, int row, const QColor& color, bool bold) {
     Changed(col, row);
 }
 
+void CellGrid::SetCellLook(int col, int row, std::optional<QRgb> color, std::optional<QRgb> colorTo, bool bold) {
+    m_cells.SetLook(col, row, color, colorTo, bold);
+    Changed(col, row);
+}
+
 void CellGrid::ClearRows(int firstRow, int count) {
     m_cells.ClearRows(firstRow, count);
     if (m_updateDepth == 0)

@@ -87,8 +87,10 @@ public:
     void SetCellColorTo(int col, int row, const QColor& color);
     bool CellBold(int col, int row) const;
     void SetCellBold(int col, int row, bool bold);
-    // Background colour and bold at once, for cells filled by the thousand.
+    // Background colour and bold at once, for cells filled by the thousand;
+    // the same with the gradient end colour.
     void SetCellLook(int col, int row, const QColor& color, bool bold);
+    void SetCellLook(int col, int row, std::optional<QRgb> color, std::optional<QRgb> colorTo, bool bold);
 
     // A hint shown when the pointer rests on the cell; empty for none.
     QString CellHint(int col, int row) const;

@@ -157,6 +157,16 @@ void CellStore::SetLook(int col, int row, const QColor& color, bool bold) {
     }
 }
 
+void CellStore::SetLook(int col, int row, std::optional<QRgb> color, std::optional<QRgb> colorTo, bool bold) {
+    if (Cell* cell = At(col, row)) {
+        cell->hasColor = color.has_value();
+        cell->color = color.value_or(0);
+        cell->hasColorTo = colorTo.has_value();
+        cell->colorTo = colorTo.value_or(0);
+        cell->bold = bold;
+    }
+}
+
 QString CellStore::Hint(int col, int row) const {
     const auto found = m_hints.find({row, col});
     return found == m_hints.end() ? QString() : found->second;

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -41,8 +42,12 @@ public:
     void SetColorTo(int col, int row, const QColor& color);
     bool Bold(int col, int row) const;
     void SetBold(int col, int row, bool bold);
-    // Background colour and bold at once, for cells filled by the thousand.
+    // Background colour and bold at once, for cells filled by the thousand;
+    // the same with the gradient end colour.
     void SetLook(int col, int row, const QColor& color, bool bold);
+    // Colours given as RGB values (none: the cell has none of its own), for
+    // cells painted by the thousand with a handful of looks.
+    void SetLook(int col, int row, std::optional<QRgb> color, std::optional<QRgb> colorTo, bool bold);
 
     // A hint the cell shows when the pointer rests on it; empty for none.
     // Few cells have one, so they are kept apart from the cells.

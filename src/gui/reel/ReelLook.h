@@ -21,6 +21,8 @@ struct RowMeaning {
     bool selectionRan = false;                       // a selection has been made since the grid was loaded
     WindingKind chosenWinding = WindingKind::Nested; // the winding of the choice, for the chosen mark
     ReelMarks marks;
+
+    bool operator==(const RowMeaning&) const = default;
 };
 
 CellLook LookOf(int col, const RowMeaning& row);

@@ -2,10 +2,20 @@
 
 #include "PlainInteger.h"
 
+#include <array>
+
 namespace {
 
+// Each field's place among the figures, worked out when compiled.
+constexpr auto kFigureSlots = [] {
+    std::array<std::size_t, kReelFieldCount> places{};
+    for (std::size_t field = 0; field < kReelFieldCount; ++field)
+        places[field] = PlaceIn(kFigureFields, static_cast<ReelField>(field));
+    return places;
+}();
+
 std::size_t FigureSlot(ReelField field) {
-    return PlaceIn(kFigureFields, field);
+    return kFigureSlots[static_cast<std::size_t>(field)];
 }
 
 } // namespace
@@ -20,8 +30,7 @@ void ReelTable::Clear() {
     m_choice.reset();
     m_selectionRan = false;
     m_minimumBarrel = 0;
-    m_changed.clear();
-    m_allChanged = false; // the grid's rows are emptied with it
+    m_changed.clear(); // the grid's rows are emptied with it
 }
 
 qint64 ReelRow::Key() const {
@@ -66,7 +75,6 @@ void ReelTable::TakeRun(const CalculationRun& run, const QString& diameter, std:
         }
     }
     ClearChoice();
-    AllChanged();
 }
 
 void ReelTable::MarkBendingRule(CableKind kind) {
@@ -101,7 +109,6 @@ void ReelTable::Choose(const Choice& choice) {
     m_selectionRan = true;
     if (HasRow(choice.row))
         SetMark(choice.row, ReelMark::Chosen, true);
-    AllChanged(); // every row's name and lengths look reset after a selection
 }
 
 void ReelTable::ClearChoice() {
@@ -126,11 +133,7 @@ RowMeaning ReelTable::MeaningOf(int row) const {
 }
 
 void ReelTable::SetMark(int row, ReelMark mark, bool on) {
-    ReelRow& reel = At(row);
-    if (reel.marks.Has(mark) == on)
-        return;
-    reel.marks.Set(mark, on);
-    Changed(row);
+    At(row).marks.Set(mark, on);
 }
 
 void ReelTable::Changed(int row) {
@@ -138,18 +141,14 @@ void ReelTable::Changed(int row) {
         m_changed[static_cast<std::size_t>(row - 1)] = true;
 }
 
-void ReelTable::AllChanged() {
-    m_allChanged = true;
-}
-
 std::vector<int> ReelTable::TakeChangedRows() {
     std::vector<int> rows;
+    rows.reserve(m_rows.size());
     m_changed.resize(m_rows.size(), false);
     for (int row = 1; row <= Count(); ++row) {
-        if (m_allChanged || m_changed[static_cast<std::size_t>(row - 1)])
+        if (m_changed[static_cast<std::size_t>(row - 1)])
             rows.push_back(row);
     }
     m_changed.assign(m_rows.size(), false);
-    m_allChanged = false;
     return rows;
 }

@@ -98,14 +98,13 @@ public:
 
     // What a row means, for its look.
     RowMeaning MeaningOf(int row) const;
-    // The rows whose figures, marks or weighings changed since last asked,
-    // first to last; every row after a change of the whole table.
+    // The rows whose figures or weighing changed since last asked, first to
+    // last. (What a row means, its marks among it, is read by MeaningOf.)
     std::vector<int> TakeChangedRows();
 
 private:
     ReelRow& At(int row) { return m_rows[static_cast<std::size_t>(row - 1)]; }
     void Changed(int row);
-    void AllChanged();
     void SetMark(int row, ReelMark mark, bool on);
 
     std::vector<ReelRow> m_rows;
@@ -116,5 +115,4 @@ private:
     double m_minimumBarrel = 0;
     WindingKind m_weighedWinding = WindingKind::Nested;
     std::vector<bool> m_changed; // by row, 1 first
-    bool m_allChanged = false;
 };

@@ -152,6 +152,7 @@ void TfrmRavlen::CreateControls() {
         label->setFocusPolicy(Qt::NoFocus);
 
     m_inputs = std::make_unique<TopBarInputs>(*edWJ, *edDZ, *edCD);
+    m_view = std::make_unique<ReelTableView>(*AdvGrid);
 
     AdvGrid->SetColCount(Count);
     AdvGrid->SetRowCount(2);
@@ -302,6 +303,7 @@ void TfrmRavlen::LoadReelGrid() {
     grid.SetRowCount(2);
     grid.ClearRows(1, 1);
     grid.SetRow(1);
+    m_view->Forget();
 
     QString units[Count];
     for (int col = Key; col < Count; ++col)

@@ -22,6 +22,7 @@ class QPushButton;
 class QRadioButton;
 class QToolButton;
 class ReelGridMenu;
+class ReelTableView;
 class ShadedPanel;
 class StatusPanels;
 class TfrmData;
@@ -147,6 +148,7 @@ private:
     TfrmData& m_data;
     QString m_exeDir;
     ReelTable m_table;
+    std::unique_ptr<ReelTableView> m_view; // the table in the grid
     QString m_exportFolder;
 
     ShadedPanel* AdvPanel1 = nullptr; // top bar

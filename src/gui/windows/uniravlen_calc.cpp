@@ -58,7 +58,7 @@ void TfrmRavlen::ShowRun(const CalculationRun& run, std::optional<double> cableW
 }
 
 void TfrmRavlen::ShowTable() {
-    ShowTableRows(*AdvGrid, m_table);
+    m_view->Show(m_table);
     const std::optional<ReelTable::Run>& run = m_table.ShownRun();
     if (run)
         lbMinNJ->setText(QStringLiteral("最小内胆直径: ") +
