@@ -136,6 +136,10 @@ void TestCalculation::diameterRefused_data() {
                                                           << "电缆外径录入错误！";
     QTest::newRow("exponent too long") << "1e5000"
                                        << "电缆外径录入错误！";
+    QTest::newRow("below zero") << "-40"
+                                << "电缆外径录入错误！";
+    QTest::newRow("below zero, in exponent form") << " -4e1 "
+                                                  << "电缆外径录入错误！";
 }
 
 void TestCalculation::diameterRefused() {

@@ -220,15 +220,16 @@ void TestEditor::addReelValuesConverted_data() {
         << QChar(u'.') << QStringList{"φ", " 1200 ", "600", "700", "50", "0.95"}
         << QVariantList{"φ", 1200.0, 600.0, 700.0, 50.0, 0.95, "0"};
     QTest::newRow("exponent and lone separator forms")
-        << QChar(u'.') << QStringList{"钢盘", "1e3", ".5", "5.", "+.e1", "-0.5"}
-        << QVariantList{"钢盘", 1000.0, 0.5, 5.0, 0.0, -0.5, "0"};
+        << QChar(u'.') << QStringList{"钢盘", "1e3", ".5", "5.", "+.e1", "9.5e-1"}
+        << QVariantList{"钢盘", 1000.0, 0.5, 5.0, 0.0, 0.95, "0"};
     QTest::newRow("comma separator") << QChar(u',') << QStringList{"φ12,5", "12,5", "6", "7", "0,5", "0,95"}
                                      << QVariantList{"φ12,5", 12.5, 6.0, 7.0, 0.5, 0.95, "0"};
-    QTest::newRow("zero and negative accepted") << QChar(u'.') << QStringList{"x", "0", "-600", "700", "0", "2"}
-                                                << QVariantList{"x", 0.0, -600.0, 700.0, 0.0, 2.0, "0"};
+    QTest::newRow("a barrel of zero, no margin, all the width")
+        << QChar(u'.') << QStringList{"x", "100", "0", "700", "0", "1"}
+        << QVariantList{"x", 100.0, 0.0, 700.0, 0.0, 1.0, "0"};
     QTest::newRow("quotes and backslashes as typed")
-        << QChar(u'.') << QStringList{"φ12'00 \"B\" C:\\", "1", "2", "3", "4", "5"}
-        << QVariantList{"φ12'00 \"B\" C:\\", 1.0, 2.0, 3.0, 4.0, 5.0, "0"};
+        << QChar(u'.') << QStringList{"φ12'00 \"B\" C:\\", "10", "2", "3", "3", "0.5"}
+        << QVariantList{"φ12'00 \"B\" C:\\", 10.0, 2.0, 3.0, 3.0, 0.5, "0"};
 }
 
 void TestEditor::addReelValuesConverted() {
@@ -280,6 +281,28 @@ void TestEditor::saveRefused_data() {
                                        << "请录入宽度系数！";
     QTest::newRow("coefficient percent") << 5 << "95%"
                                          << "宽度系数录入错误！";
+    // numbers that would wind to figures that look real (1200 / 600 / 700 / 50 / 0.95 else)
+    QTest::newRow("flange zero") << 1 << "0"
+                                 << "线盘直径录入错误！";
+    QTest::newRow("barrel as large as the flange") << 2 << "1200"
+                                                   << "内胆直径录入错误！";
+    QTest::newRow("barrel larger than the flange") << 2 << "1300"
+                                                   << "内胆直径录入错误！";
+    QTest::newRow("barrel below zero") << 2 << "-600"
+                                       << "内胆直径录入错误！";
+    QTest::newRow("width zero") << 3 << "0"
+                                << "内胆宽度录入错误！";
+    QTest::newRow("width below zero") << 3 << "-700"
+                                      << "内胆宽度录入错误！";
+    // (1200 - 600) / 2 = 300 mm between barrel and flange rim
+    QTest::newRow("margin that leaves no room") << 4 << "300"
+                                                << "装盘余量录入错误！";
+    QTest::newRow("margin below zero") << 4 << "-5"
+                                       << "装盘余量录入错误！";
+    QTest::newRow("coefficient zero") << 5 << "0"
+                                      << "宽度系数录入错误！";
+    QTest::newRow("coefficient above the whole width") << 5 << "1.05"
+                                                       << "宽度系数录入错误！";
 }
 
 void TestEditor::saveRefused() {

@@ -594,16 +594,23 @@ void TestReliability::reelValuesAtTheEdges() {
     CatalogueFixture fixture;
     MainWindowHarness h(fixture);
     QVERIFY(h.Start());
-    ModalDriver add([&](QDialog& dialog) { PasteAndSave(dialog, {"edge", "1200", "600", text, "50", "0.95"}); });
+    // in the tare, which takes any number from zero up
+    ModalDriver add([&](QDialog& dialog) {
+        EditorDriver::Paste(dialog, {"edge", "1200", "600", "700", "50", "0.95"});
+        FieldOf(dialog, "edPZ").setText(text);
+        QTest::mouseClick(&ButtonOf(dialog, "Button1"), Qt::LeftButton);
+        if (dialog.isVisible())
+            QTest::mouseClick(&ButtonOf(dialog, "Button2"), Qt::LeftButton);
+    });
     h.window->btnnewpanClick();
     QVERIFY(add.Ran());
     if (!accepted) {
-        QCOMPARE(h.notices.Notices(), QStringList{QStringLiteral("内胆宽度录入错误！")});
+        QCOMPARE(h.notices.Notices(), QStringList{QStringLiteral("线盘皮重录入错误！")});
         QCOMPARE(fixture.ReelCount(), 0);
         return;
     }
     QVERIFY(h.notices.All().isEmpty());
-    const double read = fixture.ReadReel(fixture.Keys().first()).value("FKD").toDouble();
+    const double read = fixture.ReadReel(fixture.Keys().first()).value("FPZ").toDouble();
     QCOMPARE(read, stored);
     QCOMPARE(std::signbit(read), std::signbit(stored)); // QCOMPARE takes -0 for 0
 }

@@ -392,8 +392,8 @@ void TestRun::choiceByRatedLoad_data() {
     QTest::newRow("a load equal to the rating is carried") << "300" << 2000.0 << none << "φ1200" << nothing;
     // 300 m × 2001 kg/km = 600.3 kg
     QTest::newRow("just over the rating: the next reel") << "300" << 2001.0 << none << "φ1400" << nothing;
-    // 150 m × 100000 kg/km = 15000 kg
-    QTest::newRow("an unknown rating never turns a reel away") << "150" << 100000.0 << none << "φ1000" << nothing;
+    // φ1000 would do, but the check cannot know what it is rated for
+    QTest::newRow("an unknown rating is passed over") << "150" << 1.0 << none << "φ1200" << nothing;
     // 400 m × 10000 kg/km = 4000 kg
     QTest::newRow("no reel carries it") << "400" << 10000.0 << none << "" << load;
     QTest::newRow("both checks: each reel must pass both") << "300" << 2000.0 << above600 << "φ1400" << nothing;
@@ -440,52 +440,81 @@ void TestRun::choiceByRatedLoad() {
 // fail checks that are not all the same one.
 void TestRun::whyNoneIsChosen_data() {
     QTest::addColumn<QString>("length");
-    QTest::addColumn<double>("kgPerKm");
+    QTest::addColumn<double>("kgPerKm"); // -1: no load check
     QTest::addColumn<int>("bending");
+    QTest::addColumn<QStringList>("more"); // reels beside the two
     QTest::addColumn<int>("refusal");
-    QTest::addColumn<bool>("bendingFailed"); // among the checks that turned reels away
-    QTest::addColumn<bool>("loadFailed");
-    // nested for 40 mm: φ1200 307 m (barrel 600 mm, rated 2000 kg), φ1400 441 m (barrel 710 mm, rated 300 kg)
+    QTest::addColumn<QList<int>>("failed"); // the checks that turned reels away
+    // nested for 40 mm: φ1200 307 m (barrel 600 mm, rated 2000 kg), φ1400 441 m (barrel 710 mm, rated 300 kg);
+    // φ1600 726 m (barrel 800 mm, rating unknown); φ620 19 m by its figures, but not one whole layer
+    // (620 - 540 - 2 × 10) / 80 = 0.75
     using Refusal = ReelChoice::Refusal;
     const int above600 = int(CableKind::SingleCoreUnarmoured);
     const int above800 = int(CableKind::SingleCoreArmoured);
+    const int bend = int(ReelCheck::BendingRule);
+    const int load = int(ReelCheck::RatedLoad);
+    const int unknown = int(ReelCheck::RatingKnown);
+    const QStringList none;
     QTest::newRow("nothing holds it, both checks")
-        << "1000" << 1.0 << above800 << int(Refusal::NothingHolds) << false << false;
+        << "1000" << 1.0 << above800 << none << int(Refusal::NothingHolds) << QList<int>();
     QTest::newRow("every reel too small a barrel")
-        << "300" << 1.0 << above800 << int(Refusal::BendingRule) << true << false;
+        << "300" << 1.0 << above800 << none << int(Refusal::BendingRule) << QList<int>{bend};
     // 300 m × 10000 kg/km = 3000 kg
-    QTest::newRow("every reel rated too low") << "300" << 10000.0 << -1 << int(Refusal::RatedLoad) << false << true;
+    QTest::newRow("every reel rated too low")
+        << "300" << 10000.0 << -1 << none << int(Refusal::RatedLoad) << QList<int>{load};
     // 300 m × 2000 kg/km = 600 kg: φ1200 may not bend it, φ1400 may not carry it
-    QTest::newRow("one fails each check") << "300" << 2000.0 << above600 << int(Refusal::Several) << true << true;
-    QTest::newRow("every reel fails both") << "300" << 10000.0 << above800 << int(Refusal::Several) << true << true;
+    QTest::newRow("one fails each check")
+        << "300" << 2000.0 << above600 << none << int(Refusal::Several) << QList<int>{bend, load};
+    QTest::newRow("every reel fails both")
+        << "300" << 10000.0 << above800 << none << int(Refusal::Several) << QList<int>{bend, load};
+    QTest::newRow("the only reel that holds it, its rating unknown")
+        << "700" << 1.0 << -1 << QStringList{"φ1600"} << int(Refusal::RatingUnknown) << QList<int>{unknown};
+    QTest::newRow("a rating unknown, the rest too low")
+        << "300" << 10000.0 << -1 << QStringList{"φ1600"} << int(Refusal::Several) << QList<int>{load, unknown};
+    QTest::newRow("no whole layer holds nothing, whatever its figures")
+        << "5" << -1.0 << -1 << QStringList{"φ620"} << int(Refusal::None) << QList<int>();
+    QTest::newRow("no whole layer, and nothing else holds it")
+        << "500" << 1.0 << -1 << QStringList{"φ620"} << int(Refusal::NothingHolds) << QList<int>();
 }
 
 void TestRun::whyNoneIsChosen() {
     QFETCH(QString, length);
     QFETCH(double, kgPerKm);
     QFETCH(int, bending);
+    QFETCH(QStringList, more);
     QFETCH(int, refusal);
-    QFETCH(bool, bendingFailed);
-    QFETCH(bool, loadFailed);
+    QFETCH(QList<int>, failed);
     CatalogueFixture fixture;
-    const qint64 small = fixture.AddReel(QStringLiteral("φ1200"), 1200, 600, 700, 50, 0.95);
-    const qint64 large = fixture.AddReel(QStringLiteral("φ1400"), 1400, 710, 750, 60, 0.95);
-    fixture.Exec(QStringLiteral("update t_ravlen set FZZ=2000 where FItemID=%1").arg(small));
-    fixture.Exec(QStringLiteral("update t_ravlen set FZZ=300 where FItemID=%1").arg(large));
+    QList<qint64> keys{fixture.AddReel(KeptValues(QStringLiteral("φ1200"), 1200, 600, 700, 50, 0.95, 85, 2000)),
+                       fixture.AddReel(KeptValues(QStringLiteral("φ1400"), 1400, 710, 750, 60, 0.95, 125, 300))};
+    if (more.contains(QStringLiteral("φ1600")))
+        keys << fixture.AddReel(KeptValues(QStringLiteral("φ1600"), 1600, 800, 900, 60, 0.95));
+    if (more.contains(QStringLiteral("φ620"))) {
+        // first: were it taken, it would be the shortest
+        keys.prepend(fixture.AddReel(KeptValues(QStringLiteral("φ620"), 620, 540, 600, 10, 0.95, 20, 1000)));
+    }
     TfrmData data;
     Open(data, fixture);
     CalculationRun run(data.Store(), QStringLiteral("40"), u'.');
-    run.Wind(Listed({small, large}));
+    run.Wind(Listed(keys));
     ReelSelection selection(data.Store(), run, WindingKind::Nested);
-    selection.KeepToRatedLoad(kgPerKm);
+    if (kgPerKm >= 0)
+        selection.KeepToRatedLoad(kgPerKm);
     if (bending >= 0)
         selection.KeepToBendingRule(CableKind(bending));
     const std::optional<ReelChoice> choice = selection.ChooseAndFinish(length);
     QVERIFY(choice.has_value());
-    QCOMPARE(choice->key, qint64(0));
     QCOMPARE(int(choice->refusal), refusal);
-    QCOMPARE(choice->failed.Contains(ReelCheck::BendingRule), bendingFailed);
-    QCOMPARE(choice->failed.Contains(ReelCheck::RatedLoad), loadFailed);
+    if (refusal == int(ReelChoice::Refusal::None)) // chosen: the shortest reel with a whole layer, φ1200
+        QCOMPARE(choice->key, keys[more.contains(QStringLiteral("φ620")) ? 1 : 0]);
+    else
+        QCOMPARE(choice->key, qint64(0));
+    QList<int> turnedAway;
+    for (ReelCheck check : {ReelCheck::BendingRule, ReelCheck::RatedLoad, ReelCheck::RatingKnown}) {
+        if (choice->failed.Contains(check))
+            turnedAway << int(check);
+    }
+    QCOMPARE(turnedAway, failed);
 }
 
 // A full reel's weight for the winding checked: the cable's weight for the

@@ -62,6 +62,8 @@ private slots:
     }
     void smallestReelThatHolds_data();
     void smallestReelThatHolds();
+    void aReelWithoutAWholeLayerIsNeverChosen_data();
+    void aReelWithoutAWholeLayerIsNeverChosen();
     void highlightPainted();
     void secondSelectionReplacesFirst();
     void emptyCatalogue();
@@ -148,6 +150,38 @@ void TestSelection::onServerAClickCostsItsRunsTwoRoundTrips() {
                                            Pinned::kServerStoreRunFigures, Pinned::kServerCommit}));
 }
 
+// A reel that cannot take one whole layer of the cable (φ620 for 40 mm:
+// (620 - 540 - 2 × 10) / 80 = 0.75 layers) shows the figures it is worked out
+// to, 0 layers and 19 m, but never holds a cable.
+void TestSelection::aReelWithoutAWholeLayerIsNeverChosen_data() {
+    QTest::addColumn<bool>("conservative");
+    QTest::addColumn<QString>("length");
+    QTest::addColumn<bool>("withOthers");
+    QTest::addColumn<int>("row"); // 0: none, with the plain notice
+    QTest::newRow("nested: the next reel") << false << "5" << true << 3;
+    QTest::newRow("conservative: the next reel") << true << "19" << true << 3;
+    QTest::newRow("alone: none, and the plain notice") << false << "5" << false << 0;
+}
+
+void TestSelection::aReelWithoutAWholeLayerIsNeverChosen() {
+    QFETCH(bool, conservative);
+    QFETCH(QString, length);
+    QFETCH(bool, withOthers);
+    QFETCH(int, row);
+    CatalogueFixture fixture;
+    fixture.AddReel(QStringLiteral("φ620"), 620, 540, 600, 10, 0.95);
+    if (withOthers) {
+        fixture.AddReel(QStringLiteral("φ1400"), 1400, 710, 750, 60, 0.95);
+        fixture.AddReel(QStringLiteral("φ1000"), 1000, 500, 600, 50, 0.95);
+    }
+    MainWindowHarness h(fixture);
+    QVERIFY(h.Start());
+    Run{h}.Select(QStringLiteral("40"), length, conservative);
+    QCOMPARE(h.RowTexts(1).mid(8, 4), (QStringList{"0", "14", "19m", "19m"}));
+    QCOMPARE(h.notices.Notices(), row == 0 ? QStringList{kNoReel} : QStringList());
+    QCOMPARE(HighlightedRows(*h.window), row == 0 ? QList<int>() : QList<int>{row});
+}
+
 void TestSelection::smallestReelThatHolds_data() {
     QTest::addColumn<bool>("conservative");
     QTest::addColumn<QString>("length");
@@ -157,7 +191,6 @@ void TestSelection::smallestReelThatHolds_data() {
     QTest::newRow("nested: the largest") << false << "726" << 3;
     QTest::newRow("nested: longer than every reel") << false << "727" << 0;
     QTest::newRow("nested: zero takes the smallest") << false << "0" << 4;
-    QTest::newRow("nested: negative length") << false << "-5" << 4;
     QTest::newRow("nested: blanks around") << false << " 400 " << 1;
     QTest::newRow("conservative: equal length counts") << true << "277" << 2;
     QTest::newRow("conservative: the next larger") << true << "278" << 1;
@@ -274,6 +307,16 @@ void TestSelection::inputsRefused_data() {
                                          << "100m"
                                          << "电缆长度录入错误！"
                                          << "edCD";
+    // below zero: no reel is chosen for a length that cannot be
+    QTest::newRow("length below zero") << "40"
+                                       << "-5"
+                                       << "电缆长度录入错误！"
+                                       << "edCD";
+    // a cable below zero would wind to lengths that look real
+    QTest::newRow("diameter below zero") << "-40"
+                                         << "300"
+                                         << "电缆外径录入错误！"
+                                         << "edWJ";
     QTest::newRow("diameter is checked first") << ""
                                                << ""
                                                << "请录入电缆外径！"

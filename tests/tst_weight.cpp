@@ -87,6 +87,7 @@ private slots:
     void cableWeightRefused();
     void selectionWithTheLoadCheck_data();
     void selectionWithTheLoadCheck();
+    void onlyUnknownRatingsHoldIt();
     void weightsTakenAway();
     void sheetMarksEachKind_data();
     void sheetMarksEachKind();
@@ -191,10 +192,11 @@ void TestWeight::weightColumn_data() {
     // φ800:  91 m × 2500 kg/km = 227.5 kg → 228 kg, tare unknown, over 100 kg rated
     //        83 m × 2500 kg/km = 207.5 kg → 208 kg
     const QString unknownTare = QStringLiteral("皮重未知");
+    const QString unknownRating = QStringLiteral("额定载重未知");
     QTest::newRow("2500 kg/km") << "2500" << QStringList{"486kg", "853kg", "1228kg", "228kg"}
                                 << QStringList{"446kg", "778kg", "1115kg", "208kg"} << QList<int>{2, 4}
                                 << QList<int>{2, 4}
-                                << QStringList{"", "满盘电缆重量768kg超过额定载重600kg", "",
+                                << QStringList{unknownRating, "满盘电缆重量768kg超过额定载重600kg", "",
                                                "满盘电缆重量228kg超过额定载重100kg\n" + unknownTare};
     // φ1000: 172 m × 1.9 = 326.8 kg + 55.5 kg = 382.3 kg; 156 m: 296.4 + 55.5 = 351.9 kg
     // φ1200: 307 m × 1.9 = 583.3 kg (within 600 kg) + 85 kg = 668.3 kg; 277 m: 526.3 + 85 = 611.3 kg
@@ -202,7 +204,8 @@ void TestWeight::weightColumn_data() {
     // φ800:  91 m × 1.9 = 172.9 kg; 83 m: 157.7 kg, both over 100 kg
     QTest::newRow("1900 kg/km") << "1900" << QStringList{"382kg", "668kg", "963kg", "173kg"}
                                 << QStringList{"352kg", "611kg", "877kg", "158kg"} << QList<int>{4} << QList<int>{4}
-                                << QStringList{"", "", "", "满盘电缆重量173kg超过额定载重100kg\n" + unknownTare};
+                                << QStringList{unknownRating, "", "",
+                                               "满盘电缆重量173kg超过额定载重100kg\n" + unknownTare};
     QTest::newRow("no cable weight: the column stays empty")
         << "" << QStringList(4, QString()) << QStringList(4, QString()) << QList<int>() << QList<int>()
         << QStringList(4, QString());
@@ -243,6 +246,11 @@ void TestWeight::weightColumn() {
     };
     QCOMPARE(column(), nested);
     QCOMPARE(orange(), orangeNested);
+    // once the cable is weighed, φ1000's unknown rating shows as such, not as
+    // a reel within its rating
+    const bool weighed = !kgPerKm.isEmpty();
+    QCOMPARE(h.window->Table().Row(1).marks.Has(ReelMark::RatingUnknown), weighed);
+    QCOMPARE(h.Grid().CellColorTo(kWeightColumn, 1), weighed ? BgrColor(0x80FFFF) : QColor());
     QStringList hints;
     for (int row = 1; row <= 4; ++row)
         hints << h.Grid().CellHint(kWeightColumn, row);
@@ -326,10 +334,13 @@ void TestWeight::selectionWithTheLoadCheck_data() {
     QTest::newRow("unticked: the weight changes nothing")
         << false << false << "300"
         << "2001" << QList<int>{2} << QStringList() << "选用线盘: φ1200 (307m) 毛重 685kg";
-    // 170 m × 100000 kg/km: only φ1000, whose rating is unknown, is never turned away
-    QTest::newRow("an unknown rating") << true << false << "170"
-                                       << "100000" << QList<int>{1} << QStringList()
-                                       << "选用线盘: φ1000 (172m) 毛重 17056kg";
+    // 170 m × 1 kg/km: φ1000 would do, but its rating is unknown and the check cannot pass it
+    QTest::newRow("an unknown rating is not passed")
+        << true << false << "170"
+        << "1" << QList<int>{2} << QStringList() << "选用线盘: φ1200 (307m) 毛重 85kg";
+    QTest::newRow("unticked, an unknown rating is no matter")
+        << false << false << "170"
+        << "1" << QList<int>{1} << QStringList() << "选用线盘: φ1000 (172m) 毛重 56kg";
     // 400 m × 5000 kg/km = 2000 kg: φ1400 (441 m) is rated for 1900 kg
     QTest::newRow("no reel rated for it") << true << false << "400"
                                           << "5000" << QList<int>() << QStringList{noLoad} << none;
@@ -368,6 +379,24 @@ void TestWeight::selectionWithTheLoadCheck() {
     QVERIFY(h.notices.Errors().isEmpty());
     QCOMPARE(HighlightedRows(*h.window), chosen);
     QCOMPARE(h.window->findChild<StatusPanels*>(QStringLiteral("SB"))->Panels()[0].text, status);
+}
+
+// With the load check ticked, the reels that hold the cable are all of an
+// unknown rating: the notice says so and what to do, and nothing is chosen.
+void TestWeight::onlyUnknownRatingsHoldIt() {
+    CatalogueFixture fixture;
+    AddReels(fixture, {kPhi1200, KeptValues(QStringLiteral("φ1400"), 1400, 710, 750, 60, 0.95, 125)});
+    MainWindowHarness h(fixture);
+    QVERIFY(h.Start());
+    CheckBox(h, "chkZZ").setChecked(true);
+    h.Field("edWJ").setText(QStringLiteral("40"));
+    h.Field("edDZ").setText(QStringLiteral("1000"));
+    h.Field("edCD").setText(QStringLiteral("400")); // only φ1400 (441 m) holds it
+    h.window->btnCDSELECTClick();
+    QCOMPARE(h.notices.Notices(),
+             QStringList{QStringLiteral("能装下此电缆的线盘额定载重未知！\r"
+                                        "请在线盘参数中录入额定载重，或者取消“选盘时检查额定载重”。")});
+    QVERIFY(HighlightedRows(*h.window).isEmpty());
 }
 
 // The weights go along: the column in a CSV file as a number, its unit in

@@ -22,17 +22,21 @@ ReelChecks ReelSelection::Failed(const WoundReel& reel, double x, double minimum
     ReelChecks failed;
     if (m_bending && !PassesBendingRule(reel.reel.barrel, minimumBarrel))
         failed |= ReelCheck::BendingRule;
-    if (m_cableKgPerKm && WeighReel(reel, x, *m_cableKgPerKm).overloaded)
+    if (m_cableKgPerKm && !reel.ratedLoad)
+        failed |= ReelCheck::RatingKnown;
+    else if (m_cableKgPerKm && WeighReel(reel, x, *m_cableKgPerKm).overloaded)
         failed |= ReelCheck::RatedLoad;
     return failed;
 }
 
 ReelChoice ReelSelection::SelectReelForLength(double x) {
     const double minimum = m_bending ? MinimumBarrel(*m_bending, m_run.CableDiameter()) : 0;
-    // the reels of the run, and the checks each fails
+    // the reels of the run that take a whole layer, and the checks each fails
     std::map<qint64, ReelChecks> wound;
-    for (const WoundReel& reel : m_run.Wound())
-        wound.emplace(reel.key, Failed(reel, x, minimum));
+    for (const WoundReel& reel : m_run.Wound()) {
+        if (reel.layers >= 1)
+            wound.emplace(reel.key, Failed(reel, x, minimum));
+    }
 
     bool anyHolds = false;
     ReelChecks failedByAny;
@@ -63,6 +67,8 @@ ReelChoice ReelSelection::SelectReelForLength(double x) {
         choice.refusal = ReelChoice::Refusal::BendingRule;
     else if (failedByAll == ReelChecks(ReelCheck::RatedLoad))
         choice.refusal = ReelChoice::Refusal::RatedLoad;
+    else if (failedByAll == ReelChecks(ReelCheck::RatingKnown))
+        choice.refusal = ReelChoice::Refusal::RatingUnknown;
     else
         choice.refusal = ReelChoice::Refusal::Several;
     return choice;

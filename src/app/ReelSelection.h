@@ -11,6 +11,7 @@
 enum class ReelCheck : unsigned {
     BendingRule = 1u << 0, // the barrel may bend the cable
     RatedLoad = 1u << 1,   // the reel is rated to carry the cable's weight
+    RatingKnown = 1u << 2, // the load check knows what the reel is rated for
 };
 
 class ReelChecks {
@@ -46,6 +47,7 @@ struct ReelChoice {
         // reels hold it, and every one of them fails this one check
         BendingRule,
         RatedLoad,
+        RatingUnknown,
         Several, // reels hold it, and each fails one check or more: not all the same one
     };
 
@@ -69,12 +71,13 @@ public:
     // rule for this kind of cable.
     void KeepToBendingRule(CableKind kind);
     // Only reels rated to carry the cable's weight for the length asked for
-    // (a cable of kgPerKm kilograms a kilometre), or whose rated load is
-    // unknown.
+    // (a cable of kgPerKm kilograms a kilometre); a reel whose rated load is
+    // unknown cannot be checked, and is not chosen either.
     void KeepToRatedLoad(double kgPerKm);
 
     // The reel whose stored length is the smallest that is not less than x
-    // metres, or why there is none.
+    // metres, or why there is none. A reel that cannot take one whole layer
+    // of the cable holds nothing, whatever length it stored.
     ReelChoice SelectReelForLength(double x);
 
     // The choice for the length typed (a decimal number in the run's

@@ -9,7 +9,8 @@ using namespace ReelGridColumns;
 // The calculated figures' fill (light grey); the gradient end colours of
 // the selection: red for the chosen reel, and the plain ends it resets the
 // name (white) and length cells (the figures' grey) to; orange for a cell a
-// mark points at.
+// failing check points at (a barrel too small, a reel overloaded), light
+// yellow for a weight whose rating is not known.
 QColor FigureFill() {
     return BgrColor(0xEEEEEE);
 }
@@ -19,8 +20,8 @@ QColor ChosenEnd() {
 QColor PlainNameEnd() {
     return BgrColor(0xFFFFFF);
 }
-QColor MarkedEnd() {
-    return BgrColor(0x0080FF);
+QColor MarkedEnd(ReelMark mark) {
+    return mark == ReelMark::RatingUnknown ? BgrColor(0x80FFFF) : BgrColor(0x0080FF);
 }
 
 } // namespace
@@ -60,7 +61,7 @@ CellLook LookOf(int col, const RowMeaning& row) {
     }
     for (const CellMark& cell : kCellMarks) {
         if (cell.column == col && row.marks.Has(cell.mark))
-            look.end = MarkedEnd();
+            look.end = MarkedEnd(cell.mark);
     }
     return look;
 }

@@ -12,6 +12,7 @@ enum class ReelMark : unsigned {
     TooSmallBarrel = 1u << 0, // the barrel is not above the least the bending rule allows for the cable
     Overloaded = 1u << 1,     // the full reel's cable weighs more than the reel is rated to carry
     Chosen = 1u << 2,         // the reel the selection chose
+    RatingUnknown = 1u << 3,  // the full reel is weighed, but what the reel is rated to carry is not known
 };
 
 class ReelMarks {
@@ -43,4 +44,5 @@ struct CellMark {
 inline constexpr CellMark kCellMarks[] = {
     {ReelMark::TooSmallBarrel, ReelGridColumns::BarrelDiameter, u'*'},
     {ReelMark::Overloaded, ReelGridColumns::GrossWeight, u'!'},
+    {ReelMark::RatingUnknown, ReelGridColumns::GrossWeight, u'?'},
 };

@@ -19,6 +19,10 @@ QString UnknownTareText() {
     return QStringLiteral("皮重未知");
 }
 
+QString RatingUnknownText() {
+    return Caption(ReelField::RatedLoad) + QStringLiteral("未知");
+}
+
 QString WindingCaption(WindingKind winding) {
     return winding == WindingKind::Conservative ? QStringLiteral("【保守】") : QStringLiteral("【嵌入】");
 }
@@ -61,6 +65,9 @@ QString MarkLegend(const CellMark& mark, CableKind kind, const QString& minimum)
     case ReelMark::Overloaded:
         words = ReelGridColumns::Header(ReelGridColumns::GrossWeight) + QStringLiteral("超过") +
                 Caption(ReelField::RatedLoad);
+        break;
+    case ReelMark::RatingUnknown:
+        words = RatingUnknownText();
         break;
     case ReelMark::Chosen:
         break;

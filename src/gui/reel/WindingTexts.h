@@ -18,8 +18,9 @@ struct WeightCell {
 WeightCell WeightCellOf(long double kg, QChar separator);
 QString Kilograms(long double kg, QChar separator);
 
-// Said of a reel whose own weight is not known.
+// Said of a reel whose own weight is not known; of one whose rated load is not.
 QString UnknownTareText();
+QString RatingUnknownText();
 
 // The winding's name as the user chose it: "【保守】" or "【嵌入】".
 QString WindingCaption(WindingKind winding);

@@ -17,6 +17,8 @@ constexpr RefusalNotice kNotices[] = {
     {Refusal::NothingHolds, u"没有找到合适的电缆盘装载此电缆！\r请更新线盘参数或者增加新的线盘。"},
     {Refusal::BendingRule, u"没有满足弯曲半径要求的电缆盘可以装载此电缆！\r请选择其他电缆类型或者增加新的线盘。"},
     {Refusal::RatedLoad, u"没有额定载重足够的电缆盘可以装载此电缆！\r请减少电缆长度或者增加新的线盘。"},
+    {Refusal::RatingUnknown,
+     u"能装下此电缆的线盘额定载重未知！\r请在线盘参数中录入额定载重，或者取消“选盘时检查额定载重”。"},
     {Refusal::Several, u"能装下此电缆的线盘都不满足所选的检查要求（%1）！\r请取消其中一项检查，或者增加新的线盘。"},
 };
 
@@ -29,6 +31,7 @@ struct CheckName {
 constexpr CheckName kCheckNames[] = {
     {ReelCheck::BendingRule, u"弯曲半径"},
     {ReelCheck::RatedLoad, u"额定载重"},
+    {ReelCheck::RatingKnown, u"额定载重未知"},
 };
 
 } // namespace

@@ -100,6 +100,7 @@ void ReelTable::Weigh(WindingKind winding) {
         if (had || reel.weighing)
             Changed(row);
         SetMark(row, ReelMark::Overloaded, reel.weighing && reel.weighing->overloaded);
+        SetMark(row, ReelMark::RatingUnknown, reel.weighing && !reel.weighing->ratedLoad);
     }
 }
 

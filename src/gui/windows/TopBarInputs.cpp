@@ -17,13 +17,25 @@ void TopBarInputs::Refuse(QLineEdit& field, const QString& notice) {
     field.setFocus();
 }
 
+namespace {
+
+// A number typed that is below zero; a text that is no number is not.
+bool BelowZero(const QString& text) {
+    const auto value = ParseDecimal(text, RegionalSettings::DecimalSeparator());
+    return value && *value < 0;
+}
+
+} // namespace
+
 bool TopBarInputs::CheckDiameter() const {
     const QString diameter = TrimmedText(edWJ.text());
     if (diameter.isEmpty()) {
         Refuse(edWJ, QStringLiteral("请录入电缆外径！"));
         return false;
     }
-    if (!IsDecimalNumber(diameter, RegionalSettings::DecimalSeparator())) {
+    // a cable below zero would wind to lengths that look real (a diameter of
+    // 0 divides by zero, and is reported as that)
+    if (!IsDecimalNumber(diameter, RegionalSettings::DecimalSeparator()) || BelowZero(diameter)) {
         Refuse(edWJ, QStringLiteral("电缆外径录入错误！"));
         return false;
     }
@@ -52,7 +64,7 @@ bool TopBarInputs::CheckLength() const {
         Refuse(edCD, QStringLiteral("请录入电缆长度！"));
         return false;
     }
-    if (!IsDecimalNumber(length, RegionalSettings::DecimalSeparator())) {
+    if (!IsDecimalNumber(length, RegionalSettings::DecimalSeparator()) || BelowZero(length)) {
         Refuse(edCD, QStringLiteral("电缆长度录入错误！"));
         return false;
     }

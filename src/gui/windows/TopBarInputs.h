@@ -15,13 +15,13 @@ class TopBarInputs {
 public:
     TopBarInputs(QLineEdit& diameter, QLineEdit& cableWeight, QLineEdit& length);
 
-    // The diameter must be there and be a number.
+    // The diameter must be there and be a number, not below zero.
     bool CheckDiameter() const;
     // The cable's weight may be left empty (no weights); else it must be a
     // number, not negative. Refused: none; else the weight, or none inside
     // for an empty field. `required`: an empty field is refused as well.
     std::optional<std::optional<double>> CheckCableWeight(bool required = false) const;
-    // The length must be there and be a number.
+    // The length must be there and be a number, not below zero.
     bool CheckLength() const;
     // The length as typed, trimmed.
     QString Length() const;

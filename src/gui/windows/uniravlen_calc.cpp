@@ -99,6 +99,8 @@ QString TfrmRavlen::MarkHint(int col, int row) const {
             lines << QStringLiteral("满盘电缆重量") + Kilograms(reel.weighing->cable, separator) +
                          QStringLiteral("超过额定载重") + FormatGeneral(*reel.weighing->ratedLoad, separator) +
                          Unit(ReelField::RatedLoad);
+        if (reel.marks.Has(ReelMark::RatingUnknown))
+            lines << RatingUnknownText();
         if (!reel.weighing->tareKnown)
             lines << UnknownTareText();
         return lines.join(u'\n');

@@ -4,6 +4,7 @@
 #include "CheckedFloat.h"
 #include "DecimalNumber.h"
 #include "EditorDialogLayout.h"
+#include "GeneralFormat.h"
 #include "Notices.h"
 #include "ReelFieldTexts.h"
 #include "RegionalSettings.h"
@@ -34,6 +35,38 @@ QString Label(ReelField field) {
     return Caption(field) + u':';
 }
 
+// A field's initial text as the user reads and types it: a number with the
+// user's decimal separator (0,95 where the separator is a comma).
+QString InitialText(const EditorDialogLayout::Field& field) {
+    const QString text = Text(field.initialText);
+    if (field.check == EditorDialogLayout::Check::Text || text.isEmpty())
+        return text;
+    const auto value = ParseDecimal(text, u'.');
+    return value ? FormatGeneral(static_cast<double>(*value), RegionalSettings::DecimalSeparator()) : text;
+}
+
+// Whether a value a reel needs beyond being a number is as it must be, with
+// the values checked before it (the flange before the barrel, both before
+// the margin).
+bool Allowed(EditorDialogLayout::Rule rule, long double value, const ReelRecord& before) {
+    using EditorDialogLayout::Rule;
+    const long double flange = before[ReelField::Flange].number();
+    const long double barrel = before[ReelField::Barrel].number();
+    switch (rule) {
+    case Rule::None:
+        return true;
+    case Rule::Positive:
+        return value > 0;
+    case Rule::InsideFlange:
+        return value >= 0 && value < flange;
+    case Rule::LeavesRoom:
+        return value >= 0 && flange - barrel - 2 * value > 0;
+    case Rule::ShareOfWidth:
+        return value > 0 && value <= 1;
+    }
+    return true;
+}
+
 } // namespace
 
 Tfrmravlen_edit::Tfrmravlen_edit(TfrmData& data, QWidget* parent) : QDialog(parent), m_data(data) {
@@ -60,7 +93,7 @@ void Tfrmravlen_edit::CreateControls() {
     };
     for (int i = 0; i < kFieldCount; ++i) {
         const Field& field = kFields[i];
-        auto* edit = new QLineEdit(Text(field.initialText), this);
+        auto* edit = new QLineEdit(InitialText(field), this);
         edit->setObjectName(QString::fromLatin1(field.name));
         edit->setGeometry(kFieldX, FieldY(i), kFieldWidth, kFieldHeight);
         m_edits[static_cast<size_t>(i)] = edit;
@@ -173,7 +206,7 @@ void Tfrmravlen_edit::keyPressEvent(QKeyEvent* event) {
         QDialog::keyPressEvent(event);
 }
 
-std::optional<FieldValue> Tfrmravlen_edit::CheckedValue(int index) {
+std::optional<FieldValue> Tfrmravlen_edit::CheckedValue(int index, const ReelRecord& before) {
     using EditorDialogLayout::Check;
     const EditorDialogLayout::Field& field = EditorDialogLayout::kFields[index];
     const ReelFieldTexts& texts = TextsOf(field.field);
@@ -196,6 +229,8 @@ std::optional<FieldValue> Tfrmravlen_edit::CheckedValue(int index) {
         return refuse(texts.notANumberNotice);
     if (field.check == Check::Weight && *value < 0)
         return refuse(texts.notANumberNotice);
+    if (!Allowed(field.rule, static_cast<double>(*value), before))
+        return refuse(texts.notANumberNotice);
     return FieldValue(static_cast<double>(*value));
 }
 
@@ -206,7 +241,7 @@ void Tfrmravlen_edit::Button1Click() {
 void Tfrmravlen_edit::Save() {
     ReelRecord reel;
     for (int i = 0; i < EditorDialogLayout::kFieldCount; ++i) {
-        const auto value = CheckedValue(i);
+        const auto value = CheckedValue(i, reel);
         if (!value)
             return;
         reel[EditorDialogLayout::kFields[i].field] = *value;

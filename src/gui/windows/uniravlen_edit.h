@@ -2,6 +2,7 @@
 
 #include "EditorDialogLayout.h"
 #include "FieldValue.h"
+#include "ReelRecord.h"
 
 #include <QDialog>
 #include <QString>
@@ -48,9 +49,9 @@ private:
     void CreateControls();
     void Save();
     // The checked value of the field in the table's row `index` as it is
-    // stored (null for an unknown weight); empty when the field was refused
-    // (the user has been told).
-    std::optional<FieldValue> CheckedValue(int index);
+    // stored (null for an unknown weight), with the values checked before it;
+    // empty when the field was refused (the user has been told).
+    std::optional<FieldValue> CheckedValue(int index, const ReelRecord& before);
 
     TfrmData& m_data;
     bool m_shown = false;
