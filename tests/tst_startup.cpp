@@ -6,6 +6,7 @@
 #include "CatalogueFixture.h"
 #include "DecimalSeparatorGuard.h"
 #include "MainWindowHarness.h"
+#include "RecordingSystemLog.h"
 #include "ReelGridColumns.h"
 #include "RegionalSettings.h"
 #include "TestCleanup.h"
@@ -21,6 +22,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTranslator>
+
+#include <pwd.h>
+#include <unistd.h>
 
 class TestStartup : public QObject {
     Q_OBJECT
@@ -53,7 +57,8 @@ void TestStartup::startUpEnds_data() {
     QTest::addColumn<QString>("setup");
     QTest::addColumn<QString>("notice");
     QTest::newRow("no catalogue file") << "missing" << QStringLiteral("数据库文件丢失【coil.mdb】！");
-    QTest::newRow("damaged file") << "garbage" << QStringLiteral("数据库打开失败！");
+    QTest::newRow("damaged file") << "garbage"
+                                  << QStringLiteral("数据库打开失败！\r数据库文件【%1】已损坏，或不是线盘数据库");
     QTest::newRow("a folder named coil.mdb is no file") << "folder" << QStringLiteral("数据库文件丢失【coil.mdb】！");
 }
 
@@ -66,13 +71,23 @@ void TestStartup::startUpEnds() {
     else if (setup == QLatin1String("folder"))
         QVERIFY(QDir(fixture.Dir()).mkdir(QStringLiteral("coil.mdb")));
 
+    RecordingSystemLog log;
     MainWindowHarness h(fixture);
     QVERIFY(!h.Start());
+    if (notice.contains(QLatin1String("%1")))
+        notice = notice.arg(fixture.DbPath());
     QCOMPARE(h.notices.Notices(), QStringList{notice});
     QCOMPARE(h.notices.All().first().caption, QStringLiteral("Tolvane软件"));
     QVERIFY(h.notices.Errors().isEmpty());
     QVERIFY(!h.window->isVisible());
     QVERIFY(!QFileInfo(fixture.DbPath()).isFile() || setup != QLatin1String("missing"));
+    // the refusal in the system log too, with who met it and where
+    const passwd* user = getpwuid(geteuid());
+    QVERIFY(user);
+    QCOMPARE(log.Lines(),
+             QStringList{QStringLiteral("err 启动失败：%1 [用户 %2；线盘目录 数据库文件 %3]")
+                             .arg(notice.replace(u'\r', QStringLiteral(" / ")), QString::fromLocal8Bit(user->pw_name),
+                                  QDir(fixture.Dir()).canonicalPath() + QStringLiteral("/coil.mdb"))});
 }
 
 void TestStartup::tableMissingIsReportedAndProgramGoesOn() {

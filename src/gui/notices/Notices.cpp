@@ -3,6 +3,7 @@
 #include "ActionError.h"
 #include "AppIdentity.h"
 #include "ErrorReportText.h"
+#include "SystemLog.h"
 
 namespace {
 
@@ -31,7 +32,14 @@ bool AskYesNo(const QString& text) {
 }
 
 void ReportError(const QString& text) {
-    Presenter(text).ErrorReport(AppIdentity::kTitle, ErrorReportText(text));
+    const QString report = ErrorReportText(text);
+    SystemLog::Write(SystemLog::Fault::Error, report);
+    Presenter(text).ErrorReport(AppIdentity::kTitle, report);
+}
+
+void RefuseStart(const QString& text) {
+    SystemLog::Write(SystemLog::Fault::Refused, text);
+    MessageNotice(text);
 }
 
 void RunAction(const std::function<void()>& action) {
@@ -47,7 +55,9 @@ void RunAction(const std::function<void()>& action) {
             ReportError(error.text());
             return;
         } catch (const BusyError& error) {
-            MessageNotice(kBusyNotice + u'\r' + error.text());
+            const QString notice = kBusyNotice + u'\r' + error.text();
+            SystemLog::Write(SystemLog::Fault::Undone, notice);
+            MessageNotice(notice);
             return;
         } catch (const TwofoldError& error) {
             ReportError(error.first());

@@ -267,15 +267,21 @@ bool TfrmRavlen::FormShow() {
     case CatalogueOpening::Outcome::Opened:
         break;
     case CatalogueOpening::Outcome::FileMissing:
-        Notices::MessageNotice(QStringLiteral("数据库文件丢失【%1】！").arg(CatalogueFiles::kCatalogue));
+        Notices::RefuseStart(QStringLiteral("数据库文件丢失【%1】！").arg(CatalogueFiles::kCatalogue));
         return false;
     case CatalogueOpening::Outcome::FileFailed:
-        Notices::MessageNotice(QStringLiteral("数据库打开失败！"));
-        return false;
     case CatalogueOpening::Outcome::ServerFailed:
-        Notices::MessageNotice(QStringLiteral("数据库打开失败！\r") + opening.reason);
+        Notices::RefuseStart(QStringLiteral("数据库打开失败！\r") + opening.reason);
         return false;
     }
+    // while a statement waits for another user's lock, on the server or on
+    // the file, the pointer says so
+    m_data.SetWaitSignal([](bool waiting) {
+        if (waiting)
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QGuiApplication::restoreOverrideCursor();
+    });
     for (int col : {RowNumber, Key})
         AdvGrid->SetColWidth(col, kColumns[col].width);
     if (!m_data.Store().Fields().Contains(ReelField::RatedLoad)) {
@@ -290,14 +296,6 @@ bool TfrmRavlen::FormShow() {
 }
 
 void TfrmRavlen::ShowServerConnection() {
-    // while a statement waits on the server (for another user's lock, say),
-    // the pointer says so
-    m_data.Server().SetWaitSignal([](bool waiting) {
-        if (waiting)
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        else
-            QGuiApplication::restoreOverrideCursor();
-    });
     const QString encryption = m_data.Server().Encryption();
     SB->SetPanelText(2, encryption.isEmpty() ? QStringLiteral("服务器·未加密") : QStringLiteral("服务器·已加密"));
     SB->SetPanelToolTip(2, encryption.isEmpty()

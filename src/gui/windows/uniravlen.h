@@ -105,8 +105,8 @@ private:
     void SBClick();
     void CreateBendingControls();
     void FitKindBox();
-    // On a catalogue server: the busy cursor while a statement waits, and
-    // whether the connection is encrypted, in the status bar's last panel.
+    // On a catalogue server: whether the connection is encrypted, in the
+    // status bar's last panel.
     void ShowServerConnection();
     CableKind ChosenCableKind() const;
     WindingKind ChosenWinding() const;
