@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class ServerCatalogue;
@@ -63,6 +64,12 @@ public:
     // The connection to the server: for the window (its busy cursor, its
     // encryption), tests and measurements.
     ServerConnection& Server() { return m_serverConnection; }
+    // Told when a statement waits long for another user, on either store
+    // (the window's busy cursor).
+    void SetWaitSignal(const std::function<void(bool waiting)>& signal) {
+        CONN.SetWaitSignal(signal);
+        m_serverConnection.SetWaitSignal(signal);
+    }
 
     // The catalogue file looked for by OpenIn, and its connection text.
     const QString& DbPath() const { return m_dbPath; }

@@ -3,6 +3,7 @@
 #include "BendingRule.h"
 #include "CalculationRun.h"
 #include "ReelTable.h"
+#include "RememberedInputs.h"
 
 #include <QString>
 #include <QWidget>
@@ -91,18 +92,21 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void CreateControls();
+    // The inputs the user's settings keep from one session to the next.
+    RememberedInputs::Controls Inputs() const;
     void ArrangeControls();
     void SetTabOrder();
     void UpdateRadioTabStops();
     void SBClick();
     void CreateBendingControls();
     void FitKindBox();
-    // On a catalogue server: the busy cursor while a statement waits, and
-    // whether the connection is encrypted, in the status bar's last panel.
+    // On a catalogue server: whether the connection is encrypted, in the
+    // status bar's last panel.
     void ShowServerConnection();
     CableKind ChosenCableKind() const;
     WindingKind ChosenWinding() const;

@@ -69,6 +69,7 @@ void TfrmRavlen::ShowTable() {
 }
 
 bool TfrmRavlen::CalculateAllReels() {
+    RememberedInputs::Keep(Inputs());
     if (!m_inputs->CheckDiameter())
         return false;
     const auto cableWeight = m_inputs->CheckCableWeight();

@@ -59,6 +59,7 @@ void TfrmRavlen::btnCDSELECTClick() {
 
 void TfrmRavlen::SelectReel() {
     const QChar separator = RegionalSettings::DecimalSeparator();
+    RememberedInputs::Keep(Inputs());
     if (!m_inputs->CheckDiameter() || !m_inputs->CheckLength())
         return;
     const bool loadCheck = chkZZ->isEnabled() && chkZZ->isChecked();
