@@ -22,6 +22,7 @@
 #include "CellGrid.h"
 #include "FailOnNotice.h"
 #include "RavlenProgram.h"
+#include "ScratchSettings.h"
 
 #include <QApplication>
 #include <QDir>
@@ -96,6 +97,7 @@ int main(int argc, char* argv[]) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     RavlenProgram::PrepareApplication();
+    const ScratchSettings settings;
     const FailOnNotice noMessages; // nothing may interrupt a measured run
     QTemporaryDir scratch;
     const QString probe = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("startup_probe"));

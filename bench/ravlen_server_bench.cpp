@@ -30,6 +30,7 @@
 #include "DelayProxy.h"
 #include "FailOnNotice.h"
 #include "RavlenProgram.h"
+#include "ScratchSettings.h"
 
 #include <QApplication>
 #include <QDir>
@@ -289,8 +290,9 @@ int Repetitions(int reels, bool delayed) {
 const char* const kUsage =
     "usage: ravlen_server_bench [--delay-ms N]... [reels...]\n"
     "\n"
-    "Measures a calculation run and a selection (a 300 m cable, nested) of the program on a team catalogue\n"
-    "beside bare libpq doing the same reads and writes in the fewest round trips.\n"
+    "Measures a calculation run (a 40 mm cable) and a selection (41 mm, 300 m, nested) of the program on a\n"
+    "team catalogue, one after the other so that each changes every reel's figures, beside bare libpq doing\n"
+    "the same reads and writes in the fewest round trips.\n"
     "\n"
     "  --delay-ms N  over a site link of N ms each way (a proxy of its own on 127.0.0.1); 0 is the\n"
     "                server's socket, direct. May be given more than once. Without it: 0 and 10.\n"
@@ -328,6 +330,7 @@ int main(int argc, char* argv[]) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     RavlenProgram::PrepareApplication();
+    const ScratchSettings settings;
     const FailOnNotice noMessages; // nothing may interrupt a measured run
 
     QTemporaryDir scratch(QStringLiteral("/tmp/ravlen-bench-XXXXXX"));

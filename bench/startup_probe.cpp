@@ -6,6 +6,7 @@
 #include "CellGrid.h"
 #include "FailOnNotice.h"
 #include "RavlenProgram.h"
+#include "ScratchSettings.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -50,6 +51,7 @@ int main(int argc, char* argv[]) {
     if (argc < 2)
         return 2;
     RavlenProgram::PrepareApplication();
+    const ScratchSettings settings;
     const FailOnNotice noMessages;
     RavlenProgram program(QString::fromLocal8Bit(argv[1]));
     if (!program.Start())

@@ -2,7 +2,7 @@
 # there is no catalogue yet. A catalogue already there (one changed through
 # the program) is never replaced.
 #
-# In: RAVLEN_SAMPLE_CATALOGUE   the build's sample catalogue coil.mdb
+# In: RAVLEN_SAMPLE_CATALOGUE   the build's sample catalogue to install
 #     RAVLEN_PROGRAM_DIR        the program's folder (InstallLayout.cmake)
 
 set(catalogue "$ENV{DESTDIR}${RAVLEN_PROGRAM_DIR}/coil.mdb")
@@ -11,6 +11,6 @@ if(EXISTS "${catalogue}" OR IS_SYMLINK "${catalogue}")
 else()
     # A journal left without its catalogue would be played back into the new one.
     file(REMOVE "${catalogue}-journal")
-    file(INSTALL "${RAVLEN_SAMPLE_CATALOGUE}" DESTINATION "${RAVLEN_PROGRAM_DIR}"
+    file(INSTALL "${RAVLEN_SAMPLE_CATALOGUE}" DESTINATION "${RAVLEN_PROGRAM_DIR}" RENAME coil.mdb
          PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 endif()

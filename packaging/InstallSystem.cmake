@@ -3,9 +3,6 @@
 #
 # In: RAVLEN_PACKAGING_DIR   this folder
 #     RAVLEN_PROGRAM_DIR     the program's folder (InstallLayout.cmake)
-#     RAVLEN_SERVER_FILE     (environment, optional) a coil.server to install as
-#                            /etc/opt/ravlen/coil.server, for a plant's own
-#                            package; the DEB then lists it as a conffile
 
 # the command on the PATH, and the manual pages that man finds for it
 ravlen_install_link("${RAVLEN_PROGRAM_DIR}/ravlen" /usr/bin/ravlen)
@@ -17,6 +14,8 @@ file(READ "${RAVLEN_PACKAGING_DIR}/debian/copyright" copyright)
 ravlen_install_text(/usr/share/doc/ravlen/copyright "${copyright}")
 ravlen_install_gzip("${RAVLEN_PACKAGING_DIR}/changelog" /usr/share/doc/ravlen/changelog.gz)
 ravlen_install_gzip("${RAVLEN_PACKAGING_DIR}/debian/changelog" /usr/share/doc/ravlen/changelog.Debian.gz)
+# what an administrator must know at an upgrade; apt-listchanges shows it
+ravlen_install_gzip("${RAVLEN_PACKAGING_DIR}/debian/NEWS" /usr/share/doc/ravlen/NEWS.Debian.gz)
 file(READ "${RAVLEN_PACKAGING_DIR}/debian/lintian-overrides" overrides)
 ravlen_install_text(/usr/share/lintian/overrides/ravlen "${overrides}")
 
@@ -24,7 +23,3 @@ ravlen_install_text(/usr/share/lintian/overrides/ravlen "${overrides}")
 set(RAVLEN_SHARED_CATALOGUE /var/opt/ravlen/coil.mdb)
 set(RAVLEN_SERVER_SETTINGS /etc/opt/ravlen/coil.server)
 include("${RAVLEN_PACKAGING_DIR}/InstallCatalogueLink.cmake")
-if(NOT "$ENV{RAVLEN_SERVER_FILE}" STREQUAL "")
-    file(READ "$ENV{RAVLEN_SERVER_FILE}" settings)
-    ravlen_install_text("${RAVLEN_SERVER_SETTINGS}" "${settings}")
-endif()

@@ -6,7 +6,14 @@
 
 #include <QApplication>
 
+#include <cstring>
+
 int main(int argc, char* argv[]) {
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        // on a workstation's terminal, over ssh too: no display needed
+        QCoreApplication app(argc, argv);
+        return RavlenProgram::PrintVersion(QCoreApplication::applicationDirPath());
+    }
     QApplication app(argc, argv);
     RavlenProgram::PrepareApplication();
     MessageBoxPresenter messageBoxes;

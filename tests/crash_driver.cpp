@@ -7,6 +7,7 @@
 #include "CellGrid.h"
 #include "FailOnNotice.h"
 #include "RavlenProgram.h"
+#include "ScratchSettings.h"
 #include "uniravlen_edit.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@ int main(int argc, char* argv[]) {
     if (argc < 2)
         return 2;
     RavlenProgram::PrepareApplication();
+    const ScratchSettings settings;
     const FailOnNotice noMessages; // any message means the run went wrong before the kill
     RavlenProgram program(QString::fromLocal8Bit(argv[1]));
     if (!program.Start())

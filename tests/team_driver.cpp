@@ -17,6 +17,7 @@
 #include "Notices.h"
 #include "RavlenProgram.h"
 #include "ReelGridColumns.h"
+#include "ScratchSettings.h"
 #include "uniravlen_edit.h"
 
 #include <QApplication>
@@ -230,6 +231,7 @@ int main(int argc, char* argv[]) {
     if (argc < 5)
         return 2;
     RavlenProgram::PrepareApplication();
+    const ScratchSettings settings;
     SayingNotices notices;
     Notices::SetPresenter(&notices);
     RavlenProgram program(QString::fromLocal8Bit(argv[1]));

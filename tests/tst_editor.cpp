@@ -13,11 +13,14 @@
 #include "uniravlen_edit.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFrame>
 #include <QLabel>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
+
+#include <limits>
 
 namespace {
 
@@ -63,6 +66,8 @@ private slots:
     void dialogLayout();
     void tabOrderEnterAndEscape();
     void addReel();
+    void longTextsAreKeptWhole_data();
+    void longTextsAreKeptWhole();
     void offeredCoefficientIsSavedAsOffered_data();
     void offeredCoefficientIsSavedAsOffered();
     void addReelValuesConverted_data();
@@ -100,7 +105,7 @@ void TestEditor::dialogLayout() {
         QLineEdit& edit = FieldOf(dialog, field.name);
         QCOMPARE(edit.geometry(), field.rect);
         QCOMPARE(edit.text(), field.text);
-        QCOMPARE(edit.maxLength(), 32767); // no limit of our own
+        QCOMPARE(edit.maxLength(), std::numeric_limits<int>::max()); // no limit: nothing pasted is cut short
     }
     QVERIFY(!FieldOf(dialog, "edModel").isEnabled());
     QCOMPARE(FieldOf(dialog, "edModel").palette().color(QPalette::Disabled, QPalette::Base), QColor(192, 192, 192));
@@ -212,6 +217,47 @@ void TestEditor::addReel() {
             QVERIFY(h.Grid().Cell(col, row).isEmpty());
         QVERIFY(!h.Grid().CellColorTo(2, row).isValid());
     }
+}
+
+// A text longer than a line edit keeps by default (32,767 characters) is
+// neither cut when pasted nor when saved, and comes back whole.
+void TestEditor::longTextsAreKeptWhole_data() {
+    QTest::addColumn<int>("length");
+    QTest::newRow("40,000 characters") << 40000;
+    QTest::newRow("one past the default") << 32768;
+}
+
+void TestEditor::longTextsAreKeptWhole() {
+    QFETCH(int, length);
+    CatalogueFixture fixture;
+    MainWindowHarness h(fixture);
+    QVERIFY(h.Start());
+    QString name = QStringLiteral("φ1200 ");
+    while (name.size() < length)
+        name += QStringLiteral("钢木线盘");
+    name.truncate(length);
+    ModalDriver add([&](QDialog& dialog) {
+        QGuiApplication::clipboard()->setText(name);
+        QLineEdit& field = FieldOf(dialog, "edName");
+        field.selectAll();
+        field.paste();
+        for (const auto& [edit, text] : {std::pair{"edWJ", "1200"}, {"edNJ", "600"}, {"edKD", "700"}, {"edYL", "50"}})
+            FieldOf(dialog, edit).setText(QString::fromLatin1(text));
+        FieldOf(dialog, "edXS").setText(QStringLiteral("1"));
+        QTest::mouseClick(&ButtonOf(dialog, "Button1"), Qt::LeftButton);
+    });
+    ClickNew(h);
+    QVERIFY(add.Ran());
+    QVERIFY(h.notices.All().isEmpty());
+    QCOMPARE(fixture.ReadReel(fixture.Keys().value(0)).value("FName").toString(), name);
+    QString shown;
+    ModalDriver edit([&](QDialog& dialog) {
+        shown = FieldOf(dialog, "edName").text();
+        dialog.reject();
+    });
+    DoubleClickRow(h, 1);
+    QVERIFY(edit.Ran());
+    QCOMPARE(shown, name);
 }
 
 // A new reel offers its width coefficient in the user's own notation, and

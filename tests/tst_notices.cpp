@@ -6,6 +6,8 @@
 #include "ModalDriver.h"
 #include "Notices.h"
 #include "RecordingNotices.h"
+#include "RecordingSystemLog.h"
+#include "SystemLog.h"
 #include "TestCleanup.h"
 
 #include <QApplication>
@@ -14,6 +16,9 @@
 #include <QTest>
 
 #include <algorithm>
+
+#include <pwd.h>
+#include <unistd.h>
 
 namespace {
 
@@ -64,7 +69,12 @@ private slots:
     void questionEnterIsYes();
     void actionsRunAgainAfterAConflict_data();
     void actionsRunAgainAfterAConflict();
+    void actionHeldUpBeyondTheLimitIsANotice_data();
     void actionHeldUpBeyondTheLimitIsANotice();
+    void faultsGoToTheSystemLog_data();
+    void faultsGoToTheSystemLog();
+    void noPasswordInTheSystemLog_data();
+    void noPasswordInTheSystemLog();
     void recorderKeepsWhatWasNotRead_data();
     void recorderKeepsWhatWasNotRead();
     void driverFailsOnADialogAfterItsOwn();
@@ -186,20 +196,135 @@ void TestNotices::actionsRunAgainAfterAConflict() {
     QCOMPARE(notices.Errors(), QStringList{QStringLiteral("disk I/O error.")});
 }
 
-// Another user's lock held the action up beyond the limit: no fault and no
-// second try, but a notice asking the user to try again, with the store's
-// words on its second line.
+// Another user's lock held the action up beyond the limit, or the server cut
+// its statement off at the statement limit: no fault and no second try, but
+// a notice saying which, asking the user to try again, with the store's words
+// on its second line.
+void TestNotices::actionHeldUpBeyondTheLimitIsANotice_data() {
+    QTest::addColumn<bool>("cutOff"); // the statement limit, not a lock's
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("a lock held elsewhere")
+        << false << "其他用户正在修改线盘，请稍后再试。\rcanceling statement due to lock timeout";
+    QTest::newRow("the statement limit")
+        << true
+        << "服务器上的操作超过了语句时间限制（statement_timeout），已被中止，所做的修改已全部撤销。请稍后再试；"
+           "如果经常如此，请告知数据库管理员。\rcanceling statement due to statement timeout";
+}
+
 void TestNotices::actionHeldUpBeyondTheLimitIsANotice() {
+    QFETCH(bool, cutOff);
+    QFETCH(QString, notice);
     RecordingNotices notices;
     int ran = 0;
     Notices::RunAction([&] {
         ++ran;
+        if (cutOff)
+            throw StatementTimeoutError(QStringLiteral("canceling statement due to statement timeout"));
         throw BusyError(QStringLiteral("canceling statement due to lock timeout"));
     });
     QCOMPARE(ran, 1);
     QCOMPARE(notices.Errors(), QStringList());
-    QCOMPARE(notices.Notices(), QStringList{QStringLiteral(
-                                    "其他用户正在修改线盘，请稍后再试。\rcanceling statement due to lock timeout")});
+    QCOMPARE(notices.Notices(), QStringList{notice});
+}
+
+// What the user is shown as a fault goes to the system log as well, in one
+// line with the user's login and the catalogue: the general error report,
+// a refused start-up, an action undone by another user's lock or by the
+// statement limit. A notice about the user's own input, or a question, does
+// not.
+void TestNotices::faultsGoToTheSystemLog_data() {
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("error report") << "error"
+                                  << "err 错误报告：no such table: t_ravlen.";
+    QTest::newRow("refused start-up") << "refused"
+                                      << "err 启动失败：数据库打开失败！ / could not connect to server";
+    QTest::newRow("action undone by a lock limit")
+        << "busy"
+        << "warning 操作已撤销：其他用户正在修改线盘，请稍后再试。 / canceling statement due to lock timeout";
+    QTest::newRow("action undone by the statement limit")
+        << "timeout"
+        << "warning 操作已撤销：服务器上的操作超过了语句时间限制（statement_timeout），已被中止，所做的修改已全部撤销。"
+           "请稍后再试；如果经常如此，请告知数据库管理员。 / canceling statement due to statement timeout";
+    QTest::newRow("a mistyped number") << "input"
+                                       << "";
+    QTest::newRow("a number missing") << "missing"
+                                      << "";
+    QTest::newRow("a question") << "question"
+                                << "";
+}
+
+void TestNotices::faultsGoToTheSystemLog() {
+    QFETCH(QString, what);
+    QFETCH(QString, logged);
+    RecordingNotices notices;
+    RecordingSystemLog log;
+    SystemLog::SetCatalogue(QStringLiteral("数据库服务器 host=db.plant dbname=ravlen（/etc/opt/ravlen/coil.server）"));
+    if (what == QLatin1String("error")) {
+        Notices::RunAction([] { throw ActionError(QStringLiteral("no such table: t_ravlen")); });
+    } else if (what == QLatin1String("refused")) {
+        Notices::RefuseStart(QStringLiteral("数据库打开失败！\rcould not connect to server"));
+    } else if (what == QLatin1String("busy")) {
+        Notices::RunAction([] { throw BusyError(QStringLiteral("canceling statement due to lock timeout")); });
+    } else if (what == QLatin1String("timeout")) {
+        Notices::RunAction(
+            [] { throw StatementTimeoutError(QStringLiteral("canceling statement due to statement timeout")); });
+    } else if (what == QLatin1String("input")) {
+        Notices::MessageNotice(QStringLiteral("电缆外径录入错误！"));
+    } else if (what == QLatin1String("missing")) {
+        Notices::MessageNotice(QStringLiteral("请录入电缆外径！"));
+    } else {
+        notices.SetNextAnswer(false);
+        Notices::AskYesNo(QStringLiteral("确实要删除线缆【φ1200】吗？"));
+    }
+    QCOMPARE(notices.All().size(), 1);
+    notices.Clear();
+    if (logged.isEmpty()) {
+        QCOMPARE(log.Lines(), QStringList());
+        return;
+    }
+    const passwd* user = getpwuid(geteuid());
+    QVERIFY(user);
+    QCOMPARE(log.Lines(),
+             QStringList{logged + QStringLiteral(" [用户 %1；线盘目录 数据库服务器 host=db.plant dbname=ravlen"
+                                                 "（/etc/opt/ravlen/coil.server）]")
+                                      .arg(QString::fromLocal8Bit(user->pw_name))});
+    SystemLog::SetCatalogue({});
+}
+
+// The server's or libpq's words may quote a connection string back; a
+// password in it, in any of libpq's forms, never reaches the log.
+void TestNotices::noPasswordInTheSystemLog_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("masked");
+    QTest::newRow("keyword") << "missing \"=\" after \"x\" in \"host=db password=secret x\""
+                             << "missing \"=\" after \"x\" in \"host=db password=*** x\"";
+    QTest::newRow("quoted") << "host=db password='se cret' user=alice"
+                            << "host=db password=*** user=alice";
+    QTest::newRow("spaces around =") << "host=db password = secret"
+                                     << "host=db password = ***";
+    QTest::newRow("key password") << "sslpassword=secret host=db"
+                                  << "sslpassword=*** host=db";
+    QTest::newRow("capitals") << "PASSWORD=secret"
+                              << "PASSWORD=***";
+    QTest::newRow("URI") << "invalid URI: postgresql://alice:secret@db.plant/ravlen"
+                         << "invalid URI: postgresql://alice:***@db.plant/ravlen";
+    QTest::newRow("URI query") << "postgres://db.plant/ravlen?user=alice&password=secret&sslmode=require"
+                               << "postgres://db.plant/ravlen?user=alice&password=***&sslmode=require";
+    QTest::newRow("the program's own refusal") << "连接字符串中不得写入密码（password、sslpassword）"
+                                               << "连接字符串中不得写入密码（password、sslpassword）";
+    QTest::newRow("a URI without password") << "postgresql://alice@db.plant/ravlen"
+                                            << "postgresql://alice@db.plant/ravlen";
+}
+
+void TestNotices::noPasswordInTheSystemLog() {
+    QFETCH(QString, text);
+    QFETCH(QString, masked);
+    QCOMPARE(SystemLog::Masked(text), masked);
+    RecordingSystemLog log;
+    SystemLog::Write(SystemLog::Fault::Error, text);
+    QCOMPARE(log.Lines().size(), 1);
+    QVERIFY2(!log.Lines().first().contains(QLatin1String("secret")), qPrintable(log.Lines().first()));
 }
 
 // The test support's own promises: what a test did not read of the notices

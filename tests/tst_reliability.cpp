@@ -7,6 +7,7 @@
 #include "MainWindowHarness.h"
 #include "ModalDriver.h"
 #include "ReadOnlyFile.h"
+#include "RecordingSystemLog.h"
 #include "StatusPanels.h"
 #include "TestCleanup.h"
 
@@ -15,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
@@ -105,6 +107,45 @@ QString KilledWrite(const QString& path) {
     return {};
 }
 
+// Gives the catalogue file to a group this process is not in (only root may),
+// writable by that group, as a shared catalogue is to a user outside its
+// group. The group's name; empty when the file cannot be given to it.
+QString GiveToAnotherGroup(const QString& path) {
+    const group* other = getgrgid(65534);
+    if (!other || getegid() == 65534 || chown(QFile::encodeName(path).constData(), uid_t(-1), 65534) != 0 ||
+        !QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup |
+                                         QFile::ReadOther))
+        return {};
+    return QString::fromLocal8Bit(other->gr_name);
+}
+
+// Another program (sqlite3) holding the catalogue file with `lock` (a write
+// transaction, or the whole file) for `seconds`, then letting it go. Empty
+// when it holds it now, else why not.
+QString HoldLock(QProcess& holder, const QString& path, const QString& lock, int seconds) {
+    const QString sqlite = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    if (sqlite.isEmpty())
+        return QStringLiteral("sqlite3 is missing; scripts/test.sh installs it as root");
+    holder.start(sqlite, {path});
+    holder.write(QStringLiteral("%1;\n"
+                                "INSERT INTO t_ravlen (FName) VALUES ('held');\n"
+                                ".shell echo held\n"
+                                ".shell sleep %2\n"
+                                "ROLLBACK;\n")
+                     .arg(lock)
+                     .arg(seconds)
+                     .toUtf8());
+    holder.closeWriteChannel();
+    QElapsedTimer waiting;
+    waiting.start();
+    while (!holder.readAllStandardOutput().contains("held")) {
+        if (waiting.elapsed() > 10000 || holder.state() == QProcess::NotRunning)
+            return QStringLiteral("sqlite3 did not take the lock: ") + QString::fromUtf8(holder.readAllStandardError());
+        holder.waitForReadyRead(100);
+    }
+    return {};
+}
+
 } // namespace
 
 class TestReliability : public QObject {
@@ -116,6 +157,8 @@ private slots:
     void readOnlyForThisUser_data();
     void readOnlyForThisUser();
     void journalThatCannotBeDeleted();
+    void unfinishedWriteForNonMember_data();
+    void unfinishedWriteForNonMember();
     void lockedByAnotherProgram_data();
     void lockedByAnotherProgram();
     void damagedBeforeStartUp_data();
@@ -203,16 +246,13 @@ void TestReliability::readOnlyForThisUser() {
     QString expected =
         QStringLiteral("数据库文件【%1】对当前用户只读，无法保存修改。\r").arg(QFileInfo(path).canonicalFilePath());
     if (groupMayWrite) {
-        // a group this process is not in; only root may give a file to it
-        const group* other = getgrgid(65534);
-        if (!other || getegid() == 65534 || chown(QFile::encodeName(path).constData(), uid_t(-1), 65534) != 0)
+        const QString other = GiveToAnotherGroup(path);
+        if (other.isEmpty())
             QSKIP("the catalogue cannot be given to a group this process is not in");
-        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                                                QFile::WriteGroup | QFile::ReadOther));
         const passwd* user = getpwuid(geteuid());
         QVERIFY(user);
         expected += QStringLiteral("请管理员把您加入用户组 %1，然后您重新登录即可 (sudo adduser %2 %1)")
-                        .arg(QString::fromLocal8Bit(other->gr_name), QString::fromLocal8Bit(user->pw_name));
+                        .arg(other, QString::fromLocal8Bit(user->pw_name));
     } else {
         QVERIFY(
             QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
@@ -307,6 +347,66 @@ void TestReliability::journalThatCannotBeDeleted() {
     }
 }
 
+// A write another user's program left unfinished when it was killed, and
+// this user may not write the file (not in its group): SQLite must play the
+// journal back before the file can be read, which only a user who may write
+// it can. The start-up says so and who can, and the system log keeps it;
+// once such a user has started the program, it opens.
+void TestReliability::unfinishedWriteForNonMember_data() {
+    readOnlyForThisUser_data();
+}
+
+void TestReliability::unfinishedWriteForNonMember() {
+    QFETCH(bool, groupMayWrite);
+    CatalogueFixture fixture;
+    AddThreeReels(fixture);
+    const QString path = fixture.DbPath();
+    QString who = QStringLiteral("请有该文件写入权限的用户启动本程序，以完成这次写入，然后您再启动本程序即可");
+    if (groupMayWrite) {
+        const QString other = GiveToAnotherGroup(path);
+        if (other.isEmpty())
+            QSKIP("the catalogue cannot be given to a group this process is not in");
+        who = QStringLiteral("请用户组 %1 的成员启动本程序，以完成这次写入，然后您再启动本程序即可").arg(other);
+    }
+    const QString killed = KilledWrite(path);
+    if (!killed.isEmpty())
+        QSKIP(qPrintable(killed));
+    RecordingSystemLog log;
+    {
+        ReadOnlyFile readOnly(path);
+        if (!readOnly.Works())
+            QSKIP("this file system lets us write to the catalogue whatever we do");
+        MainWindowHarness h(fixture);
+        QVERIFY(!h.Start());
+        const QString reason =
+            QStringLiteral("数据库打开失败！\r数据库文件【%1】中有一次未完成的写入（写入时程序被中断），"
+                           "在它完成之前无法读取线盘目录。\r")
+                .arg(path) +
+            who;
+        QCOMPARE(h.notices.Notices(), QStringList{reason});
+        QCOMPARE(log.Lines().size(), 1);
+        QVERIFY2(log.Lines().first().startsWith(
+                     QStringLiteral("err 启动失败：数据库打开失败！ / 数据库文件【%1】中有一次未完成的写入").arg(path)),
+                 qPrintable(log.Lines().first()));
+        QVERIFY2(log.Lines().first().endsWith(
+                     QStringLiteral("；线盘目录 数据库文件 %1]").arg(QFileInfo(path).canonicalFilePath())),
+                 qPrintable(log.Lines().first()));
+    }
+    // a user who may write it plays the journal back, and everyone reads again
+    MainWindowHarness h(fixture);
+    QVERIFY(h.Start());
+    QVERIFY(h.notices.All().isEmpty());
+    QCOMPARE(h.Grid().RowCount(), 4);
+    const FileSnapshot after = FileSnapshot::Read(path);
+    QCOMPARE(after.integrity, QStringLiteral("ok"));
+    QCOMPARE(after.reels.size(), 3);
+}
+
+// Another program holds the catalogue file far longer than the program waits
+// (10 s against 1.5): the action is undone, and the user is told in Chinese,
+// as on a server, to try again later; the pointer is busy while the program
+// waits, and the system log keeps what was undone. Once the other program
+// is through, the next run works.
 void TestReliability::lockedByAnotherProgram_data() {
     QTest::addColumn<QString>("lock");
     QTest::newRow("another program writing") << "BEGIN IMMEDIATE";
@@ -320,26 +420,51 @@ void TestReliability::lockedByAnotherProgram() {
     const FileSnapshot before = FileSnapshot::Read(fixture.DbPath());
     MainWindowHarness h(fixture);
     QVERIFY(h.Start());
-    fixture.Exec(lock);
+    QList<int> cursors;
+    const CatalogueConnection::WaitSignal busyCursor = h.data.CONN.GetWaitSignal();
+    QVERIFY(busyCursor);
+    h.data.SetWaitSignal([&](bool waiting) {
+        busyCursor(waiting);
+        cursors << (QGuiApplication::overrideCursor() ? int(QGuiApplication::overrideCursor()->shape()) : -1);
+    });
+    RecordingSystemLog log;
+    QProcess holder;
+    QElapsedTimer held;
+    held.start();
+    const QString holding = HoldLock(holder, fixture.DbPath(), lock, 10);
+    if (!holding.isEmpty())
+        QSKIP(qPrintable(holding));
 
     h.Field("edWJ").setText(QStringLiteral("40"));
     QElapsedTimer clock;
     clock.start();
     h.window->btnCALCClick();
     const qint64 waited = clock.elapsed();
-    QCOMPARE(h.notices.Errors(), QStringList{QStringLiteral("database is locked.")});
-    // it waited for the other program before giving up (a wait without end
-    // would be caught by the test's own time limit)
+    const QString notice =
+        QStringLiteral("其他用户正在修改线盘，请稍后再试。\r数据库文件【%1】正被其他程序使用，等待 1.5 秒后仍未释放")
+            .arg(fixture.DbPath());
+    QCOMPARE(h.notices.Notices(), QStringList{notice});
+    QVERIFY(h.notices.Errors().isEmpty());
+    // it waited for the other program before giving up, with the busy cursor
+    // from a quarter of a second on
     QVERIFY2(waited >= CatalogueConnection::kBusyTimeoutMs - 100, qPrintable(QString::number(waited)));
+    QCOMPARE(cursors, (QList<int>{int(Qt::WaitCursor), -1}));
+    QVERIFY(!QGuiApplication::overrideCursor());
     for (int row = 1; row <= 3; ++row)
         QVERIFY(h.Grid().Cell(8, row).isEmpty());
+    QCOMPARE(log.Lines().size(), 1);
+    QVERIFY2(log.Lines().first().startsWith(
+                 QStringLiteral("warning 操作已撤销：其他用户正在修改线盘，请稍后再试。 / 数据库文件【")),
+             qPrintable(log.Lines().first()));
+    QVERIFY(held.elapsed() < 9000); // all of this while the other program held the file
 
-    fixture.Exec(QStringLiteral("ROLLBACK"));
+    QVERIFY2(holder.waitForFinished(20000), "the other program did not let go");
     QCOMPARE(FileSnapshot::Read(fixture.DbPath()), before); // nothing half-written
     h.notices.Clear();
     h.window->btnCALCClick();
     QVERIFY(h.notices.All().isEmpty());
     QCOMPARE(h.Grid().Cell(11, 2), QStringLiteral("307m"));
+    QCOMPARE(log.Lines().size(), 1);
 }
 
 void TestReliability::damagedBeforeStartUp_data() {
@@ -372,7 +497,9 @@ void TestReliability::damagedBeforeStartUp() {
 
     MainWindowHarness h(fixture);
     QVERIFY(!h.Start());
-    QCOMPARE(h.notices.Notices(), QStringList{QStringLiteral("数据库打开失败！")});
+    QCOMPARE(h.notices.Notices(),
+             QStringList{
+                 QStringLiteral("数据库打开失败！\r数据库文件【%1】已损坏，或不是线盘数据库").arg(fixture.DbPath())});
 }
 
 void TestReliability::tableDroppedWhileRunning() {
@@ -399,14 +526,17 @@ void TestReliability::fileDeletedWhileRunning() {
     QVERIFY(h.Start());
     QVERIFY(QFile::remove(fixture.DbPath()));
 
+    const QString gone =
+        QStringLiteral("数据库文件【%1】已被删除或移走，无法保存修改。\r请关闭本程序，待管理员恢复线盘目录后再启动.")
+            .arg(fixture.DbPath());
     h.Field("edWJ").setText(QStringLiteral("40"));
     h.window->btnCALCClick();
-    QCOMPARE(h.notices.Errors(), QStringList{QStringLiteral("attempt to write a readonly database.")});
+    QCOMPARE(h.notices.Errors(), QStringList{gone});
     h.notices.Clear();
     h.notices.SetNextAnswer(true);
     h.window->btndelpanClick();
     QCOMPARE(h.notices.Questions(), QStringList{QStringLiteral("确实要删除线缆【φ1000】吗？")});
-    QCOMPARE(h.notices.Errors(), QStringList{QStringLiteral("attempt to write a readonly database.")});
+    QCOMPARE(h.notices.Errors(), QStringList{gone});
     QVERIFY(!QFile::exists(fixture.DbPath())); // nothing made in its place
 
     // the next start says the catalogue is missing

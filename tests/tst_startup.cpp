@@ -6,11 +6,14 @@
 #include "CatalogueFixture.h"
 #include "DecimalSeparatorGuard.h"
 #include "MainWindowHarness.h"
+#include "RecordingSystemLog.h"
 #include "ReelGridColumns.h"
 #include "RegionalSettings.h"
 #include "TestCleanup.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
@@ -19,6 +22,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTranslator>
+
+#include <pwd.h>
+#include <unistd.h>
 
 class TestStartup : public QObject {
     Q_OBJECT
@@ -42,6 +48,8 @@ private slots:
     void rowNumbersReadWhole_data();
     void rowNumbersReadWhole();
     void columnWidthsComeBack();
+    void inputsComeBack_data();
+    void inputsComeBack();
     void findReelAcrossTheList();
 };
 
@@ -49,7 +57,8 @@ void TestStartup::startUpEnds_data() {
     QTest::addColumn<QString>("setup");
     QTest::addColumn<QString>("notice");
     QTest::newRow("no catalogue file") << "missing" << QStringLiteral("数据库文件丢失【coil.mdb】！");
-    QTest::newRow("damaged file") << "garbage" << QStringLiteral("数据库打开失败！");
+    QTest::newRow("damaged file") << "garbage"
+                                  << QStringLiteral("数据库打开失败！\r数据库文件【%1】已损坏，或不是线盘数据库");
     QTest::newRow("a folder named coil.mdb is no file") << "folder" << QStringLiteral("数据库文件丢失【coil.mdb】！");
 }
 
@@ -62,13 +71,23 @@ void TestStartup::startUpEnds() {
     else if (setup == QLatin1String("folder"))
         QVERIFY(QDir(fixture.Dir()).mkdir(QStringLiteral("coil.mdb")));
 
+    RecordingSystemLog log;
     MainWindowHarness h(fixture);
     QVERIFY(!h.Start());
+    if (notice.contains(QLatin1String("%1")))
+        notice = notice.arg(fixture.DbPath());
     QCOMPARE(h.notices.Notices(), QStringList{notice});
     QCOMPARE(h.notices.All().first().caption, QStringLiteral("Tolvane软件"));
     QVERIFY(h.notices.Errors().isEmpty());
     QVERIFY(!h.window->isVisible());
     QVERIFY(!QFileInfo(fixture.DbPath()).isFile() || setup != QLatin1String("missing"));
+    // the refusal in the system log too, with who met it and where
+    const passwd* user = getpwuid(geteuid());
+    QVERIFY(user);
+    QCOMPARE(log.Lines(),
+             QStringList{QStringLiteral("err 启动失败：%1 [用户 %2；线盘目录 数据库文件 %3]")
+                             .arg(notice.replace(u'\r', QStringLiteral(" / ")), QString::fromLocal8Bit(user->pw_name),
+                                  QDir(fixture.Dir()).canonicalPath() + QStringLiteral("/coil.mdb"))});
 }
 
 void TestStartup::tableMissingIsReportedAndProgramGoesOn() {
@@ -323,6 +342,65 @@ void TestStartup::columnWidthsComeBack() {
     MainWindowHarness other(anotherUser);
     QVERIFY(other.Start());
     QCOMPARE(other.Grid().ColWidth(2), 71);
+}
+
+// What the user typed and chose for the cable comes back at the next start,
+// and nothing is calculated with it until asked; another user starts afresh.
+void TestStartup::inputsComeBack_data() {
+    QTest::addColumn<QString>("diameter");
+    QTest::addColumn<QString>("kgPerKm");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("conservative");
+    QTest::addColumn<bool>("bending");
+    QTest::addColumn<bool>("load");
+    QTest::newRow("all changed") << "40"
+                                 << "2000" << 3 << true << true << true;
+    QTest::newRow("as at first") << ""
+                                 << "" << 0 << false << false << false;
+    QTest::newRow("a text as typed, blanks and all") << " 4,5e1 "
+                                                     << "abc" << 1 << false << true << false;
+}
+
+void TestStartup::inputsComeBack() {
+    QFETCH(QString, diameter);
+    QFETCH(QString, kgPerKm);
+    QFETCH(int, kind);
+    QFETCH(bool, conservative);
+    QFETCH(bool, bending);
+    QFETCH(bool, load);
+    CatalogueFixture fixture;
+    fixture.AddReel(QStringLiteral("φ1200"), 1200, 600, 700, 50, 0.95);
+    {
+        MainWindowHarness h(fixture);
+        QVERIFY(h.Start());
+        h.Field("edWJ").setText(QStringLiteral("12"));
+        h.Field("edWJ").setText(diameter);
+        h.Field("edDZ").setText(kgPerKm);
+        h.window->findChild<QComboBox*>(QStringLiteral("cbLX"))->setCurrentIndex(kind);
+        h.Radio(conservative ? "rbbs" : "rbqr").setChecked(true);
+        h.window->findChild<QCheckBox*>(QStringLiteral("chkWQ"))->setChecked(bending);
+        h.window->findChild<QCheckBox*>(QStringLiteral("chkZZ"))->setChecked(load);
+        h.window->close();
+    }
+    MainWindowHarness again(fixture);
+    const QStringList& trace = again.TraceStatements();
+    QVERIFY(again.Start());
+    QCOMPARE(again.Field("edWJ").text(), diameter);
+    QCOMPARE(again.Field("edDZ").text(), kgPerKm);
+    QCOMPARE(again.window->findChild<QComboBox*>(QStringLiteral("cbLX"))->currentIndex(), kind);
+    QCOMPARE(again.Radio("rbbs").isChecked(), conservative);
+    QCOMPARE(again.Radio("rbqr").isChecked(), !conservative);
+    QCOMPARE(again.window->findChild<QCheckBox*>(QStringLiteral("chkWQ"))->isChecked(), bending);
+    QCOMPARE(again.window->findChild<QCheckBox*>(QStringLiteral("chkZZ"))->isChecked(), load);
+    // listed, not calculated: nothing stored, no run begun
+    QVERIFY2(trace.filter(QStringLiteral("update"), Qt::CaseInsensitive).isEmpty(), qPrintable(trace.join(u'\n')));
+    QVERIFY2(trace.filter(QStringLiteral("begin"), Qt::CaseInsensitive).isEmpty(), qPrintable(trace.join(u'\n')));
+    QVERIFY(again.Grid().Cell(8, 1).isEmpty());
+    CatalogueFixture anotherUser;
+    MainWindowHarness other(anotherUser);
+    QVERIFY(other.Start());
+    QVERIFY(other.Field("edWJ").text().isEmpty());
+    QVERIFY(other.Radio("rbqr").isChecked());
 }
 
 // Ctrl+F over 10,000 reels: the find field finds a reel far down the list,

@@ -8,6 +8,7 @@
 #include "CellGrid.h"
 #include "FailOnNotice.h"
 #include "RavlenProgram.h"
+#include "ScratchSettings.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -135,10 +136,13 @@ int main(int argc, char* argv[]) {
     QTemporaryDir scratch;
     if (!QFile::copy(QString::fromLocal8Bit(argv[1]), scratch.filePath(QStringLiteral("coil.mdb"))))
         qFatal("cannot copy the catalogue");
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, scratch.filePath(QStringLiteral("settings")));
     RavlenProgram::PrepareApplication();
     const FailOnNotice noMessages;
-    LongCatalogue(QString::fromLocal8Bit(argv[1]), out);
+    {
+        const ScratchSettings longCatalogueSettings; // its inputs are not the next window's
+        LongCatalogue(QString::fromLocal8Bit(argv[1]), out);
+    }
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, scratch.filePath(QStringLiteral("settings")));
     RavlenProgram program(scratch.path());
     if (!program.Start())
         return 1;

@@ -14,6 +14,8 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -59,17 +61,52 @@ QString ReadOnlyText(const QString& path) {
     return text;
 }
 
+// What a user is told who may not write the catalogue file while a write
+// that another user's killed program left unfinished is pending: SQLite
+// must play the journal back before anyone reads the file, and only a user
+// who may write it can.
+QString UnfinishedWriteText(const QString& path) {
+    const QFileInfo file(path);
+    QString text = QStringLiteral("数据库文件【%1】中有一次未完成的写入（写入时程序被中断），"
+                                  "在它完成之前无法读取线盘目录。\r")
+                       .arg(path);
+    if (file.permission(QFileDevice::WriteGroup) && !file.group().isEmpty())
+        text +=
+            QStringLiteral("请用户组 %1 的成员启动本程序，以完成这次写入，然后您再启动本程序即可").arg(file.group());
+    else
+        text += QStringLiteral("请有该文件写入权限的用户启动本程序，以完成这次写入，然后您再启动本程序即可");
+    return text;
+}
+
 } // namespace
 
 QString CatalogueConnection::ErrorText(sqlite3* handle) {
     if (!handle)
         return QStringLiteral("The catalogue is not open");
-    // Only a file opened read-only for want of permission; a file deleted or
-    // moved while open (SQLITE_READONLY_DBMOVED) and the like keep SQLite's words.
-    if (sqlite3_extended_errcode(handle) == SQLITE_READONLY && sqlite3_db_readonly(handle, "main") == 1) {
-        const char* path = sqlite3_db_filename(handle, "main");
-        if (path && *path)
-            return ReadOnlyText(QString::fromUtf8(path));
+    const char* name = sqlite3_db_filename(handle, "main");
+    const QString path = name ? QString::fromUtf8(name) : QString();
+    if (!path.isEmpty()) {
+        switch (sqlite3_extended_errcode(handle)) {
+        case SQLITE_READONLY:
+            // a file opened read-only for want of permission
+            if (sqlite3_db_readonly(handle, "main") == 1)
+                return ReadOnlyText(path);
+            break;
+        case SQLITE_READONLY_ROLLBACK:
+            return UnfinishedWriteText(path);
+        case SQLITE_READONLY_DBMOVED:
+            return QStringLiteral(
+                       "数据库文件【%1】已被删除或移走，无法保存修改。\r请关闭本程序，待管理员恢复线盘目录后再启动")
+                .arg(path);
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT:
+            return QStringLiteral("数据库文件【%1】已损坏，或不是线盘数据库").arg(path);
+        default:
+            if ((sqlite3_extended_errcode(handle) & 0xff) == SQLITE_BUSY)
+                return QStringLiteral("数据库文件【%1】正被其他程序使用，等待 %2 秒后仍未释放")
+                    .arg(path, QString::number(kBusyTimeoutMs / 1000.0));
+            break;
+        }
     }
     return QString::fromUtf8(sqlite3_errmsg(handle));
 }
@@ -86,6 +123,44 @@ CatalogueAccess CatalogueConnection::ReadOnlyAccess() const {
     access.who = path ? QString::fromUtf8(path) : QString();
     access.reason = ReadOnlyText(access.who);
     return access;
+}
+
+void CatalogueConnection::Fail() {
+    EndWait();
+    const QString text = ErrorText(m_handle);
+    if (m_handle && (sqlite3_extended_errcode(m_handle) & 0xff) == SQLITE_BUSY) {
+        // as on a server, an action that waited too long for another program
+        // is undone as a whole, and may simply be tried again later
+        if (!sqlite3_get_autocommit(m_handle))
+            sqlite3_exec(m_handle, "ROLLBACK", nullptr, nullptr, nullptr);
+        m_inTransaction = false;
+        throw BusyError(text);
+    }
+    throw ActionError(text);
+}
+
+int CatalogueConnection::OnBusy(void* connection, int attempt) {
+    // SQLite's own steps between tries, as its busy timeout takes them
+    static constexpr int kDelaysMs[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    auto& self = *static_cast<CatalogueConnection*>(connection);
+    if (attempt == 0)
+        self.m_waitClock.start();
+    const qint64 waited = self.m_waitClock.elapsed();
+    if (waited >= kBusyTimeoutMs)
+        return 0;
+    if (!self.m_waiting && waited >= kWaitSignalMs && self.m_waitSignal) {
+        self.m_waiting = true;
+        self.m_waitSignal(true);
+    }
+    const int step = kDelaysMs[std::min<size_t>(size_t(attempt), std::size(kDelaysMs) - 1)];
+    sqlite3_sleep(int(std::min<qint64>(step, kBusyTimeoutMs - waited)));
+    return 1;
+}
+
+void CatalogueConnection::StopWaiting() {
+    m_waiting = false;
+    if (m_waitSignal)
+        m_waitSignal(false);
 }
 
 CatalogueConnection::CatalogueConnection(QString connectionName) : m_name(std::move(connectionName)) {}
@@ -125,23 +200,26 @@ void CatalogueConnection::Open() {
     if (!db.isValid())
         throw ActionError(StoreText(db.lastError()));
     db.setDatabaseName(m_text);
-    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
     if (!db.open())
         throw ActionError(StoreText(db.lastError()));
-    // SQLite opens any file lazily; reading the schema proves it is a database.
-    QSqlQuery probe(db);
-    if (!probe.exec(QStringLiteral("select count(*) from sqlite_master")) || !probe.next()) {
-        const QString text = StoreText(probe.lastError());
-        probe.finish();
-        db.close();
-        throw ActionError(text);
-    }
     const QVariant handle = db.driver()->handle();
     if (qstrcmp(handle.typeName(), "sqlite3*") != 0 || !*static_cast<sqlite3* const*>(handle.constData())) {
         db.close();
         throw ActionError(QStringLiteral("The catalogue driver gives no SQLite handle"));
     }
-    m_handle = *static_cast<sqlite3* const*>(handle.constData());
+    sqlite3* opened = *static_cast<sqlite3* const*>(handle.constData());
+    // waiting for another program's lock, with the busy cursor once it is long
+    sqlite3_busy_handler(opened, &CatalogueConnection::OnBusy, this);
+    // SQLite opens any file lazily; reading the schema proves it is a database.
+    const int probed = sqlite3_exec(opened, "select count(*) from sqlite_master", nullptr, nullptr, nullptr);
+    EndWait();
+    if (probed != SQLITE_OK) {
+        const QString text = ErrorText(opened);
+        db.close();
+        throw ActionError(text);
+    }
+    m_handle = opened;
 }
 
 bool CatalogueConnection::IsOpen() const {
@@ -152,7 +230,8 @@ void CatalogueConnection::Execute(const char* sql) {
     if (!m_handle)
         throw ActionError(QStringLiteral("The catalogue is not open"));
     if (sqlite3_exec(m_handle, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-        throw ActionError(ErrorText(m_handle));
+        Fail();
+    EndWait();
 }
 
 void CatalogueConnection::BeginReadTransaction() {
@@ -170,7 +249,11 @@ void CatalogueConnection::BeginTransaction() {
 }
 
 bool CatalogueConnection::ExecuteTogether(const QList<QByteArray>& statements) {
-    if (!m_handle || sqlite3_exec(m_handle, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+    if (!m_handle)
+        return false;
+    const int began = sqlite3_exec(m_handle, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    EndWait();
+    if (began != SQLITE_OK)
         return false;
     for (const QByteArray& statement : statements) {
         if (sqlite3_exec(m_handle, statement.constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {

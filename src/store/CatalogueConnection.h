@@ -3,6 +3,7 @@
 #include "CatalogueStore.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -49,9 +50,17 @@ public:
     // one fails, or the file may not be written) none and false.
     bool ExecuteTogether(const QList<QByteArray>& statements);
 
-    // The store's words for the last error on `handle`; for a catalogue file
-    // this user may read but not write, a text that says what to do.
+    // The store's words for the last error on `handle`; for what a user of a
+    // shared catalogue file meets (a file this user may read but not write,
+    // a write another user's killed program left unfinished, a file another
+    // program holds, a file deleted while open), a text that says what is
+    // so and what to do.
     static QString ErrorText(sqlite3* handle);
+    // Raises the last error on the handle: BusyError when another program
+    // held the file longer than kBusyTimeoutMs (a transaction in progress is
+    // undone first, so nothing of the action stays, as on a server),
+    // ActionError with ErrorText otherwise.
+    [[noreturn]] void Fail();
 
     // Whether the open file may be written: SQLite opens one this user may
     // only read for reading alone. What such a file allows, with the text
@@ -74,8 +83,25 @@ public:
     // before it fails.
     static constexpr int kBusyTimeoutMs = 1500;
 
+    // Called with true once a statement has waited kWaitSignalMs for
+    // another program's lock on the file, and with false when the wait is
+    // over; the window shows a busy cursor meanwhile, as for a server.
+    using WaitSignal = std::function<void(bool waiting)>;
+    void SetWaitSignal(WaitSignal signal) { m_waitSignal = std::move(signal); }
+    const WaitSignal& GetWaitSignal() const { return m_waitSignal; }
+    static constexpr int kWaitSignalMs = 250;
+    // After every step of a statement: ends the wait the signal was told of.
+    void EndWait() {
+        if (m_waiting)
+            StopWaiting();
+    }
+
 private:
     void Execute(const char* sql);
+    // SQLite's busy handler: waits for another program's lock up to
+    // kBusyTimeoutMs, telling the wait signal once the wait is long.
+    static int OnBusy(void* connection, int attempt);
+    void StopWaiting();
 
     QString m_name;
     QString m_text;
@@ -83,4 +109,7 @@ private:
     Trace m_trace;
     sqlite3* m_handle = nullptr;
     std::function<void()> m_onClose;
+    WaitSignal m_waitSignal;
+    QElapsedTimer m_waitClock;
+    bool m_waiting = false;
 };

@@ -78,10 +78,8 @@ void CatalogueQuery::Bind(const char* placeholder, Value value) {
 }
 
 void CatalogueQuery::Fail() {
-    sqlite3* db = m_connection.Handle();
-    const QString text = CatalogueConnection::ErrorText(db);
     Close();
-    throw ActionError(text);
+    m_connection.Fail();
 }
 
 CatalogueQuery::Prepared& CatalogueQuery::Statement() {
@@ -110,8 +108,10 @@ CatalogueQuery::Prepared& CatalogueQuery::Statement() {
         Fail();
     auto prepared = std::make_unique<Prepared>();
     const QByteArray sql = m_text.toUtf8();
-    if (sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &prepared->statement, nullptr) !=
-        SQLITE_OK)
+    const int result =
+        sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &prepared->statement, nullptr);
+    m_connection.EndWait();
+    if (result != SQLITE_OK)
         Fail();
     if (!prepared->statement) // only blanks or comments
         throw ActionError(QStringLiteral("The statement is empty"));
@@ -178,6 +178,7 @@ int CatalogueQuery::ExecSQL() {
     FollowSchemaChange();
     while (result == SQLITE_ROW)
         result = sqlite3_step(m_active->statement);
+    m_connection.EndWait();
     if (result != SQLITE_DONE)
         Fail();
     const int changed = sqlite3_changes(m_connection.Handle());
@@ -191,6 +192,7 @@ void CatalogueQuery::Next() {
         return;
     }
     const int result = sqlite3_step(m_active->statement);
+    m_connection.EndWait();
     FollowSchemaChange();
     if (result == SQLITE_ROW)
         return;

@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -65,6 +66,12 @@ public:
     // The connection to the server: for the window (its busy cursor, its
     // encryption), tests and measurements.
     ServerConnection& Server() { return m_serverConnection; }
+    // Told when a statement waits long for another user, on either store
+    // (the window's busy cursor).
+    void SetWaitSignal(const std::function<void(bool waiting)>& signal) {
+        CONN.SetWaitSignal(signal);
+        m_serverConnection.SetWaitSignal(signal);
+    }
 
     // On a server: a watch for reels other programs (or anyone) add, change
     // or delete, which calls `changed` on a thread of its own. None where

@@ -23,7 +23,7 @@ app=example.tolvane.ravlen
 entry="$prefix/share/applications/$app.desktop"
 icon="$prefix/share/icons/hicolor/scalable/apps/$app.svg"
 metainfo="$prefix/share/metainfo/$app.metainfo.xml"
-sample="$build/bin/coil.mdb"
+sample="$build/data/coil.mdb.sample"
 
 "$cmake" --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || fail "install: $(cat "$work/install.log")"
 [ -x "$prefix/ravlen" ] || fail "no program $prefix/ravlen"

@@ -4,10 +4,12 @@
 # /var/opt/ravlen (its scripts make that, so upgrades never touch it); lintian
 # finds nothing but the files in /opt; hardening-check finds Debian's
 # hardening in the programs; the window's class is the one the desktop entry
-# names. A plant's own DEB ships its coil.server as a conffile. The TGZ is one
-# folder, named with the machine, with the program beside the sample
-# catalogue. The program of each is started. Making the packages leaves the
-# build folder's install manifests as they were.
+# names; the team catalogue's server is a debconf question, and there is no
+# conffile; the manual pages give groff no warning. The TGZ is one folder,
+# named with the machine, with the program beside the sample catalogue and a
+# README naming the Debian packages the program needs. The program of each is
+# started. Making the packages leaves the build folder's install manifests as
+# they were.
 #   tst_package.sh <cpack> <build folder> <test plugin folder>
 cpack="$1"
 build="$2"
@@ -17,7 +19,7 @@ RAVLEN_TEST_PLUGINS="$3"
 need_tools dpkg-deb tar lintian hardening-check xvfb-run xprop
 make_work_folder
 app=example.tolvane.ravlen
-sample="$build/bin/coil.mdb"
+sample="$build/data/coil.mdb.sample"
 
 # what cpack must not change in the build folder
 build_state() {
@@ -42,7 +44,8 @@ field Maintainer | grep -q 'Tolvane软件 <' || fail "Maintainer: $(field Mainta
 [ "$(field Description | head -1)" = "Find the cable reel that takes a cable" ] || fail "Description: $(field Description)"
 depends=$(field Depends | tr ',' '\n' | sed 's/^ *//; s/ *(.*//')
 for package in libqt6core6 libqt6gui6 libqt6widgets6 libqt6sql6 libqt6sql6-sqlite qt6-qpa-plugins libsqlite3-0 \
-    libpq5 qt6-translations-l10n "fonts-noto-cjk | fonts-wqy-microhei" fonts-dejavu-core adduser; do
+    libpq5 qt6-translations-l10n "fonts-noto-cjk | fonts-wqy-microhei" fonts-dejavu-core adduser \
+    debconf ucf; do
     echo "$depends" | grep -qxF "$package" || fail "does not depend on $package: $(field Depends)"
 done
 [ "$(field Recommends)" = qt6-wayland ] || fail "Recommends: $(field Recommends)"
@@ -85,6 +88,7 @@ lrwxrwxrwx root/root ./usr/bin/ravlen -> /opt/ravlen/ravlen
 -rw-r--r-- root/root ./opt/ravlen/sql/upgrade-postgresql-3.sql
 -rw-r--r-- root/root ./opt/ravlen/sql/upgrade-postgresql-4.sql
 -rw-r--r-- root/root ./usr/share/applications/$app.desktop
+-rw-r--r-- root/root ./usr/share/doc/ravlen/NEWS.Debian.gz
 -rw-r--r-- root/root ./usr/share/doc/ravlen/changelog.Debian.gz
 -rw-r--r-- root/root ./usr/share/doc/ravlen/changelog.gz
 -rw-r--r-- root/root ./usr/share/doc/ravlen/copyright
@@ -99,14 +103,18 @@ FILES
 sort -o "$work/expected" "$work/expected"
 diff "$work/expected" "$work/files" >&2 || fail "the package's files differ from the expected ones"
 
-# the scripts that move, make and keep the catalogue, executable; no conffile
+# the scripts that move, make and keep the catalogue, and ask for the
+# server, executable; the question; no conffile (the server settings are
+# the debconf answer's, through ucf)
 mkdir "$work/control"
 dpkg-deb -e "$deb" "$work/control"
-for script in preinst postinst postrm; do
+for script in preinst postinst prerm postrm config; do
     [ -x "$work/control/$script" ] || fail "no executable $script"
     sh -n "$work/control/$script" || fail "$script does not parse"
 done
 [ ! -e "$work/control/conffiles" ] || fail "conffiles: $(cat "$work/control/conffiles")"
+grep -qx 'Template: ravlen/server' "$work/control/templates" || fail "no question ravlen/server: $(cat "$work/control/templates")"
+grep -q '^db_input medium ravlen/server' "$work/control/config" || fail "ravlen/server is not asked at priority medium"
 
 dpkg-deb -x "$deb" "$work/root"
 # the documents Debian asks for: a machine-readable copyright, changelogs
@@ -115,6 +123,17 @@ head -1 "$work/root/usr/share/doc/ravlen/copyright" |
     fail "copyright is not machine-readable: $(head -1 "$work/root/usr/share/doc/ravlen/copyright")"
 gzip -dc "$work/root/usr/share/doc/ravlen/changelog.Debian.gz" | head -1 | grep -q '^ravlen (1.0-1) ' ||
     fail "changelog.Debian.gz: $(gzip -dc "$work/root/usr/share/doc/ravlen/changelog.Debian.gz" | head -1)"
+# the NEWS apt-listchanges shows at an upgrade, in the changelog's form
+gzip -dc "$work/root/usr/share/doc/ravlen/NEWS.Debian.gz" >"$work/NEWS"
+[ "$(dpkg-parsechangelog -l "$work/NEWS" -S Version)" = 1.0-1 ] || fail "NEWS.Debian.gz: $(head -3 "$work/NEWS")"
+grep -q 'deluser NAME ravlen' "$work/NEWS" || fail "NEWS.Debian.gz does not say how to review the group"
+
+# the manual pages as man formats them, without a word from groff
+for page in man1/ravlen.1.gz zh_CN/man1/ravlen.1.gz; do
+    LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z \
+        "$work/root/usr/share/man/$page" >/dev/null 2>"$work/groff.log" || fail "man $page: $(cat "$work/groff.log")"
+    [ ! -s "$work/groff.log" ] || fail "groff on $page: $(cat "$work/groff.log")"
+done
 
 # lintian: the files in /opt are all it may say anything about, also at
 # the level of information
@@ -127,15 +146,12 @@ grep -q '^E: ravlen: dir-or-file-in-opt \[opt/ravlen/ravlen\]' "$work/lintian.lo
 # Debian's hardening in both programs: position independent, stack
 # protector, fortified functions, read-only relocations bound at start.
 # (Control flow protection is no flag of Debian 12's dpkg-buildflags, and its
-# own programs fail that check too.) mkcatalogue calls no libc function whose
-# buffer size the compiler cannot check itself (poll() with one pollfd), so
-# hardening-check finds no fortified function in it; that its sources were
-# compiled with _FORTIFY_SOURCE, as every source of the build was, the
-# compile commands tell.
-hardening-check --nocfprotection "$work/root/opt/ravlen/ravlen" >"$work/hardening.log" 2>&1 ||
-    fail "hardening-check ravlen: $(cat "$work/hardening.log")"
-hardening-check --nocfprotection --nofortify "$work/root/opt/ravlen/mkcatalogue" >"$work/hardening.log" 2>&1 ||
-    fail "hardening-check mkcatalogue: $(cat "$work/hardening.log")"
+# own programs fail that check too.) That every source was compiled with
+# _FORTIFY_SOURCE, the compile commands tell.
+for program in ravlen mkcatalogue; do
+    hardening-check --nocfprotection "$work/root/opt/ravlen/$program" >"$work/hardening.log" 2>&1 ||
+        fail "hardening-check $program: $(cat "$work/hardening.log")"
+done
 grep '"command":' "$build/compile_commands.json" | grep -v -e '-D_FORTIFY_SOURCE=2' -e '-fsanitize' >"$work/unfortified"
 [ ! -s "$work/unfortified" ] || fail "compiled without _FORTIFY_SOURCE: $(head -3 "$work/unfortified")"
 
@@ -185,28 +201,26 @@ RAVLEN_TEST_PLUGINS="$RAVLEN_TEST_PLUGINS" xvfb-run -a sh "$work/wm-class.sh" "$
 [ "$(cat "$work/wm-class")" = "WM_CLASS(STRING) = \"ravlen\", \"$wm_class\"" ] ||
     fail "the window's class is not the entry's ($wm_class): $(cat "$work/wm-class")"
 
-# A plant's own package: its coil.server, a conffile.
-printf '# the plant catalogue\nhost=db.plant dbname=ravlen user=ravlen\n' >"$work/plant.server"
-(cd "$build" && RAVLEN_SERVER_FILE="$work/plant.server" "$cpack" -G DEB -B "$work/plant") >"$work/cpack.log" 2>&1 ||
-    fail "cpack DEB with a coil.server: $(cat "$work/cpack.log")"
-set -- "$work"/plant/ravlen_1.0-1_*.deb
-mkdir "$work/plant/control"
-dpkg-deb -e "$1" "$work/plant/control"
-[ "$(cat "$work/plant/control/conffiles")" = /etc/opt/ravlen/coil.server ] ||
-    fail "the plant's package has no conffile coil.server: $(cat "$work/plant/control/conffiles")"
-dpkg-deb -c "$1" | grep -q '^-rw-r--r-- root/root .* ./etc/opt/ravlen/coil.server$' ||
-    fail "the plant's package has no file coil.server: $(dpkg-deb -c "$1" | grep etc/)"
-dpkg-deb --fsys-tarfile "$1" | tar -xOf - ./etc/opt/ravlen/coil.server | cmp -s - "$work/plant.server" ||
-    fail "the plant's coil.server is not the one given"
-
 (cd "$build" && "$cpack" -G TGZ -B "$work/packages") >"$work/cpack.log" 2>&1 || fail "cpack TGZ: $(cat "$work/cpack.log")"
 folder="ravlen-1.0-Linux-$(uname -m)"
 archive="$work/packages/$folder.tar.gz"
 tar -tzf "$archive" | sort >"$work/files" || fail "no archive $archive: $(ls "$work/packages")"
-printf '%s\n' "$folder/coil.mdb" "$folder/ravlen" >"$work/expected"
+printf '%s\n' "$folder/README.txt" "$folder/coil.mdb" "$folder/ravlen" >"$work/expected"
 diff "$work/expected" "$work/files" >&2 || fail "the archive's files differ from the expected ones"
 mkdir "$work/unpacked"
 tar -xzf "$archive" -C "$work/unpacked"
+cmp -s "$sample" "$work/unpacked/$folder/coil.mdb" || fail "the archive's catalogue is not the sample"
+# its README names the packages the program needs, each one the DEB depends
+# on (or one of two it may choose)
+needed=$(sed -n 's/^ *apt-get install //p' "$work/unpacked/$folder/README.txt")
+[ -n "$needed" ] || fail "the archive's README names no packages: $(cat "$work/unpacked/$folder/README.txt")"
+for package in $needed; do
+    echo "$depends" | tr '|' '\n' | sed 's/^ *//; s/ *$//' | grep -qxF "$package" ||
+        fail "the README names $package, which the DEB does not depend on: $(field Depends)"
+done
+for package in libqt6widgets6 libqt6sql6-sqlite qt6-qpa-plugins libpq5; do
+    echo " $needed " | grep -q " $package " || fail "the README does not name $package: $needed"
+done
 start_ravlen "$work/unpacked/$folder" ./ravlen
 
 build_state >"$work/build-after"

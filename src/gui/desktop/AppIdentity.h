@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSettings>
 #include <QString>
 
 // Who the program says it is and who made it.
@@ -22,10 +23,14 @@ inline const QString kMakerUrl = QStringLiteral("https://www.tolvane.example/");
 
 inline const QString kWindowCaption = QStringLiteral("电缆Kelvoro程序 - ") + kMakerName + u' ' + kMakerAddress;
 
-// Where each user's settings (the grid's column widths) are kept:
-// ~/.config/Tolvane/Ravlen.conf.
+// Where each user's settings (the grid's column widths, the inputs of the
+// last session) are kept: ~/.config/Tolvane/Ravlen.conf.
 inline const QString kSettingsOrganization = QStringLiteral("Tolvane");
 inline const QString kSettingsApplication = QStringLiteral("Ravlen");
+
+inline QSettings UserSettings() {
+    return QSettings(QSettings::UserScope, kSettingsOrganization, kSettingsApplication);
+}
 
 // The three status-bar panels: slogan, greeting with the web address, name and contact.
 inline const QString kSlogan = QStringLiteral("选盘精准 · 装盘放心");

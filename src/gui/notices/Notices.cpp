@@ -3,6 +3,7 @@
 #include "ActionError.h"
 #include "AppIdentity.h"
 #include "ErrorReportText.h"
+#include "SystemLog.h"
 
 namespace {
 
@@ -31,8 +32,27 @@ bool AskYesNo(const QString& text) {
 }
 
 void ReportError(const QString& text) {
-    Presenter(text).ErrorReport(AppIdentity::kTitle, ErrorReportText(text));
+    const QString report = ErrorReportText(text);
+    SystemLog::Write(SystemLog::Fault::Error, report);
+    Presenter(text).ErrorReport(AppIdentity::kTitle, report);
 }
+
+void RefuseStart(const QString& text) {
+    SystemLog::Write(SystemLog::Fault::Refused, text);
+    MessageNotice(text);
+}
+
+namespace {
+
+// An action a time limit undid: the notice, with the store's words on its
+// second line, kept in the system log as well.
+void NoticeUndone(const QString& notice, const BusyError& error) {
+    const QString text = notice + u'\r' + error.text();
+    SystemLog::Write(SystemLog::Fault::Undone, text);
+    MessageNotice(text);
+}
+
+} // namespace
 
 ActionOutcome RunAction(const std::function<void()>& action) {
     for (int attempt = 1;; ++attempt) {
@@ -48,9 +68,9 @@ ActionOutcome RunAction(const std::function<void()>& action) {
         } catch (const CancelledError&) {
             return ActionOutcome::Cancelled;
         } catch (const StatementTimeoutError& error) {
-            MessageNotice(kTimeLimitNotice + u'\r' + error.text());
+            NoticeUndone(kTimeLimitNotice, error);
         } catch (const BusyError& error) {
-            MessageNotice(kBusyNotice + u'\r' + error.text());
+            NoticeUndone(kBusyNotice, error);
         } catch (const TwofoldError& error) {
             ReportError(error.first());
             ReportError(error.text());

@@ -32,8 +32,13 @@ void MessageNotice(const QString& text);
 bool AskYesNo(const QString& text);
 
 // The general error report for an error the program does not check for,
-// captioned with the application title "电缆Kelvoro".
+// captioned with the application title "电缆Kelvoro". It goes to the system
+// log as well.
 void ReportError(const QString& text);
+
+// The notice that the program cannot start on its catalogue (none there, one
+// it cannot open, a server it cannot use), written to the system log as well.
+void RefuseStart(const QString& text);
 
 // Runs one user action. An ActionError stops that action and goes to the
 // general error report; the program carries on. After a RetryableError (the
@@ -41,12 +46,13 @@ void ReportError(const QString& text);
 // action runs again, up to kActionAttempts times in all, and is reported
 // only when it never gets through. A BusyError (another user held what the
 // action needed longer than the catalogue's time limit, and the action's
-// part was undone) is no fault: a notice asks the user to try again later,
-// with the store's words on its second line. A StatementTimeoutError (the
-// server cut the action's statement off at its time limit) gets a notice of
-// its own, saying so. A CancelledError (the user gave up waiting, and the
-// action's part was undone) is what the user asked for: nothing is shown.
-// Returns how the action ended.
+// part was undone) is no fault of the program: a notice asks the user to try
+// again later, with the store's words on its second line, and the system log
+// keeps what was undone. A StatementTimeoutError (the server cut the action's
+// statement off at its time limit) gets a notice of its own, saying so. A
+// CancelledError (the user gave up waiting, and the action's part was
+// undone) is what the user asked for: nothing is shown. Returns how the
+// action ended.
 enum class ActionOutcome { Done, Failed, Cancelled };
 constexpr int kActionAttempts = 5;
 inline const QString kBusyNotice = QStringLiteral("其他用户正在修改线盘，请稍后再试。");

@@ -3,7 +3,10 @@
 #include <QColor>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPalette>
+
+#include <limits>
 
 // Controls made with their names (the names the program and its tests find
 // them by) and their looks.
@@ -32,6 +35,14 @@ inline QFrame* MakeBevel(QWidget* parent, const char* name) {
     bevel->setFrameShape(QFrame::HLine);
     bevel->setFrameShadow(QFrame::Sunken);
     return bevel;
+}
+
+// A field that takes a text of any length: nothing typed or pasted is cut
+// short without a word (a line edit keeps 32,767 characters at most unless
+// told otherwise).
+inline QLineEdit* Unlimited(QLineEdit* field) {
+    field->setMaxLength(std::numeric_limits<int>::max());
+    return field;
 }
 
 template <typename T> T* Named(T* widget, const char* name) {

@@ -1,10 +1,13 @@
 #include "RavlenProgram.h"
 
 #include "AppIdentity.h"
+#include "CatalogueLocation.h"
 #include "RegionalSettings.h"
+#include "SystemLog.h"
 
 #include <QGuiApplication>
 #include <QLibraryInfo>
+#include <QTextStream>
 #include <QTranslator>
 
 void RavlenProgram::PrepareApplication() {
@@ -21,4 +24,21 @@ void RavlenProgram::PrepareApplication() {
         QCoreApplication::installTranslator(qtChinese);
     else
         delete qtChinese;
+}
+
+bool RavlenProgram::Start() {
+    SystemLog::SetCatalogue(CatalogueLocation::In(exeDir).Described());
+    return frmRavlen.FormShow();
+}
+
+int RavlenProgram::PrintVersion(const QString& exeDir) {
+    const CatalogueLocation catalogue = CatalogueLocation::In(exeDir);
+    QTextStream out(stdout);
+    out << "Ravlen " << RAVLEN_VERSION << '\n' << QStringLiteral("线盘目录：") << catalogue.Described() << '\n';
+    if (!catalogue.problem.isEmpty()) {
+        QString problem = catalogue.problem;
+        out << QStringLiteral("无法启动：") << problem.replace(u'\r', QStringLiteral(" / ")) << '\n';
+        return 1;
+    }
+    return 0;
 }

@@ -15,12 +15,20 @@ struct RavlenProgram {
     // Chinese; once per process, before any window.
     static void PrepareApplication();
 
-    explicit RavlenProgram(const QString& exeDir) : frmRavlen(frmData, exeDir) {}
+    explicit RavlenProgram(const QString& exeDir) : exeDir(exeDir), frmRavlen(frmData, exeDir) {}
 
     // Finds and opens the catalogue and lists its reels; false when the
-    // program must end (the user has been told why).
-    bool Start() { return frmRavlen.FormShow(); }
+    // program must end (the user has been told why, and the system log
+    // keeps it with the catalogue's name).
+    bool Start();
 
+    // `ravlen --version`, for an administrator checking a workstation: the
+    // program's version and the catalogue it would open, on standard
+    // output; 1 when the program could not start on that catalogue (why is
+    // said), 0 otherwise. Needs no display.
+    static int PrintVersion(const QString& exeDir);
+
+    const QString exeDir;
     TfrmData frmData;
     TfrmRavlen frmRavlen;
 };

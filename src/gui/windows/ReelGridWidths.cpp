@@ -16,16 +16,12 @@ QString KeyOf(int col) {
     return name ? QStringLiteral("AdvGrid/") + QString::fromLatin1(name) : QString();
 }
 
-QSettings UserSettings() {
-    return QSettings(QSettings::UserScope, AppIdentity::kSettingsOrganization, AppIdentity::kSettingsApplication);
-}
-
 } // namespace
 
 namespace ReelGridWidths {
 
 void Restore(CellGrid& grid) {
-    const QSettings settings = UserSettings();
+    const QSettings settings = AppIdentity::UserSettings();
     for (int col = Key + 1; col < Count; ++col) {
         bool ok = false;
         const int width = settings.value(KeyOf(col)).toInt(&ok);
@@ -38,7 +34,7 @@ void Remember(int col, int width) {
     const QString key = KeyOf(col);
     if (key.isEmpty())
         return;
-    QSettings settings = UserSettings();
+    QSettings settings = AppIdentity::UserSettings();
     settings.setValue(key, width);
 }
 

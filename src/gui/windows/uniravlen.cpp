@@ -22,6 +22,7 @@
 #include "ReelGridWidths.h"
 #include "ReelTableView.h"
 #include "RegionalSettings.h"
+#include "RememberedInputs.h"
 #include "ServerProtectionWords.h"
 #include "ShadedPanel.h"
 #include "StatusPanels.h"
@@ -114,6 +115,7 @@ TfrmRavlen::TfrmRavlen(TfrmData& data, const QString& exeDir, QWidget* parent) :
     ArrangeControls();
     FitKindBox();
     SetTabOrder();
+    RememberedInputs::Restore(Inputs());
     edWJ->setFocus();
 }
 
@@ -133,14 +135,14 @@ void TfrmRavlen::CreateControls() {
     SB = Named(new StatusPanels(this), "SB");
 
     Label1 = MakeLabel(AdvPanel1, "Label1", QStringLiteral("电缆外径:"), yellow, true);
-    edWJ = Named(new QLineEdit(AdvPanel1), "edWJ");
+    edWJ = Unlimited(Named(new QLineEdit(AdvPanel1), "edWJ"));
     QFont big = WindowFont();
     big.setPixelSize(16);
     big.setBold(true);
     edWJ->setFont(big);
     Label2 = MakeLabel(AdvPanel1, "Label2", QStringLiteral("mm"), yellow);
     Label9 = MakeLabel(AdvPanel1, "Label9", QStringLiteral("电缆单重:"), yellow, true);
-    edDZ = Named(new QLineEdit(AdvPanel1), "edDZ");
+    edDZ = Unlimited(Named(new QLineEdit(AdvPanel1), "edDZ"));
     edDZ->setFont(big);
     Label10 = MakeLabel(AdvPanel1, "Label10", QStringLiteral("kg/km"), yellow);
     chkZZ = Named(new QCheckBox(QStringLiteral("选盘时检查额定载重"), AdvPanel1), "chkZZ");
@@ -169,7 +171,7 @@ void TfrmRavlen::CreateControls() {
     Bevel1 = MakeBevel(AdvPanel3, "Bevel1");
     Label3 = MakeLabel(AdvPanel3, "Label3", QStringLiteral("依据电缆长度选择电缆盘:"), BgrColor(0x408000));
     Label4 = MakeLabel(AdvPanel3, "Label4", QStringLiteral("电缆长度:"), QColor(), true);
-    edCD = Named(new QLineEdit(AdvPanel3), "edCD");
+    edCD = Unlimited(Named(new QLineEdit(AdvPanel3), "edCD"));
     QFont boldFont = WindowFont();
     boldFont.setBold(true);
     edCD->setFont(boldFont);
@@ -197,6 +199,8 @@ void TfrmRavlen::CreateControls() {
         AdvGrid->SetColNumeric(col, IsNumberColumn(col));
         AdvGrid->SetCell(col, 0, Header(col));
     }
+    // the name stays beside the row numbers while the figures scroll sideways
+    AdvGrid->SetFrozenCols(Name - RowNumber);
     ReelGridWidths::Restore(*AdvGrid);
     connect(AdvGrid, &CellGrid::ColumnResized, this, [](int col, int width) { ReelGridWidths::Remember(col, width); });
     edFind = Named(new CellFindField(*AdvGrid, Name), "edFind");
@@ -272,6 +276,15 @@ void TfrmRavlen::UpdateRadioTabStops() {
         radio->setFocusPolicy(radio->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
+RememberedInputs::Controls TfrmRavlen::Inputs() const {
+    return {*edWJ, *edDZ, *cbLX, *rbbs, *rbqr, *chkWQ, *chkZZ};
+}
+
+void TfrmRavlen::closeEvent(QCloseEvent* event) {
+    RememberedInputs::Keep(Inputs());
+    QWidget::closeEvent(event);
+}
+
 void TfrmRavlen::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LocaleChange) {
         RegionalSettings::ReadFromSystem();
@@ -293,15 +306,22 @@ bool TfrmRavlen::FormShow() {
     case CatalogueOpening::Outcome::Opened:
         break;
     case CatalogueOpening::Outcome::FileMissing:
-        Notices::MessageNotice(QStringLiteral("数据库文件丢失【%1】！").arg(CatalogueFiles::kCatalogue));
+        Notices::RefuseStart(QStringLiteral("数据库文件丢失【%1】！").arg(CatalogueFiles::kCatalogue));
         return false;
     case CatalogueOpening::Outcome::FileFailed:
-        Notices::MessageNotice(QStringLiteral("数据库打开失败！"));
-        return false;
     case CatalogueOpening::Outcome::ServerFailed:
-        Notices::MessageNotice(QStringLiteral("数据库打开失败！\r") + opening.reason);
+        Notices::RefuseStart(QStringLiteral("数据库打开失败！\r") + opening.reason);
         return false;
     }
+    // while a statement waits for another user's lock, on the server or on
+    // the file, the pointer says so; on a server the window stays in use
+    // meanwhile (ActionWait, below)
+    m_data.SetWaitSignal([](bool waiting) {
+        if (waiting)
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QGuiApplication::restoreOverrideCursor();
+    });
     for (int col : {RowNumber, Key})
         AdvGrid->SetColWidth(col, kColumns[col].width);
     if (!m_data.Store().Fields().Contains(ReelField::RatedLoad)) {

@@ -3,6 +3,7 @@
 #include "BendingRule.h"
 #include "CalculationRun.h"
 #include "ReelTable.h"
+#include "RememberedInputs.h"
 
 #include <QString>
 #include <QWidget>
@@ -108,10 +109,13 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void CreateControls();
+    // The inputs the user's settings keep from one session to the next.
+    RememberedInputs::Controls Inputs() const;
     void ArrangeControls();
     void SetTabOrder();
     void UpdateRadioTabStops();

@@ -71,6 +71,7 @@ void TfrmRavlen::ShowTable() {
 }
 
 bool TfrmRavlen::CalculateAllReels() {
+    RememberedInputs::Keep(Inputs());
     if (!m_inputs->CheckDiameter())
         return false;
     const auto cableWeight = m_inputs->CheckCableWeight();

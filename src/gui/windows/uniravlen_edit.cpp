@@ -6,6 +6,7 @@
 #include "DecimalNumber.h"
 #include "EditorDialogLayout.h"
 #include "GeneralFormat.h"
+#include "NamedControls.h"
 #include "Notices.h"
 #include "ReelFieldTexts.h"
 #include "RegionalSettings.h"
@@ -94,13 +95,13 @@ void Tfrmravlen_edit::CreateControls() {
     };
     for (int i = 0; i < kFieldCount; ++i) {
         const Field& field = kFields[i];
-        auto* edit = new QLineEdit(InitialText(field), this);
+        auto* edit = Unlimited(new QLineEdit(InitialText(field), this));
         edit->setObjectName(QString::fromLatin1(field.name));
         edit->setGeometry(kFieldX, FieldY(i), kFieldWidth, kFieldHeight);
         m_edits[static_cast<size_t>(i)] = edit;
         addLabel(Label(field.field), kCaptionX, FieldY(i) + kCaptionBelowFieldTop);
     }
-    edModel = new QLineEdit(this);
+    edModel = Unlimited(new QLineEdit(this));
     edModel->setObjectName(QStringLiteral("edModel"));
     edModel->setGeometry(kFieldX, kModelY, kFieldWidth, kFieldHeight);
     edModel->setEnabled(false);
