@@ -156,6 +156,66 @@ QList<QVariantList> SchemaOf(ServerSchema& schema) {
     return rows;
 }
 
+// Two reels, a and b, and another user's session holding b, in the middle
+// of a transaction; the program's store opened with `limits`, each of its
+// waits recorded. Act() does one of the program's actions that need b: a
+// run of both reels, a figure on its own, an edit or a delete.
+class ReelHeldElsewhere {
+public:
+    explicit ReelHeldElsewhere(const QString& limits = {})
+        : a(fixture.AddReel(QStringLiteral("a"), 1000, 500, 600, 50, 0.95)),
+          b(fixture.AddReel(QStringLiteral("b"), 1200, 600, 700, 50, 0.95)), other(fixture.ServerConnectionString()) {
+        held = other.Exec(QStringLiteral("begin")).isEmpty() &&
+               other.Exec(QStringLiteral("select FItemID from t_ravlen where FItemID=%1 for update").arg(b)).isEmpty();
+        data.OpenServer(ServerSettings::FromText(fixture.ServerConnectionString(limits)));
+        data.Server().SetWaitSignal([this](bool waiting) { waits << waiting; });
+    }
+
+    // False for an edit that found no reel to change.
+    bool Act(const QString& action) {
+        CatalogueStore& store = data.Store();
+        const QString ka = QString::number(a);
+        const QString kb = QString::number(b);
+        if (action == QLatin1String("run")) {
+            store.BeginRun({ka, kb});
+            store.StoreFigure(ReelField::Layers, qint64(6), ka);
+            store.StoreFigure(ReelField::Layers, qint64(6), kb);
+            store.CommitRun();
+        } else if (action == QLatin1String("figure")) {
+            store.StoreFigure(ReelField::Layers, qint64(6), kb);
+        } else if (action == QLatin1String("edit")) {
+            return store.UpdateReel(kb, KeptValues(QStringLiteral("b2"), 1250, 650, 750, 55, 0.9));
+        } else {
+            store.DeleteReel(kb);
+        }
+        return true;
+    }
+    // Whether nothing of the action was written.
+    bool NothingWritten() {
+        return fixture.ReadReel(a).value("FCS").isNull() && fixture.ReadReel(b).value("FCS").isNull() &&
+               fixture.ReadReel(b).value("FName").toString() == QLatin1String("b");
+    }
+    // Whether the action landed whole.
+    bool Landed(const QString& action) {
+        if (action == QLatin1String("run"))
+            return fixture.ReadReel(a).value("FCS") == QVariant(6.0) &&
+                   fixture.ReadReel(b).value("FCS") == QVariant(6.0);
+        if (action == QLatin1String("figure"))
+            return fixture.ReadReel(b).value("FCS") == QVariant(6.0);
+        if (action == QLatin1String("edit"))
+            return fixture.ReadReel(b).value("FName").toString() == QLatin1String("b2");
+        return fixture.Keys() == QList<qint64>{a};
+    }
+
+    CatalogueFixture fixture;
+    const qint64 a;
+    const qint64 b;
+    OtherSession other;
+    bool held = false;
+    TfrmData data;
+    QList<bool> waits;
+};
+
 // A wait loop as the window's, in short steps, which gives up the wait
 // (Cancel) once it has waited `cancelAfterMs`, or cannot wait at all
 // (the program ending); when it cancelled, on the clock given.
@@ -357,38 +417,12 @@ void TestServer::lockHeldElsewhere() {
     QFETCH(QString, said);
     QFETCH(int, limitMs);
     QFETCH(bool, cutOff);
-    CatalogueFixture fixture;
-    const qint64 a = fixture.AddReel(QStringLiteral("a"), 1000, 500, 600, 50, 0.95);
-    const qint64 b = fixture.AddReel(QStringLiteral("b"), 1200, 600, 700, 50, 0.95);
-    OtherSession other(fixture.ServerConnectionString());
-    QCOMPARE(other.Exec(QStringLiteral("begin")), QString());
-    QCOMPARE(other.Exec(QStringLiteral("select FItemID from t_ravlen where FItemID=%1 for update").arg(b)), QString());
-
-    TfrmData data;
-    data.OpenServer(ServerSettings::FromText(fixture.ServerConnectionString(limits)));
-    CatalogueStore& store = data.Store();
-    QList<bool> waits;
-    data.Server().SetWaitSignal([&](bool waiting) { waits << waiting; });
-    const QString ka = QString::number(a);
-    const QString kb = QString::number(b);
-    const std::function<void()> act = [&] {
-        if (action == QLatin1String("run")) {
-            store.BeginRun({ka, kb});
-            store.StoreFigure(ReelField::Layers, qint64(6), ka);
-            store.StoreFigure(ReelField::Layers, qint64(6), kb);
-            store.CommitRun();
-        } else if (action == QLatin1String("figure")) {
-            store.StoreFigure(ReelField::Layers, qint64(6), kb);
-        } else if (action == QLatin1String("edit")) {
-            QVERIFY(store.UpdateReel(kb, KeptValues(QStringLiteral("b2"), 1250, 650, 750, 55, 0.9)));
-        } else {
-            store.DeleteReel(kb);
-        }
-    };
+    ReelHeldElsewhere reels(limits);
+    QVERIFY(reels.held);
     QElapsedTimer clock;
     clock.start();
     try {
-        act();
+        reels.Act(action);
         QFAIL("the lock held elsewhere was granted");
     } catch (const BusyError& error) {
         QCOMPARE(error.text(), said);
@@ -396,26 +430,15 @@ void TestServer::lockHeldElsewhere() {
     }
     const qint64 waited = clock.elapsed();
     QVERIFY2(waited >= limitMs - 100 && waited < limitMs + 2000, qPrintable(QString::number(waited)));
-    QCOMPARE(waits, (QList<bool>{true, false}));
-    QVERIFY(!store.InRun());
-    // nothing of it was written
-    QVERIFY(fixture.ReadReel(a).value("FCS").isNull());
-    QCOMPARE(fixture.ReadReel(b).value("FName").toString(), QStringLiteral("b"));
+    QCOMPARE(reels.waits, (QList<bool>{true, false}));
+    QVERIFY(!reels.data.Store().InRun());
+    QVERIFY(reels.NothingWritten());
 
-    QCOMPARE(other.Exec(QStringLiteral("commit")), QString());
-    waits.clear();
-    act();
-    QCOMPARE(waits, QList<bool>());
-    if (action == QLatin1String("run")) {
-        QCOMPARE(fixture.ReadReel(a).value("FCS"), QVariant(6.0));
-        QCOMPARE(fixture.ReadReel(b).value("FCS"), QVariant(6.0));
-    } else if (action == QLatin1String("figure")) {
-        QCOMPARE(fixture.ReadReel(b).value("FCS"), QVariant(6.0));
-    } else if (action == QLatin1String("edit")) {
-        QCOMPARE(fixture.ReadReel(b).value("FName").toString(), QStringLiteral("b2"));
-    } else {
-        QCOMPARE(fixture.Keys(), QList<qint64>{a});
-    }
+    QCOMPARE(reels.other.Exec(QStringLiteral("commit")), QString());
+    reels.waits.clear();
+    QVERIFY(reels.Act(action));
+    QCOMPARE(reels.waits, QList<bool>());
+    QVERIFY(reels.Landed(action));
 }
 
 // The user gives up waiting for a reel another user holds (the window's
@@ -435,36 +458,12 @@ void TestServer::waitGivenUp_data() {
 void TestServer::waitGivenUp() {
     QFETCH(QString, action);
     QFETCH(bool, canWait);
-    CatalogueFixture fixture;
-    const qint64 a = fixture.AddReel(QStringLiteral("a"), 1000, 500, 600, 50, 0.95);
-    const qint64 b = fixture.AddReel(QStringLiteral("b"), 1200, 600, 700, 50, 0.95);
-    OtherSession other(fixture.ServerConnectionString());
-    QCOMPARE(other.Exec(QStringLiteral("begin")), QString());
-    QCOMPARE(other.Exec(QStringLiteral("select FItemID from t_ravlen where FItemID=%1 for update").arg(b)), QString());
-
-    TfrmData data; // the program's own lock limit, 5 s
-    data.OpenServer(ServerSettings::FromText(fixture.ServerConnectionString()));
-    CatalogueStore& store = data.Store();
-    QList<bool> waits;
-    data.Server().SetWaitSignal([&](bool waiting) { waits << waiting; });
-    const QString ka = QString::number(a);
-    const QString kb = QString::number(b);
-    const std::function<void()> act = [&] {
-        if (action == QLatin1String("run")) {
-            store.BeginRun({ka, kb});
-            store.StoreFigure(ReelField::Layers, qint64(6), ka);
-            store.StoreFigure(ReelField::Layers, qint64(6), kb);
-            store.CommitRun();
-        } else if (action == QLatin1String("edit")) {
-            store.UpdateReel(kb, KeptValues(QStringLiteral("b2"), 1250, 650, 750, 55, 0.9));
-        } else {
-            store.DeleteReel(kb);
-        }
-    };
+    ReelHeldElsewhere reels; // the program's own lock limit, 5 s
+    QVERIFY(reels.held);
     {
-        GivingUpWait wait(data.Server(), 500, canWait);
+        GivingUpWait wait(reels.data.Server(), 500, canWait);
         try {
-            act();
+            reels.Act(action);
             QFAIL("the lock held elsewhere was granted");
         } catch (const CancelledError& error) {
             QCOMPARE(error.text(), QStringLiteral("canceling statement due to user request"));
@@ -477,22 +476,16 @@ void TestServer::waitGivenUp() {
             QVERIFY2(ended < 1500, qPrintable(QString::number(ended))); // at once, not at the lock limit
         }
     }
-    QCOMPARE(waits, (QList<bool>{true, false}));
-    QVERIFY(!store.InRun());
-    QVERIFY(!data.Server().InTransaction());
-    QVERIFY(fixture.ReadReel(a).value("FCS").isNull());
-    QCOMPARE(fixture.ReadReel(b).value("FName").toString(), QStringLiteral("b"));
+    QCOMPARE(reels.waits, (QList<bool>{true, false}));
+    QVERIFY(!reels.data.Store().InRun());
+    QVERIFY(!reels.data.Server().InTransaction());
+    QVERIFY(reels.NothingWritten());
 
     // the same connection, once the other user is through
-    QCOMPARE(other.Exec(QStringLiteral("commit")), QString());
-    act();
-    QCOMPARE(data.Server().Reconnects(), 0);
-    if (action == QLatin1String("run"))
-        QCOMPARE(fixture.ReadReel(b).value("FCS"), QVariant(6.0));
-    else if (action == QLatin1String("edit"))
-        QCOMPARE(fixture.ReadReel(b).value("FName").toString(), QStringLiteral("b2"));
-    else
-        QCOMPARE(fixture.Keys(), QList<qint64>{a});
+    QCOMPARE(reels.other.Exec(QStringLiteral("commit")), QString());
+    QVERIFY(reels.Act(action));
+    QCOMPARE(reels.data.Server().Reconnects(), 0);
+    QVERIFY(reels.Landed(action));
 }
 
 // A cancel the server does not answer (its process for the session stopped,
@@ -500,23 +493,19 @@ void TestServer::waitGivenUp() {
 // the connection up, says it cannot tell whether the action was undone, and
 // the next action connects again.
 void TestServer::cancelNotAnswered() {
-    CatalogueFixture fixture;
-    const qint64 b = fixture.AddReel(QStringLiteral("b"), 1200, 600, 700, 50, 0.95);
-    OtherSession other(fixture.ServerConnectionString());
-    QCOMPARE(other.Exec(QStringLiteral("begin")), QString());
-    QCOMPARE(other.Exec(QStringLiteral("select FItemID from t_ravlen where FItemID=%1 for update").arg(b)), QString());
-    TfrmData data;
-    data.OpenServer(ServerSettings::FromText(fixture.ServerConnectionString()));
-    const pid_t backend = data.Server().Exec("select pg_backend_pid()").Field(0, 0).integer();
+    ReelHeldElsewhere reels;
+    QVERIFY(reels.held);
+    ServerConnection& server = reels.data.Server();
+    const pid_t backend = pid_t(server.Exec("select pg_backend_pid()").Field(0, 0).integer());
     bool stopped = false;
-    data.Server().SetWaitSignal([&](bool waiting) {
+    server.SetWaitSignal([&](bool waiting) {
         if (waiting)
             stopped = kill(backend, SIGSTOP) == 0;
     });
     {
-        GivingUpWait wait(data.Server(), 300, true);
+        GivingUpWait wait(server, 300, true);
         try {
-            data.Store().DeleteReel(QString::number(b));
+            reels.Act(QStringLiteral("delete"));
             QFAIL("the delete went through");
         } catch (const CancelledError&) {
             QFAIL("the cancel was answered");
@@ -531,10 +520,10 @@ void TestServer::cancelNotAnswered() {
                  qPrintable(QString::number(given)));
     }
     kill(backend, SIGCONT);
-    QCOMPARE(other.Exec(QStringLiteral("commit")), QString());
-    data.Server().SetWaitSignal(nullptr);
-    QCOMPARE(ListedKeys(data).size(), 1);
-    QCOMPARE(data.Server().Reconnects(), 1);
+    QCOMPARE(reels.other.Exec(QStringLiteral("commit")), QString());
+    server.SetWaitSignal(nullptr);
+    QCOMPARE(ListedKeys(reels.data).size(), 2);
+    QCOMPARE(server.Reconnects(), 1);
 }
 
 // A program stopped in the middle of a run (SIGSTOP, a debugger) holds no

@@ -5,6 +5,7 @@
 #include "ActionError.h"
 #include "CatalogueFiles.h"
 #include "CatalogueFixture.h"
+#include "FileSnapshot.h"
 #include "KeptValues.h"
 #include "PinnedStatements.h"
 #include "ReadOnlyFile.h"
@@ -69,6 +70,7 @@ private slots:
     void serverConnectionText();
     void serverThatCannotBeReached();
     void serverRunIsOneTransaction();
+    void readOnlyFileRunsInMemory();
     void serverRunAndSelectionCostTwoRoundTrips_data();
     void serverRunAndSelectionCostTwoRoundTrips();
     void serverFailureAtTheEndKeepsNothingOfTheRun();
@@ -414,6 +416,53 @@ void TestStore::olderFileGetsTheWeights() {
         QVERIFY(data.Store().UpdateReel(QString::number(key), reel));
         QCOMPARE(fixture.ReadReel(key).value("FZZ"), QVariant(1300.0));
     }
+}
+
+// A catalogue file this user may only read: the store says so, with the
+// words for the user, and a run reads its reels in one read transaction and
+// keeps its figures in memory, where a selection walks them in the file's
+// order; not a statement writes, and the file stays as it was.
+void TestStore::readOnlyFileRunsInMemory() {
+    if (CatalogueFixture::OnServer())
+        QSKIP("about the catalogue file");
+    CatalogueFixture fixture;
+    const auto [a, b] = AddReelsAB(fixture);
+    const FileSnapshot before = FileSnapshot::Read(fixture.DbPath());
+    ReadOnlyFile lock(fixture.DbPath());
+    if (!lock.Works())
+        QSKIP("the catalogue file cannot be made read-only here");
+    TfrmData frmData;
+    Open(frmData, fixture);
+    CatalogueStore& data = frmData.Store();
+    const CatalogueAccess access = data.Access();
+    QCOMPARE(int(access.limit), int(CatalogueAccess::Limit::ReadOnlyFile));
+    QVERIFY(access.ReadOnly());
+    QCOMPARE(access.who, QFileInfo(fixture.DbPath()).canonicalFilePath());
+    QVERIFY2(
+        access.reason.startsWith(QStringLiteral("数据库文件【%1】对当前用户只读，无法保存修改。\r").arg(access.who)),
+        qPrintable(access.reason));
+
+    QStringList sent;
+    data.SetTrace([&](const QString& statement) { sent << statement; });
+    const QString ka = QString::number(a);
+    const QString kb = QString::number(b);
+    data.BeginRun({ka, kb});
+    QVERIFY(data.InRun());
+    QCOMPARE(data.ReadReel(kb, kWindingFields)[ReelField::Width], FieldValue(700.0));
+    data.StoreFigure(ReelField::LengthNested, qint64(172), ka);
+    data.StoreFigure(ReelField::LengthNested, qint64(307), kb);
+    QList<qint64> walked;
+    const qint64 chosen =
+        data.SelectByLength(WindingKind::Nested, [&](const FieldValue& key, const FieldValue& length) {
+            walked << FieldInteger(key);
+            return FieldFloat(length, u'.') >= 200;
+        });
+    QCOMPARE(chosen, b);
+    QCOMPARE(walked, (QList<qint64>{a, b}));
+    QVERIFY(data.CommitRun());
+    QVERIFY(!data.InRun());
+    QCOMPARE(sent, (QStringList{Pinned::kFileBegin, Pinned::kSelectReel, Pinned::kFileCommit}));
+    QCOMPARE(FileSnapshot::Read(fixture.DbPath()), before);
 }
 
 void TestStore::storeFigureAndSelectByLength() {

@@ -116,6 +116,31 @@ private:
     int m_count = 0;
 };
 
+// φ1000 and φ1200 in a catalogue of the test's own, the program on it shown
+// and active, and another engineer's session holding φ1200 in the middle of
+// a transaction, until Release().
+struct WindowAndHeldReel {
+    WindowAndHeldReel()
+        : a(fixture.AddReel(QStringLiteral("φ1000"), 1000, 500, 600, 50, 0.95)),
+          b(fixture.AddReel(QStringLiteral("φ1200"), 1200, 600, 700, 50, 0.95)), h(fixture),
+          other(fixture.ServerConnectionString()) {
+        started = h.Start();
+        if (started)
+            h.ShowActive();
+        held = other.Exec(QStringLiteral("begin")) &&
+               other.Exec(QStringLiteral("select FItemID from t_ravlen where FItemID=%1 for update").arg(b));
+    }
+    bool Release() { return other.Exec(QStringLiteral("commit")); }
+
+    CatalogueFixture fixture;
+    const qint64 a;
+    const qint64 b;
+    MainWindowHarness h;
+    OtherSession other;
+    bool started = false;
+    bool held = false;
+};
+
 // The note the window shows while an action waits, if it is up.
 QWidget* WaitNoteOf(QWidget& window) {
     QWidget* note = window.findChild<QWidget*>(QStringLiteral("WaitNote"));
@@ -469,15 +494,9 @@ void TestTeam::lockHeldElsewhere() {
 // calculation waits for, with 取消. At the limit the notice comes, all is as
 // before, and the length typed serves the next selection.
 void TestTeam::windowInUseWhileWaiting() {
-    CatalogueFixture fixture;
-    fixture.AddReel(QStringLiteral("φ1000"), 1000, 500, 600, 50, 0.95);
-    const qint64 b = fixture.AddReel(QStringLiteral("φ1200"), 1200, 600, 700, 50, 0.95);
-    MainWindowHarness h(fixture);
-    QVERIFY(h.Start());
-    h.ShowActive();
-    OtherSession other(fixture.ServerConnectionString());
-    QVERIFY(other.Exec(QStringLiteral("begin")));
-    QVERIFY(other.Exec(QStringLiteral("select FItemID from t_ravlen where FItemID=%1 for update").arg(b)));
+    WindowAndHeldReel held;
+    QVERIFY(held.started && held.held);
+    MainWindowHarness& h = held.h;
     const QStringList& trace = h.TraceStatements();
     h.Field("edWJ").setText(QStringLiteral("40"));
     h.Field("edCD").clear();
@@ -533,7 +552,7 @@ void TestTeam::windowInUseWhileWaiting() {
     clock.start();
     h.window->btnCALCClick();
     const qint64 took = clock.elapsed();
-    QVERIFY(other.Exec(QStringLiteral("commit")));
+    QVERIFY(held.Release());
 
     QVERIFY2(took >= 4900 && took < 7000, qPrintable(QString::number(took)));
     QCOMPARE(h.notices.Notices(), QStringList{kBusy});
@@ -590,15 +609,10 @@ void TestTeam::waitGivenUpThroughTheWindow_data() {
 void TestTeam::waitGivenUpThroughTheWindow() {
     QFETCH(QString, action);
     QFETCH(QString, how);
-    CatalogueFixture fixture;
-    const qint64 a = fixture.AddReel(QStringLiteral("φ1000"), 1000, 500, 600, 50, 0.95);
-    const qint64 b = fixture.AddReel(QStringLiteral("φ1200"), 1200, 600, 700, 50, 0.95);
-    MainWindowHarness h(fixture);
-    QVERIFY(h.Start());
-    h.ShowActive();
-    OtherSession other(fixture.ServerConnectionString());
-    QVERIFY(other.Exec(QStringLiteral("begin")));
-    QVERIFY(other.Exec(QStringLiteral("select FItemID from t_ravlen where FItemID=%1 for update").arg(b)));
+    WindowAndHeldReel held;
+    QVERIFY(held.started && held.held);
+    MainWindowHarness& h = held.h;
+    CatalogueFixture& fixture = held.fixture;
 
     // once the note is up, a second into the wait, the user gives up
     QElapsedTimer clock;
@@ -644,15 +658,16 @@ void TestTeam::waitGivenUpThroughTheWindow() {
     }
     const qint64 ended = clock.elapsed();
     QVERIFY2(givenUpAt >= 1000, qPrintable(QString::number(givenUpAt)));
+    qInfo("given up %lld ms into the action, which ended %lld ms later", givenUpAt, ended - givenUpAt);
     QVERIFY2(ended - givenUpAt < 1000, qPrintable(QStringLiteral("%1 %2").arg(givenUpAt).arg(ended)));
     QVERIFY2(h.notices.Notices().isEmpty() && h.notices.Errors().isEmpty(), qPrintable(h.notices.All().value(0).text));
     h.notices.Clear();
 
     // nothing stored, nothing shown
-    for (const qint64 key : {a, b})
+    for (const qint64 key : {held.a, held.b})
         QVERIFY(fixture.ReadReel(key).value("FCS").isNull());
-    QCOMPARE(fixture.ReadReel(b).value("FName").toString(), QStringLiteral("φ1200"));
-    QCOMPARE(fixture.ReadReel(b).value("FKD"), QVariant(700.0));
+    QCOMPARE(fixture.ReadReel(held.b).value("FName").toString(), QStringLiteral("φ1200"));
+    QCOMPARE(fixture.ReadReel(held.b).value("FKD"), QVariant(700.0));
     QCOMPARE(h.Grid().RowCount(), 3);
     for (int row : {1, 2})
         QCOMPARE(h.RowTexts(row).mid(8, 4), QStringList(4, QString()));
@@ -669,16 +684,16 @@ void TestTeam::waitGivenUpThroughTheWindow() {
     if (how == QLatin1String("close")) {
         QVERIFY(!closed);
         QTRY_VERIFY(!h.window->isVisible());
-        QVERIFY(other.Exec(QStringLiteral("commit")));
+        QVERIFY(held.Release());
         return;
     }
 
     // the next action, once the other user is through
-    QVERIFY(other.Exec(QStringLiteral("commit")));
+    QVERIFY(held.Release());
     h.window->btnCALCClick();
     QVERIFY2(h.notices.All().isEmpty(), qPrintable(h.notices.All().value(0).text));
     QCOMPARE(h.RowTexts(2).mid(8, 4), (QStringList{"6", "16", "277m", "307m"}));
-    QCOMPARE(fixture.ReadReel(b).value("FQtyQR"), QVariant(307.0));
+    QCOMPARE(fixture.ReadReel(held.b).value("FQtyQR"), QVariant(307.0));
 }
 
 // Two engineers, each with the program open on the catalogue. What one

@@ -638,7 +638,8 @@ void TestWeight::pictureGivesTheWeights() {
 }
 
 // A catalogue file made before the weights came gets their columns when the
-// program starts; one that may not be written is shown as it is, and the
+// program starts; one that may not be written is shown as it is (after the
+// notice every file this user may only read gets at start-up), and the
 // weights cannot be typed in nor the load checked, which the tooltips say.
 void TestWeight::olderCatalogueFile_data() {
     QTest::addColumn<bool>("readOnly");
@@ -661,7 +662,12 @@ void TestWeight::olderCatalogueFile() {
     }
     MainWindowHarness h(fixture);
     QVERIFY(h.Start());
-    QVERIFY(h.notices.All().isEmpty()); // no notice either way
+    // nothing of the weights; a file that may only be read says so
+    const QStringList said = h.notices.Notices();
+    QCOMPARE(said.size(), readOnly ? 1 : 0);
+    if (readOnly)
+        QVERIFY2(said.first().contains(QStringLiteral("】对当前用户只读，无法保存修改。")), qPrintable(said.first()));
+    QVERIFY(h.notices.All().size() == said.size());
     QCOMPARE(h.Grid().Cell(2, 1), QStringLiteral("φ1200"));
     QCOMPARE(fixture.Columns().contains(QStringLiteral("fzz")), !readOnly);
     QCheckBox& loadCheck = CheckBox(h, "chkZZ");

@@ -204,7 +204,9 @@ until grep -q 'ravlen-test: started' "$root/var/log/syslog" 2>/dev/null; do
     sleep 0.1
 done
 
-# The TGZ's program on the bare root, with the packages its README names.
+# The TGZ's program on the bare root, with the packages its README names;
+# the catalogue unpacked beside it is root's, so erin is told at start-up
+# that she may only read it.
 folder=$(basename "$archive" .tar.gz)
 tar -xzf "$archive" -C "$root/opt"
 packages=$(sed -n 's/^ *apt-get install //p' "$root/opt/$folder/README.txt")
@@ -212,7 +214,11 @@ say "installing what the TGZ's README names"
 apt_get "$work/tgz.log" install --no-install-recommends $packages
 in_root useradd --create-home --shell /bin/bash erin || fail "no user erin"
 ravlen_run erin "$work/said" "" "/opt/$folder/ravlen"
-[ "$status" -eq 0 ] && [ "$(cat "$work/said")" = "$window" ] ||
+cat >"$work/expected" <<SAID
+box information Tolvane软件 数据库文件【/opt/$folder/coil.mdb】对当前用户只读，无法保存修改。\\n请管理员为您开通该文件的写入权限 (见 man ravlen)
+$window
+SAID
+[ "$status" -eq 0 ] && diff "$work/expected" "$work/said" >&2 ||
     fail "the TGZ's program with its README's packages: $status $(cat "$work/said") $(tail -5 "$work/ravlen.log")"
 rm -r "$root/opt/$folder"
 
@@ -324,17 +330,17 @@ as_user dave ravlen --version >"$work/version" 2>&1 || fail "ravlen --version: $
 printf '%s\n' "Ravlen 1.0" "线盘目录：数据库文件 /var/opt/ravlen/coil.mdb" | diff - "$work/version" >&2 ||
     fail "ravlen --version on the file catalogue"
 
-# carol, outside the group: the reels are shown, a calculation is refused
-# with what to do, and the catalogue stays as it was.
+# carol, outside the group: told once, at start-up, what to do; the reels
+# are shown, a calculation works in memory, and the catalogue stays as it was.
 before=$(sum /var/opt/ravlen/coil.mdb)
 ravlen_as carol "$work/said" 40
 cat >"$work/expected" <<SAID
+box information Tolvane软件 数据库文件【/var/opt/ravlen/coil.mdb】对当前用户只读，无法保存修改。\\n请管理员把您加入用户组 ravlen，然后您重新登录即可 (sudo adduser carol ravlen)
 $window
 calculate 40
-box critical 电缆Kelvoro 数据库文件【/var/opt/ravlen/coil.mdb】对当前用户只读，无法保存修改。\\n请管理员把您加入用户组 ravlen，然后您重新登录即可 (sudo adduser carol ravlen)
 SAID
 diff "$work/expected" "$work/said" >&2 || fail "carol outside the group"
-[ "$(sum /var/opt/ravlen/coil.mdb)" = "$before" ] || fail "the refused calculation changed the catalogue"
+[ "$(sum /var/opt/ravlen/coil.mdb)" = "$before" ] || fail "the calculation in memory changed the catalogue"
 
 # dave's write is killed: carol, outside the group, cannot start the program
 # until a member has, and is told why; the system log keeps it.

@@ -64,6 +64,9 @@ constexpr int kStatusNoteMs = 10000;
 // How soon a window that was not idle looks again whether it is.
 constexpr int kIdleCheckMs = 200;
 
+// The least time between two reloads for others' changes.
+constexpr qint64 kOthersReloadGapMs = 500;
+
 // Where the grid was before a reload: its current cell and its first row
 // shown, so that the reload can leave it the same.
 struct GridView {
@@ -396,11 +399,15 @@ bool TfrmRavlen::IsIdle() const {
 void TfrmRavlen::ReloadWhenIdle() {
     if (!m_othersChanged)
         return;
-    if (!IsIdle()) {
-        m_idleCheck->start(kIdleCheckMs); // looked at again soon
+    // Not while the user acts; and when many change reels at once, the
+    // grid is read again twice a second at most, with all they changed.
+    const qint64 sinceLast = m_sinceOthersReload.isValid() ? m_sinceOthersReload.elapsed() : kOthersReloadGapMs;
+    if (!IsIdle() || sinceLast < kOthersReloadGapMs) {
+        m_idleCheck->start(IsIdle() ? int(kOthersReloadGapMs - sinceLast) : kIdleCheckMs);
         return;
     }
     m_othersChanged = false;
+    m_sinceOthersReload.start();
     ++m_acting;
     ReloadForColleagues();
     --m_acting;

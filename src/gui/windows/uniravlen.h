@@ -5,6 +5,7 @@
 #include "ReelTable.h"
 #include "RememberedInputs.h"
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QWidget>
 
@@ -191,6 +192,7 @@ private:
     bool m_othersChanged = false; // heard of, not yet brought into the grid
     int m_acting = 0;             // user actions under way
     QTimer* m_idleCheck = nullptr;
+    QElapsedTimer m_sinceOthersReload;
     QString m_exportFolder;
 
     ShadedPanel* AdvPanel1 = nullptr; // top bar
