@@ -143,7 +143,7 @@ void TestTeam::severalEngineersAtOnce() {
 
     const int seconds = qEnvironmentVariableIntValue("RAVLEN_TEAM_SECONDS") > 0
                             ? qEnvironmentVariableIntValue("RAVLEN_TEAM_SECONDS")
-                            : 30;
+                            : 36;
     const QString driver = QStringLiteral(RAVLEN_TEAM_DRIVER);
     std::vector<std::unique_ptr<QProcess>> engineers;
     QElapsedTimer clock;
@@ -158,7 +158,9 @@ void TestTeam::severalEngineersAtOnce() {
         QVERIFY(process->waitForStarted());
         engineers.push_back(std::move(process));
     }
-    // the hold: from a third of the time on, every reel there is held for 10 s
+    // the hold: from a third of the time on, every reel there is held for
+    // longer than any run may take with its lock waits limited
+    constexpr int kHoldMs = 14000;
     const qint64 holdFrom = seconds * 1000 / 3;
     std::atomic<qint64> holdUntil{0};
     std::atomic<bool> holding{false};
@@ -170,7 +172,7 @@ void TestTeam::severalEngineersAtOnce() {
         // in key order, as the engineers' runs lock them: no deadlock with them
         held = session.Exec(QStringLiteral("begin")) &&
                session.Exec(QStringLiteral("select FItemID from t_ravlen order by FItemID for update"));
-        std::this_thread::sleep_for(std::chrono::seconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(kHoldMs));
         held = session.Exec(QStringLiteral("commit")) && held;
         holdUntil = clock.elapsed();
         holding = false;
@@ -280,9 +282,12 @@ void TestTeam::severalEngineersAtOnce() {
     QVERIFY(!deleted.isEmpty());
     QVERIFY(busy > 0);
     // The server's lock limit holds for each lock a statement waits for: a
-    // run that waited for another engineer's run and then, for the same
-    // reel, for the holding session waits twice. Nobody waits out the hold.
-    QVERIFY2(longest < 2 * kLockLimitMs + 1500, qPrintable(QString::number(longest)));
+    // run that waited for other engineers' runs and then, for the same
+    // reel, for the holding session waits more than once, and twenty
+    // engineers on two cores add seconds of their own. Nobody waits out the
+    // hold.
+    static_assert(3 * kLockLimitMs + 2000 < kHoldMs);
+    QVERIFY2(longest < 3 * kLockLimitMs + 2000, qPrintable(QString::number(longest)));
     // a selection got through after the reels were free again (an engineer's
     // clock starts after the test's)
     QVERIFY2(lastChoice > holdUntil, qPrintable(QStringLiteral("%1 %2").arg(lastChoice).arg(qint64(holdUntil))));
