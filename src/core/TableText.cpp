@@ -41,3 +41,8 @@ QByteArray CsvFile(const QList<QStringList>& records) {
 QString TabSeparatedText(const QList<QStringList>& rows) {
     return Joined(rows, u'\t', QStringLiteral("\n"), u"\t\"\r\n", false);
 }
+
+QString FormulaGuarded(const QString& text) {
+    static const QString kFormulaStarts = QStringLiteral("=+-@\t\r");
+    return !text.isEmpty() && kFormulaStarts.contains(text.front()) ? u'\'' + text : text;
+}

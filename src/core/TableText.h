@@ -17,3 +17,9 @@ QByteArray CsvFile(const QList<QStringList>& records);
 // by tabs, rows by line feeds; a cell holding a tab, a line break or a double
 // quote is put in double quotes with its quotes doubled.
 QString TabSeparatedText(const QList<QStringList>& rows);
+
+// A text as it goes into a CSV file or onto the clipboard: one a spreadsheet
+// would run as a formula (beginning with =, +, -, @, a tab or a carriage
+// return) gets an apostrophe before it, which spreadsheets take as "this is
+// text" and do not show. Numbers are written as they are, not through this.
+QString FormulaGuarded(const QString& text);

@@ -263,3 +263,12 @@ bool CatalogueConnection::Commit() {
     }
     return true;
 }
+
+void CatalogueConnection::Rollback() {
+    m_inTransaction = false;
+    if (m_handle && !sqlite3_get_autocommit(m_handle)) {
+        if (m_trace)
+            m_trace(QStringLiteral("rollback"));
+        sqlite3_exec(m_handle, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+}

@@ -41,6 +41,8 @@ public:
     // ActionError when the commit fails.
     bool Commit();
     bool InTransaction() const { return m_inTransaction; }
+    // Undoes the transaction in progress, if there is one.
+    void Rollback();
     // Runs the statements in one write transaction: all of them, or (when
     // one fails, or the file may not be written) none and false.
     bool ExecuteTogether(const QList<QByteArray>& statements);

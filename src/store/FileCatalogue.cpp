@@ -1,5 +1,6 @@
 #include "FileCatalogue.h"
 
+#include "CableStatements.h"
 #include "PlainInteger.h"
 #include "ReelColumns.h"
 #include "ReelStatements.h"
@@ -29,8 +30,20 @@ void FileCatalogue::Adopt() {
     const ReelFieldSet missing = ReelFieldSet::All().Without(ReelSql::FieldsKeptIn(columns));
     QList<QByteArray> additions;
     missing.ForEach([&](ReelField field) { additions << ReelSql::AddColumnStatement(field); });
-    if (!additions.isEmpty() && !CONN.ExecuteTogether(additions))
-        m_kept = m_kept.Without(missing); // read-only, or in another program's hands: without them
+    Use(CableSql::kTableThere);
+    Q1.Open();
+    const bool cablesThere = FieldInteger(Q1.Field("n")) > 0;
+    Q1.Close();
+    // a file without the reels' table is no catalogue: it gets nothing
+    const bool addCables = !cablesThere && !columns.isEmpty();
+    if (addCables)
+        additions << CableSql::kCreateTable;
+    m_keepsCables = cablesThere || addCables;
+    if (!additions.isEmpty() && !CONN.ExecuteTogether(additions)) {
+        // read-only, or in another program's hands: without them
+        m_kept = m_kept.Without(missing);
+        m_keepsCables = cablesThere;
+    }
     m_insert = m_kept == ReelFieldSet::All() ? ReelSql::S3 : ReelSql::InsertStatement(m_kept);
     m_update = m_kept == ReelFieldSet::All() ? ReelSql::S4 : ReelSql::UpdateStatement(m_kept);
 }

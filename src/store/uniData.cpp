@@ -21,7 +21,7 @@ QString NewConnectionName() {
 
 } // namespace
 
-TfrmData::TfrmData() : CONN(NewConnectionName()), Q1(CONN), m_file(CONN, Q1) {}
+TfrmData::TfrmData() : CONN(NewConnectionName()), Q1(CONN), m_file(CONN, Q1), m_fileCables(CONN, Q1) {}
 
 TfrmData::~TfrmData() {
     Q1.Reset();
@@ -86,4 +86,10 @@ void TfrmData::OpenServer(const ServerSettings& settings) {
     }
     m_server = std::make_unique<ServerCatalogue>(m_serverConnection);
     m_store = m_server.get();
+}
+
+CableCatalogue* TfrmData::Cables() {
+    if (m_server)
+        return nullptr;
+    return m_file.KeepsCables() ? &m_fileCables : nullptr;
 }

@@ -39,6 +39,9 @@ inline constexpr Place kPlaces[] = {
     {"edDZ", Region::TopBar, 290, 13, 119, 27},          // the cable's weight, kg/km
     {"Label10", Region::TopBar, 413, 20, 0, 0},          // kg/km
     {"chkZZ", Region::TopBar, 470, 17, 0, 0},            // 选盘时检查额定载重
+    {"Label11", Region::TopBar, 606, 20, 0, 0},          // 电缆型号:
+    {"edXH", Region::TopBar, 662, 13, 130, 27},          // the cable chosen from the catalogue
+    {"btnCables", Region::TopBar, 794, 13, 42, 27},      // 电缆库
     {"btnnewpan", Region::TopBarButtons, 5, 2, 92, 44},  // 新增线盘
     {"btndelpan", Region::TopBarButtons, 98, 2, 92, 44}, // 删除线盘
     {"btnCALC", Region::RightPanel, 8, 15, 176, 53},     // 计算装盘长度(所有线盘)

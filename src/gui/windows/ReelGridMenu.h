@@ -12,8 +12,9 @@ class QWidget;
 
 // The reel grid's menu and shortcuts: copy (Ctrl+C), copy with the headers,
 // select all (Ctrl+A), find (Ctrl+F, the find field over the grid), CSV
-// export, print (Ctrl+P) and the winding picture of the reel under the
-// pointer. What each does beyond the grid is the window's, given as commands.
+// export, print (Ctrl+P), the winding picture of the reel under the pointer
+// and the cable list (Ctrl+L). What each does beyond the grid is the
+// window's, given as commands.
 class ReelGridMenu : public QObject {
     Q_OBJECT
 
@@ -24,6 +25,7 @@ public:
         std::function<void()> exportCsv;
         std::function<void()> print;
         std::function<void(int row)> showPicture;
+        std::function<void()> cables;
     };
 
     // The window's shortcuts (find, print) are the window's; copy and select
@@ -42,6 +44,7 @@ private:
     void ExportCsv() { m_commands.exportCsv(); }
     void Print() { m_commands.print(); }
     void Picture() { m_commands.showPicture(m_row); }
+    void Cables() { m_commands.cables(); }
 
     CellGrid& m_grid;
     CellFindField& m_find;

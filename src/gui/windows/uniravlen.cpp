@@ -115,22 +115,8 @@ void TfrmRavlen::CreateControls() {
     yellowText.setColor(QPalette::WindowText, yellow);
     chkZZ->setPalette(yellowText);
 
-    auto makeFlatButton = [&](const char* name, const QString& text) {
-        auto* button = Named(new QToolButton(AdvPanel2), name);
-        button->setText(text);
-        button->setAutoRaise(true);
-        button->setFocusPolicy(Qt::NoFocus);
-        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        QPalette palette = button->palette();
-        palette.setColor(QPalette::ButtonText, Qt::white);
-        button->setPalette(palette);
-        QFont font = button->font();
-        font.setBold(true);
-        button->setFont(font);
-        return button;
-    };
-    btnnewpan = makeFlatButton("btnnewpan", QStringLiteral("新增线盘"));
-    btndelpan = makeFlatButton("btndelpan", QStringLiteral("删除线盘"));
+    btnnewpan = MakeFlatButton(AdvPanel2, "btnnewpan", QStringLiteral("新增线盘"));
+    btndelpan = MakeFlatButton(AdvPanel2, "btndelpan", QStringLiteral("删除线盘"));
 
     btnCALC = Named(new CommandButton(QStringLiteral("计算装盘长度(所有线盘)"), AdvPanel3), "btnCALC");
     Bevel1 = MakeBevel(AdvPanel3, "Bevel1");
@@ -170,7 +156,8 @@ void TfrmRavlen::CreateControls() {
     edFind->setPlaceholderText(QStringLiteral("查找") + Header(Name));
     m_gridMenu = new ReelGridMenu(*this, *AdvGrid, *edFind,
                                   {[this] { CopySelection(); }, [this] { CopyWithHeaders(); }, [this] { ExportCsv(); },
-                                   [this] { PrintGrid(); }, [this](int row) { ShowWindingPicture(row); }});
+                                   [this] { PrintGrid(); }, [this](int row) { ShowWindingPicture(row); },
+                                   [this] { ShowCableList(); }});
     AdvGrid->SetHintSource([this](int col, int row) { return MarkHint(col, row); });
     AdvGrid->SetCurrentCell(Key, 1);
     AdvGrid->SetAlignmentCallback([this](int col, int row) { return AdvGridGetAlignment(col, row); });
@@ -195,6 +182,7 @@ void TfrmRavlen::CreateControls() {
         ShowTable();
     });
     UpdateRadioTabStops();
+    CreateCableControls();
 }
 
 void TfrmRavlen::ArrangeControls() {
@@ -222,7 +210,8 @@ void TfrmRavlen::resizeEvent(QResizeEvent* event) {
 
 void TfrmRavlen::SetTabOrder() {
     QWidget::setTabOrder(edWJ, edDZ);
-    QWidget::setTabOrder(edDZ, AdvGrid);
+    QWidget::setTabOrder(edDZ, edXH);
+    QWidget::setTabOrder(edXH, AdvGrid);
     QWidget::setTabOrder(AdvGrid, btnCALC);
     QWidget::setTabOrder(btnCALC, edCD);
     QWidget::setTabOrder(edCD, btnCDSELECT);
@@ -289,6 +278,7 @@ bool TfrmRavlen::FormShow() {
         chkZZ->setEnabled(false);
         chkZZ->setToolTip(QStringLiteral("线盘数据库文件中没有额定载重字段，且此文件不能写入，因此无法检查额定载重。"));
     }
+    EnableCableControls();
     if (m_data.OnServer())
         ShowServerConnection();
     Notices::RunAction([this] { LoadReelGrid(); });

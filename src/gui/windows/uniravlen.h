@@ -27,6 +27,7 @@ class ReelTableView;
 class ShadedPanel;
 class StatusPanels;
 class TfrmData;
+class TopBarCable;
 class TopBarInputs;
 
 // The main window: the reel grid with the cable-diameter field above it, the
@@ -90,6 +91,10 @@ public:
     // cable wound on it, in a dialog of its own; `row` is the reel's grid row.
     void ShowWindingPicture(int row);
 
+    // The cable list (电缆库), from the top bar's button, the grid's menu or
+    // Ctrl+L; afterwards the top bar offers the cables as they are then.
+    void ShowCableList();
+
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -104,6 +109,10 @@ private:
     void UpdateRadioTabStops();
     void SBClick();
     void CreateBendingControls();
+    // The cable chosen from the catalogue in the top bar, and the cable list.
+    void CreateCableControls();
+    // Where the catalogue keeps no cables, their controls are disabled and say why.
+    void EnableCableControls();
     void FitKindBox();
     // On a catalogue server: whether the connection is encrypted, in the
     // status bar's last panel.
@@ -165,6 +174,7 @@ private:
     ReelGridMenu* m_gridMenu = nullptr;
     StatusPanels* SB = nullptr;
     std::unique_ptr<TopBarInputs> m_inputs;
+    TopBarCable* m_cable = nullptr;
 
     QLabel* Label1 = nullptr;
     QLineEdit* edWJ = nullptr;
@@ -173,6 +183,9 @@ private:
     QLineEdit* edDZ = nullptr;
     QLabel* Label10 = nullptr;
     QCheckBox* chkZZ = nullptr;
+    QLabel* Label11 = nullptr;
+    QLineEdit* edXH = nullptr;
+    QToolButton* btnCables = nullptr;
     QToolButton* btnnewpan = nullptr;
     QToolButton* btndelpan = nullptr;
     QPushButton* btnCALC = nullptr;

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "CableFields.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+// Every statement the program sends to the catalogue file about its cables
+// (table t_ravlen_cable). Keys and values are bound to named placeholders: a
+// value goes to the placeholder named after its column (":FName", ":FWJ" ...).
+namespace CableSql {
+
+// Every cable with every field; one by key (:key).
+extern const QString kList;
+extern const QString kRead;
+// Every cable's key and name, what a write checks a name against.
+extern const QString kNames;
+// A new cable with the values the user keeps; the store assigns its key.
+extern const QString kInsert;
+// A cable's values changed (:key), a cable deleted (:key).
+extern const QString kUpdate;
+inline const QString kDelete = QStringLiteral("delete from t_ravlen_cable where FItemID=:key");
+
+// Whether the file has the table (a catalogue file made before the cables came has not).
+inline const QString kTableThere =
+    QStringLiteral("select count(*) as n from sqlite_master where type='table' and name='t_ravlen_cable'");
+// The table, and its index of names, made in a file made before they came,
+// as data/schema.sql makes them in a new one.
+extern const QList<QByteArray> kCreateTable;
+
+// The placeholder a value the user keeps is bound to.
+const char* Placeholder(CableField field);
+
+} // namespace CableSql
