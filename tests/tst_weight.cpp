@@ -7,11 +7,13 @@
 #include "AppIdentity.h"
 #include "BgrColor.h"
 #include "CatalogueFixture.h"
+#include "CellGrid.h"
 #include "EditorDriver.h"
 #include "KeptValues.h"
 #include "MainWindowHarness.h"
 #include "ModalDriver.h"
 #include "ReadOnlyFile.h"
+#include "ReelGridColumns.h"
 #include "StatusPanels.h"
 #include "TestCleanup.h"
 #include "WindingPictureDialog.h"
@@ -27,6 +29,7 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
+#include <QRadioButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -90,6 +93,8 @@ private slots:
     void onlyUnknownRatingsHoldIt();
     void statusPanelKeepsTheReelAndItsLength_data();
     void statusPanelKeepsTheReelAndItsLength();
+    void chosenReelInSight_data();
+    void chosenReelInSight();
     void weightsTakenAway();
     void sheetMarksEachKind_data();
     void sheetMarksEachKind();
@@ -454,6 +459,41 @@ void TestWeight::statusPanelKeepsTheReelAndItsLength() {
     QVERIFY2(displayed.startsWith(QStringLiteral("选用线盘: G30")), qPrintable(displayed));
     QVERIFY2(displayed.contains(u'…'), qPrintable(displayed));
     QVERIFY2(displayed.contains(QStringLiteral("线盘 (307m)")), qPrintable(displayed));
+}
+
+// At the window's first size the figures at the right are out of sight: a
+// selection brings the chosen length, and the full reel's weight when shown,
+// into view beside the reel's name, which stays at the left.
+void TestWeight::chosenReelInSight_data() {
+    QTest::addColumn<bool>("nested");
+    QTest::addColumn<QString>("kgPerKm");
+    QTest::newRow("nested, weighed") << true << "2000";
+    QTest::newRow("conservative, weighed") << false << "2000";
+    QTest::newRow("nested, no weight") << true << "";
+}
+
+void TestWeight::chosenReelInSight() {
+    QFETCH(bool, nested);
+    QFETCH(QString, kgPerKm);
+    CatalogueFixture fixture;
+    AddReels(fixture, {kPhi1000, kPhi1200, kPhi1400});
+    MainWindowHarness h(fixture);
+    QVERIFY(h.Start());
+    h.show();
+    h.window->findChild<QRadioButton*>(QString::fromLatin1(nested ? "rbqr" : "rbbs"))->setChecked(true);
+    h.Field("edWJ").setText(QStringLiteral("40"));
+    h.Field("edDZ").setText(kgPerKm);
+    h.Field("edCD").setText(QStringLiteral("250")); // φ1200
+    h.window->btnCDSELECTClick();
+    QCOMPARE(HighlightedRows(*h.window), QList<int>{2});
+    const CellGrid& grid = *h.window->findChild<CellGrid*>(QStringLiteral("AdvGrid"));
+    const QRect view = grid.viewport()->rect();
+    QList<int> inSight{ReelGridColumns::Name,
+                       nested ? ReelGridColumns::LengthNested : ReelGridColumns::LengthConservative};
+    if (!kgPerKm.isEmpty())
+        inSight << ReelGridColumns::GrossWeight;
+    for (const int col : inSight)
+        QVERIFY2(view.contains(grid.CellRect(col, 2)), qPrintable(ReelGridColumns::Header(col)));
 }
 
 // The weights go along: the column in a CSV file as a number, its unit in
