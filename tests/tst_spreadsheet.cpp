@@ -111,6 +111,8 @@ void TestSpreadsheet::readsSheet_data() {
                                                      << "," << QStringLiteral("2|A|1||\npresent:1100");
     QTest::newRow("empty rows skipped, counted") << Utf8("\n,,\n型号规格,外径\n\nA,1\n , \nB,2,,\n") << "UTF-8"
                                                  << "," << QStringLiteral("5|A|1||\n7|B|2||\npresent:1100");
+    QTest::newRow("a row with nothing asked for is empty") << Utf8("序号,型号规格,外径\n1,A,2\n2,,\n3\n") << "UTF-8"
+                                                           << "," << QStringLiteral("2|A|2||\npresent:1100");
     QTest::newRow("a row with fewer cells") << Utf8("型号规格,外径,单重\nA\n") << "UTF-8"
                                             << "," << QStringLiteral("2|A|||\npresent:1110");
     QTest::newRow("line ends CR alone") << Utf8("型号规格,外径\rA,1\rB,2") << "UTF-8"
@@ -152,6 +154,9 @@ void TestSpreadsheet::refusesSheet_data() {
     QTest::newRow("a BOM before what is not UTF-8")
         << Utf8("\xEF\xBB\xBF型号规格,外径\n\xcd\xe2,1\n")
         << QStringLiteral("present:0000\n!2|文件以 UTF-8 标记开头，但这一行不是有效的 UTF-8 文本。");
+    QTest::newRow("UTF-16 with half a character")
+        << QByteArray("\xFF\xFE\x41\x00\x41\xD8\x2C\x00", 8)
+        << QStringLiteral("present:0000\n!0|文件以 UTF-16 标记开头，但其内容不是有效的 UTF-16 文本。");
     QTest::newRow("a NUL character") << QByteArray("a,b\nc\0d\n", 8)
                                      << QStringLiteral(
                                             "present:0000\n!2|这一行有代码为 0 的字符：这不是 CSV 文本文件。");

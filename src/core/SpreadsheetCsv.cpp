@@ -53,6 +53,18 @@ int FirstRefusedLine(const MakeDecoder& make, const QByteArray& bytes) {
     return 0;
 }
 
+// Whether every surrogate of the text is one of a pair: Qt's UTF-16 decoder
+// lets a lone one through, which no catalogue could store.
+bool WholeCharacters(QStringView text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (text[i].isSurrogate())
+            return false;
+    }
+    return true;
+}
+
 SheetProblem FileProblem(int line, const QString& reason) {
     return {line, reason};
 }
@@ -68,7 +80,7 @@ Decoded Decode(const QByteArray& bytes) {
         QStringDecoder decoder(littleEndian16 ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
                                QStringConverter::Flag::Stateless);
         const QString text = decoder.decode(QByteArrayView(bytes).sliced(2));
-        if (decoder.hasError())
+        if (decoder.hasError() || !WholeCharacters(text))
             return {{}, {}, FileProblem(0, QStringLiteral("文件以 UTF-16 标记开头，但其内容不是有效的 UTF-16 文本。"))};
         return {text, QStringLiteral("UTF-16"), std::nullopt};
     }
@@ -414,9 +426,13 @@ SheetTable ReadSpreadsheetCsv(const QByteArray& bytes, const QList<SheetColumn>&
             continue;
         }
         SheetRow row{record.line, {}};
-        for (qsizetype place : placeOf)
+        bool filled = false;
+        for (qsizetype place : placeOf) {
             row.cells << (place >= 0 && place < record.cells.size() ? record.cells[place] : QString());
-        table.rows << row;
+            filled = filled || !IsBlank(row.cells.back());
+        }
+        if (filled) // a row with nothing in the columns asked for (a row number alone) is an empty row
+            table.rows << row;
     }
     if (unpaired)
         table.problems << *unpaired;

@@ -57,7 +57,7 @@ struct SheetProblem {
 };
 
 struct SheetTable {
-    // The rows below the header that are not empty.
+    // The rows below the header that have something in the columns asked for.
     QList<SheetRow> rows;
     // Which of the columns asked for the file has.
     QList<bool> present;
