@@ -290,8 +290,9 @@ void TestExport::menuOfTheGrid() {
         items << action->text();
         shortcuts << action->shortcut().toString(QKeySequence::PortableText);
     }
-    QCOMPARE(items, (QStringList{"复制", "复制(含表头)", "全选", "查找…", "导出CSV…", "打印…", "绕线示意图…"}));
-    QCOMPARE(shortcuts, (QStringList{"Ctrl+C", "", "Ctrl+A", "Ctrl+F", "", "Ctrl+P", ""}));
+    QCOMPARE(items,
+             (QStringList{"复制", "复制(含表头)", "全选", "查找…", "导出CSV…", "打印…", "绕线示意图…", "电缆库…"}));
+    QCOMPARE(shortcuts, (QStringList{"Ctrl+C", "", "Ctrl+A", "Ctrl+F", "", "Ctrl+P", "", "Ctrl+L"}));
     menu->close();
     // the right-click moved nothing, and a double-click still opens the editor
     QCOMPARE(h.Grid().Row(), 1);

@@ -128,6 +128,9 @@ void TestLayout::controls_data() {
     QTest::newRow("edDZ") << "edDZ" << QPoint(290, 13) << QSize(119, 27) << "" << 0;
     QTest::newRow("Label10") << "Label10" << QPoint(413, 20) << QSize() << "kg/km" << 0;
     QTest::newRow("chkZZ") << "chkZZ" << QPoint(470, 17) << QSize() << "选盘时检查额定载重" << 0;
+    QTest::newRow("Label11") << "Label11" << QPoint(606, 20) << QSize() << "电缆型号:" << 0;
+    QTest::newRow("edXH") << "edXH" << QPoint(662, 13) << QSize(130, 27) << "" << 0;
+    QTest::newRow("btnCables") << "btnCables" << QPoint(794, 13) << QSize(42, 27) << "电缆库" << 0;
     QTest::newRow("btnnewpan") << "btnnewpan" << QPoint(840 + 5, 2) << QSize(92, 44) << "新增线盘" << right;
     QTest::newRow("btndelpan") << "btndelpan" << QPoint(840 + 98, 2) << QSize(92, 44) << "删除线盘" << right;
     QTest::newRow("btnCALC") << "btnCALC" << QPoint(841 + 8, 51 + 15) << QSize(176, 53) << "计算装盘长度(所有线盘)"
@@ -264,12 +267,12 @@ void TestLayout::tabOrderAndStartFocus() {
         }
         return visited;
     };
-    QCOMPARE(tabs(10), (QStringList{"edDZ", "AdvGrid", "btnCALC", "edCD", "btnCDSELECT", "rbqr", "cbLX", "chkWQ",
-                                    "chkZZ", "edWJ"}));
+    QCOMPARE(tabs(11), (QStringList{"edDZ", "edXH", "AdvGrid", "btnCALC", "edCD", "btnCDSELECT", "rbqr", "cbLX",
+                                    "chkWQ", "chkZZ", "edWJ"}));
     m_h->Radio("rbbs").click();
     m_h->Field("edWJ").setFocus();
-    QCOMPARE(tabs(10), (QStringList{"edDZ", "AdvGrid", "btnCALC", "edCD", "btnCDSELECT", "rbbs", "cbLX", "chkWQ",
-                                    "chkZZ", "edWJ"}));
+    QCOMPARE(tabs(11), (QStringList{"edDZ", "edXH", "AdvGrid", "btnCALC", "edCD", "btnCDSELECT", "rbbs", "cbLX",
+                                    "chkWQ", "chkZZ", "edWJ"}));
 }
 
 void TestLayout::radioGroup() {

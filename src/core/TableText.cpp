@@ -42,7 +42,14 @@ QString TabSeparatedText(const QList<QStringList>& rows) {
     return Joined(rows, u'\t', QStringLiteral("\n"), u"\t\"\r\n", false);
 }
 
+namespace {
+const QString kFormulaStarts = QStringLiteral("=+-@\t\r");
+} // namespace
+
 QString FormulaGuarded(const QString& text) {
-    static const QString kFormulaStarts = QStringLiteral("=+-@\t\r");
     return !text.isEmpty() && kFormulaStarts.contains(text.front()) ? u'\'' + text : text;
+}
+
+QString FormulaUnguarded(const QString& text) {
+    return text.size() >= 2 && text.front() == u'\'' && kFormulaStarts.contains(text[1]) ? text.mid(1) : text;
 }

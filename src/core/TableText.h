@@ -23,3 +23,6 @@ QString TabSeparatedText(const QList<QStringList>& rows);
 // return) gets an apostrophe before it, which spreadsheets take as "this is
 // text" and do not show. Numbers are written as they are, not through this.
 QString FormulaGuarded(const QString& text);
+// The same text read back: one that begins with the apostrophe FormulaGuarded
+// puts before a formula's first character, without it.
+QString FormulaUnguarded(const QString& text);

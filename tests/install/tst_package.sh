@@ -81,6 +81,7 @@ lrwxrwxrwx root/root ./opt/ravlen/coil.server -> /etc/opt/ravlen/coil.server
 lrwxrwxrwx root/root ./usr/bin/ravlen -> /opt/ravlen/ravlen
 -rw-r--r-- root/root ./opt/ravlen/share/coil.mdb.sample
 -rw-r--r-- root/root ./opt/ravlen/sql/roles-postgresql.sql
+-rw-r--r-- root/root ./opt/ravlen/sql/sample_cables.sql
 -rw-r--r-- root/root ./opt/ravlen/sql/sample_reels.sql
 -rw-r--r-- root/root ./opt/ravlen/sql/schema-postgresql.sql
 -rw-r--r-- root/root ./opt/ravlen/sql/schema.sql

@@ -181,6 +181,62 @@ qint64 CatalogueFixture::AddReel(const ReelRecord& reel) {
     return query.lastInsertId().toLongLong();
 }
 
+qint64 CatalogueFixture::AddCable(const CableRecord& cable) {
+    QStringList columns;
+    QStringList markers;
+    QVariantList values;
+    for (const CableField field : kCableValueFields) {
+        if (cable[field].isNull())
+            continue;
+        columns << QString::fromLatin1(FieldName(field));
+        values << VariantOf(cable[field]);
+        markers << (m_server ? QStringLiteral("$%1").arg(values.size()) : QStringLiteral("?"));
+    }
+    const QString insert =
+        QStringLiteral("insert into t_ravlen_cable(%1) values(%2)").arg(columns.join(u','), markers.join(u','));
+    if (m_server)
+        return m_server->Query(insert + QStringLiteral(" returning FItemID"), values)
+            .values.first()
+            .first()
+            .toLongLong();
+    QSqlQuery query(Db());
+    query.prepare(insert);
+    for (const QVariant& value : values)
+        query.addBindValue(value);
+    if (!query.exec())
+        qFatal("fixture: insert failed: %s", qPrintable(query.lastError().text()));
+    return query.lastInsertId().toLongLong();
+}
+
+QList<QVariantMap> CatalogueFixture::CableRows() {
+    return Rows(QStringLiteral("select * from t_ravlen_cable order by FItemID"));
+}
+
+QList<QVariantMap> CatalogueFixture::Rows(const QString& sql) {
+    QList<QVariantMap> rows;
+    if (m_server) {
+        const ServerSchema::Rows found = m_server->Query(sql);
+        for (const QVariantList& values : found.values) {
+            QVariantMap row;
+            for (qsizetype i = 0; i < found.columns.size(); ++i)
+                row.insert(found.columns[i], values[i]);
+            rows << row;
+        }
+        return rows;
+    }
+    QSqlQuery query(Db());
+    if (!query.exec(sql))
+        qFatal("fixture: %s", qPrintable(query.lastError().text()));
+    while (query.next()) {
+        const QSqlRecord record = query.record();
+        QVariantMap row;
+        for (int i = 0; i < record.count(); ++i)
+            row.insert(record.fieldName(i), query.value(i));
+        rows << row;
+    }
+    return rows;
+}
+
 qint64 CatalogueFixture::AddReel(const Reel& reel) {
     ReelRecord record;
     const std::pair<ReelField, QVariant> values[] = {{ReelField::Name, reel.name}, {ReelField::Flange, reel.wj},

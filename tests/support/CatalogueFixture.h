@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CableFields.h"
 #include "ReelRecord.h"
 
 #include <QSqlDatabase>
@@ -66,6 +67,12 @@ public:
     QList<qint64> Keys();
     int ReelCount();
 
+    // Adds a cable with every value the record holds; its key.
+    qint64 AddCable(const CableRecord& cable);
+    // Every cable's stored row in key order, column name (upper and lower
+    // case as the table names it) to value.
+    QList<QVariantMap> CableRows();
+
     // The catalogue file as one made before the reels' weights came: its
     // table without the columns FPZ and FZZ, and no reels.
     void UseTableWithoutWeights();
@@ -90,6 +97,7 @@ public:
 
 private:
     QSqlDatabase Db();
+    QList<QVariantMap> Rows(const QString& sql);
     QTemporaryDir m_dir;
     QString m_connection;
     std::unique_ptr<ServerSchema> m_server;

@@ -7,6 +7,7 @@
 namespace {
 DesktopDialogs::SaveFileChooser g_saveFile;
 DesktopDialogs::PrintPreview g_preview;
+DesktopDialogs::OpenFileChooser g_openFile;
 } // namespace
 
 namespace DesktopDialogs {
@@ -35,6 +36,16 @@ bool PreviewAndPrint(QWidget* parent, QPrinter& printer, const PagePainter& pain
                      [&paint](QPrinter* pages) { paint(*pages); });
     // accepted only by printing; its close button rejects it
     return dialog.exec() == QDialog::Accepted;
+}
+
+void SetOpenFileChooser(OpenFileChooser chooser) {
+    g_openFile = std::move(chooser);
+}
+
+QString AskOpenFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter) {
+    if (g_openFile)
+        return g_openFile(parent, caption, folder, filter);
+    return QFileDialog::getOpenFileName(parent, caption, folder, filter);
 }
 
 } // namespace DesktopDialogs

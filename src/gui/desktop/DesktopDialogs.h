@@ -31,4 +31,11 @@ void SetPrintPreview(PrintPreview preview);
 QString AskSaveFileName(QWidget* parent, const QString& caption, const QString& suggested, const QString& filter);
 bool PreviewAndPrint(QWidget* parent, QPrinter& printer, const PagePainter& paint);
 
+// The file to read (an import), starting in `folder`; empty when the user
+// cancels. Tests answer it as they answer the save dialog.
+using OpenFileChooser = std::function<QString(QWidget* parent, const QString& caption, const QString& folder,
+                                              const QString& filter)>;
+void SetOpenFileChooser(OpenFileChooser chooser);
+QString AskOpenFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter);
+
 } // namespace DesktopDialogs

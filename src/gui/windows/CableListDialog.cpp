@@ -3,6 +3,7 @@
 #include "CableCatalogue.h"
 #include "CableEditorDialog.h"
 #include "CableFieldTexts.h"
+#include "CableImport.h"
 #include "CableKindText.h"
 #include "CableList.h"
 #include "CableListExport.h"
@@ -11,6 +12,7 @@
 #include "Notices.h"
 #include "RegionalSettings.h"
 #include "TableText.h"
+#include "TrimmedText.h"
 #include "WholeFile.h"
 #include "WindingTexts.h"
 #include "WindowFont.h"
@@ -18,6 +20,8 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -257,7 +261,92 @@ void TfrmCableList::btnDeleteClick() {
         lvCables->setCurrentCell(std::min(row, lvCables->rowCount() - 1), 0);
 }
 
-void TfrmCableList::btnImportClick() {}
+namespace {
+
+// What a cable file's header may call each column, and the units it may name.
+CableFileWords FileWords() {
+    CableFileWords words;
+    for (const CableField field : kCableValueFields) {
+        SheetColumn column;
+        column.names << Caption(field) << QString::fromUtf16(TextsOf(field).shortName);
+        if (field == CableField::Diameter)
+            column.units << Unit(field) << QStringLiteral("毫米");
+        else if (field == CableField::Weight)
+            column.units << Unit(field) << QStringLiteral("千克/千米") << QStringLiteral("kg/千米");
+        column.required = field == CableField::Name || field == CableField::Diameter;
+        words.columns << column;
+    }
+    words.refused = [](CableField field, const QString& cell, CableRefusal refusal) {
+        if (refusal == CableRefusal::Empty)
+            return Caption(field) + CableRefusalText(field, refusal) + u'。';
+        const QString quoted = Caption(field) + QStringLiteral("“") + TrimmedText(cell) + QStringLiteral("”");
+        if (refusal == CableRefusal::NotANumber)
+            return quoted + SheetNumberProblem(cell) + u'。';
+        return quoted + CableRefusalText(field, refusal) + u'。';
+    };
+    words.repeated = [](const QString& name, int line) {
+        return Caption(CableField::Name) + QStringLiteral("“%1”与第%2行相同。").arg(name).arg(line);
+    };
+    return words;
+}
+
+// At most this many names in a question.
+constexpr int kNamesShown = 10;
+
+} // namespace
+
+void TfrmCableList::btnImportClick() {
+    const QString path = DesktopDialogs::AskOpenFileName(
+        this, QStringLiteral("导入CSV"), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+        QStringLiteral("CSV 文件 (*.csv *.txt);;所有文件 (*)"));
+    if (path.isEmpty())
+        return;
+    const QString name = QFileInfo(path).fileName();
+    QFile source(path);
+    if (!source.open(QIODevice::ReadOnly)) {
+        Notices::MessageNotice(QStringLiteral("无法读取文件【") + path + QStringLiteral("】！\r") + source.errorString());
+        return;
+    }
+    const CableFile file = ReadCableFile(source.readAll(), FileWords());
+    if (!file.problems.isEmpty()) {
+        Notices::MessageNotice(QStringLiteral("文件【%1】有误，电缆库未作任何修改！\r").arg(name) +
+                               SheetProblemsText(file.problems));
+        return;
+    }
+    if (file.cables.empty()) {
+        Notices::MessageNotice(QStringLiteral("文件【%1】中没有电缆！").arg(name));
+        return;
+    }
+    // which of them the catalogue has, asked before anything is written
+    QStringList taken;
+    bool read = false;
+    Notices::RunAction([&] {
+        taken = NamesTaken(file.cables, m_cables.ListCables());
+        read = true;
+    });
+    if (!read)
+        return;
+    bool update = false;
+    if (!taken.isEmpty()) {
+        QString names = taken.mid(0, kNamesShown).join(u'、');
+        if (taken.size() > kNamesShown)
+            names += QStringLiteral("……");
+        update = Notices::AskYesNo(QStringLiteral("文件中有 %1 种电缆已在电缆库中：%2\r"
+                                                  "是：用文件中的数据更新这些电缆；否：跳过它们，只导入其余的电缆。")
+                                       .arg(taken.size())
+                                       .arg(names));
+    }
+    Notices::RunAction([&] {
+        const CableCatalogue::Imported imported = m_cables.ImportCables(file.cables, update);
+        edFind->clear();
+        Reload();
+        Notices::MessageNotice(QStringLiteral("已从文件【%1】导入电缆：新增 %2 种，更新 %3 种，跳过 %4 种。")
+                                   .arg(name)
+                                   .arg(imported.added)
+                                   .arg(imported.updated)
+                                   .arg(imported.skipped));
+    });
+}
 
 void TfrmCableList::btnExportClick() {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);

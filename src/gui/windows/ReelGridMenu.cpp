@@ -34,6 +34,7 @@ ReelGridMenu::ReelGridMenu(QWidget& window, CellGrid& grid, CellFindField& find,
     window.addAction(print);
     m_menu->addSeparator();
     m_picture = AddAction("actPicture", QStringLiteral("绕线示意图…"), &ReelGridMenu::Picture);
+    m_menu->addSeparator();
     QAction* cables = AddAction("actCables", QStringLiteral("电缆库…"), &ReelGridMenu::Cables);
     cables->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
     cables->setShortcutContext(Qt::WindowShortcut);
