@@ -188,6 +188,16 @@ const CableRecord kControl =
     Cable(QStringLiteral("kvv-450/750V 10×1.5"), 15, std::nullopt, QStringLiteral("多芯非铠装"));
 const CableRecord kSingle = Cable(QStringLiteral("YJV-8.7/15kV 1×300"), 40, 3600, QStringLiteral("单芯非铠装"));
 
+// The main window on a few reels and, in the catalogue, the armoured cable.
+struct ArmouredWindow {
+    ArmouredWindow() {
+        AddReels(fixture);
+        fixture.AddCable(kArmoured);
+    }
+    CatalogueFixture fixture;
+    MainWindowHarness h{fixture};
+};
+
 // Types into the top bar's cable field and chooses, from what it offers, the
 // cable named so; the names offered, in their order.
 QStringList ChooseCable(MainWindowHarness& h, const QString& typed, const QString& name) {
@@ -712,10 +722,8 @@ void TestCables::cableChosenByPartOfItsName() {
 // A calculation and a selection with a cable chosen give the same figures,
 // the same reel and the same marks as with its values typed by hand.
 void TestCables::sameFiguresAsTypedByHand() {
-    CatalogueFixture fixture;
-    AddReels(fixture);
-    fixture.AddCable(kArmoured);
-    MainWindowHarness h(fixture);
+    ArmouredWindow w;
+    MainWindowHarness& h = w.h;
     QVERIFY(h.Start());
     h.ShowActive();
     Child<QCheckBox>(*h.window, "chkWQ").setChecked(true);
@@ -771,10 +779,8 @@ void TestCables::handValueClearsTheName_data() {
 void TestCables::handValueClearsTheName() {
     QFETCH(QString, control);
     QFETCH(bool, kept);
-    CatalogueFixture fixture;
-    AddReels(fixture);
-    fixture.AddCable(kArmoured);
-    MainWindowHarness h(fixture);
+    ArmouredWindow w;
+    MainWindowHarness& h = w.h;
     QVERIFY(h.Start());
     h.ShowActive();
     const QString name = kArmoured[CableField::Name].text();
@@ -815,10 +821,8 @@ void TestCables::nameWhereItsFiguresAre_data() {
 void TestCables::nameWhereItsFiguresAre() {
     QFETCH(QString, after);
     QFETCH(bool, named);
-    CatalogueFixture fixture;
-    AddReels(fixture);
-    fixture.AddCable(kArmoured);
-    MainWindowHarness h(fixture);
+    ArmouredWindow w;
+    MainWindowHarness& h = w.h;
     QVERIFY(h.Start());
     h.ShowActive();
     const QString name = kArmoured[CableField::Name].text();
