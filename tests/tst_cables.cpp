@@ -875,18 +875,7 @@ void TestCables::nameWhereItsFiguresAre() {
     // the printed sheet's heading
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         QSKIP("pdftotext (Debian package poppler-utils) is needed to read the PDF; not installed");
-    const QString pdf = out.filePath(QStringLiteral("reels.pdf"));
-    DesktopDialogs::SetPrintPreview([&](QWidget*, QPrinter& printer, const DesktopDialogs::PagePainter& paint) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        paint(printer);
-        return true;
-    });
-    h.window->PrintGrid();
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    QVERIFY(pdftotext.waitForFinished(60000));
-    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput()).simplified();
+    const QString text = h.PrintedText(out.filePath(QStringLiteral("reels.pdf"))).simplified();
     QVERIFY2(text.contains(QStringLiteral("电缆外径: 56mm")), qPrintable(text));
     QVERIFY2(text.contains(line) == named, qPrintable(text));
     QVERIFY(h.notices.All().isEmpty());

@@ -27,8 +27,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrinter>
-#include <QProcess>
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -65,23 +63,6 @@ void TypeAndSave(QDialog& dialog, const QStringList& values, const QString& tare
     EditorDriver::FieldOf(dialog, "edPZ").setText(tare);
     EditorDriver::FieldOf(dialog, "edZZ").setText(rated);
     QTest::mouseClick(&EditorDriver::ButtonOf(dialog, "Button1"), Qt::LeftButton);
-}
-
-// The window's sheet printed to a PDF file at `pdf`, as pdftotext reads it
-// with its layout.
-QString PrintedText(MainWindowHarness& h, const QString& pdf) {
-    DesktopDialogs::SetPrintPreview([&](QWidget*, QPrinter& printer, const DesktopDialogs::PagePainter& paint) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        paint(printer);
-        return true;
-    });
-    h.window->PrintGrid();
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!pdftotext.waitForFinished(60000))
-        return QStringLiteral("(pdftotext did not finish)");
-    return QString::fromUtf8(pdftotext.readAllStandardOutput());
 }
 
 } // namespace
@@ -538,7 +519,7 @@ void TestWeight::weightsTakenAway() {
     // and the printed sheet: the cable's weight in its heading, the column with its figures
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         QSKIP("pdftotext (Debian package poppler-utils) is needed to read the PDF; not installed");
-    const QString text = PrintedText(h, out.filePath(QStringLiteral("weights.pdf")));
+    const QString text = h.PrintedText(out.filePath(QStringLiteral("weights.pdf")));
     QVERIFY(h.notices.All().isEmpty());
     QVERIFY2(text.contains(QStringLiteral("电缆单重: 2000kg/km")), qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("满盘重量")));
@@ -583,7 +564,7 @@ void TestWeight::sheetMarksEachKind() {
     h.window->btnCALCClick();
     QVERIFY(h.notices.All().isEmpty());
     QTemporaryDir out;
-    const QString text = PrintedText(h, out.filePath(QStringLiteral("marks.pdf")));
+    const QString text = h.PrintedText(out.filePath(QStringLiteral("marks.pdf")));
     QVERIFY(h.notices.All().isEmpty());
     for (const QString& shown : present)
         QVERIFY2(text.contains(shown), qPrintable(shown + QStringLiteral(" not in:\n") + text));

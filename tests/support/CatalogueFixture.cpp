@@ -154,58 +154,43 @@ QVariant VariantOf(const FieldValue& value) {
 
 } // namespace
 
-qint64 CatalogueFixture::AddReel(const ReelRecord& reel) {
-    QStringList columns{QStringLiteral("FModelID")};
-    QStringList markers{QStringLiteral("'0'")};
-    QVariantList values;
-    kEditorFields.ForEach([&](ReelField field) {
-        if (reel[field].isNull())
-            return;
-        columns << QString::fromLatin1(FieldName(field));
-        values << VariantOf(reel[field]);
-        markers << (m_server ? QStringLiteral("$%1").arg(values.size()) : QStringLiteral("?"));
-    });
+qint64 CatalogueFixture::InsertRow(const QString& table, const QList<std::pair<const char*, FieldValue>>& values,
+                                   QStringList columns, QStringList markers) {
+    QVariantList bound;
+    for (const auto& [column, value] : values) {
+        if (value.isNull())
+            continue; // null, as the table gives a new row
+        columns << QString::fromLatin1(column);
+        bound << VariantOf(value);
+        markers << (m_server ? QStringLiteral("$%1").arg(bound.size()) : QStringLiteral("?"));
+    }
     const QString insert =
-        QStringLiteral("insert into t_ravlen(%1) values(%2)").arg(columns.join(u','), markers.join(u','));
+        QStringLiteral("insert into %1(%2) values(%3)").arg(table, columns.join(u','), markers.join(u','));
     if (m_server)
-        return m_server->Query(insert + QStringLiteral(" returning FItemID"), values)
+        return m_server->Query(insert + QStringLiteral(" returning FItemID"), bound)
             .values.first()
             .first()
             .toLongLong();
     QSqlQuery query(Db());
     query.prepare(insert);
-    for (const QVariant& value : values)
+    for (const QVariant& value : bound)
         query.addBindValue(value);
     if (!query.exec())
         qFatal("fixture: insert failed: %s", qPrintable(query.lastError().text()));
     return query.lastInsertId().toLongLong();
 }
 
+qint64 CatalogueFixture::AddReel(const ReelRecord& reel) {
+    QList<std::pair<const char*, FieldValue>> values;
+    kEditorFields.ForEach([&](ReelField field) { values.append({FieldName(field), reel[field]}); });
+    return InsertRow(QStringLiteral("t_ravlen"), values, {QStringLiteral("FModelID")}, {QStringLiteral("'0'")});
+}
+
 qint64 CatalogueFixture::AddCable(const CableRecord& cable) {
-    QStringList columns;
-    QStringList markers;
-    QVariantList values;
-    for (const CableField field : kCableValueFields) {
-        if (cable[field].isNull())
-            continue;
-        columns << QString::fromLatin1(FieldName(field));
-        values << VariantOf(cable[field]);
-        markers << (m_server ? QStringLiteral("$%1").arg(values.size()) : QStringLiteral("?"));
-    }
-    const QString insert =
-        QStringLiteral("insert into t_ravlen_cable(%1) values(%2)").arg(columns.join(u','), markers.join(u','));
-    if (m_server)
-        return m_server->Query(insert + QStringLiteral(" returning FItemID"), values)
-            .values.first()
-            .first()
-            .toLongLong();
-    QSqlQuery query(Db());
-    query.prepare(insert);
-    for (const QVariant& value : values)
-        query.addBindValue(value);
-    if (!query.exec())
-        qFatal("fixture: insert failed: %s", qPrintable(query.lastError().text()));
-    return query.lastInsertId().toLongLong();
+    QList<std::pair<const char*, FieldValue>> values;
+    for (const CableField field : kCableValueFields)
+        values.append({FieldName(field), cable[field]});
+    return InsertRow(QStringLiteral("t_ravlen_cable"), values);
 }
 
 QList<QVariantMap> CatalogueFixture::CableRows() {

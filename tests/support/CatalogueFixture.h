@@ -10,6 +10,7 @@
 #include <QVariantMap>
 
 #include <memory>
+#include <utility>
 
 class ServerSchema;
 
@@ -98,6 +99,10 @@ public:
 private:
     QSqlDatabase Db();
     QList<QVariantMap> Rows(const QString& sql);
+    // A row of the table with the values given (a null one left out) after
+    // the columns given with their texts; its key.
+    qint64 InsertRow(const QString& table, const QList<std::pair<const char*, FieldValue>>& values,
+                     QStringList columns = {}, QStringList markers = {});
     QTemporaryDir m_dir;
     QString m_connection;
     std::unique_ptr<ServerSchema> m_server;

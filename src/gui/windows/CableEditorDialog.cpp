@@ -12,7 +12,6 @@
 
 #include <QComboBox>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -36,7 +35,7 @@ int KindIndex(const FieldValue& stored) {
 
 } // namespace
 
-TfrmCableEdit::TfrmCableEdit(CableCatalogue& cables, QWidget* parent) : QDialog(parent), m_cables(cables) {
+TfrmCableEdit::TfrmCableEdit(CableCatalogue& cables, QWidget* parent) : TEditorDialog(parent), m_cables(cables) {
     setObjectName(QStringLiteral("frmCableEdit"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFont(WindowFont());
@@ -74,26 +73,15 @@ void TfrmCableEdit::CreateControls() {
     }
     MakeBevel(this, "Bevel1")->setGeometry(kBevelX, kBevelY, kBevelWidth, kBevelHeight);
 
-    auto makeButton = [&](const char* name, const QString& text, int x) {
-        auto* button = Named(new QPushButton(text, this), name);
-        button->setGeometry(x, kButtonY, kButtonWidth, kButtonHeight);
-        // neither is pressed by Enter elsewhere in the dialog
-        button->setAutoDefault(false);
-        button->setDefault(false);
-        return button;
-    };
-    Button1 = makeButton("Button1", QStringLiteral("保存"), kSaveX);
-    Button2 = makeButton("Button2", QStringLiteral("退出"), kExitX);
+    Button1 = MakeButton("Button1", QStringLiteral("保存"), kSaveX, kButtonY);
+    Button2 = MakeButton("Button2", QStringLiteral("退出"), kExitX, kButtonY);
     connect(Button1, &QPushButton::clicked, this, &TfrmCableEdit::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TfrmCableEdit::Button2Click);
 
     // the values top to bottom, then the two buttons
     std::vector<QWidget*> order(m_controls.begin(), m_controls.end());
     order.insert(order.end(), {Button1, Button2});
-    for (size_t i = 0; i + 1 < order.size(); ++i)
-        setTabOrder(order[i], order[i + 1]);
-    for (QWidget* control : order)
-        control->installEventFilter(this);
+    ChainControls(order);
     m_controls.front()->setFocus();
 }
 
@@ -123,27 +111,6 @@ bool TfrmCableEdit::FormShow() {
             static_cast<QLineEdit*>(m_controls[static_cast<size_t>(i)])->setText(FieldText(cable[field], separator));
     }
     return true;
-}
-
-// Enter in a field moves on to the next control; Enter on a button presses
-// it. Escape does nothing: the dialog closes only by its buttons or close
-// box, so a cable half typed is not lost by a slip.
-bool TfrmCableEdit::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress)
-        return QDialog::eventFilter(watched, event);
-    switch (static_cast<QKeyEvent*>(event)->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (auto* button = qobject_cast<QPushButton*>(watched))
-            button->click();
-        else
-            focusNextChild();
-        return true;
-    case Qt::Key_Escape:
-        return true;
-    default:
-        return QDialog::eventFilter(watched, event);
-    }
 }
 
 std::optional<FieldValue> TfrmCableEdit::CheckedValue(int index) {

@@ -2,8 +2,8 @@
 
 #include "CableEditorLayout.h"
 #include "CableFields.h"
+#include "EditorDialogBase.h"
 
-#include <QDialog>
 #include <QString>
 
 #include <array>
@@ -18,8 +18,8 @@ class QWidget;
 // is 0, else the cable with that key. It checks each value as the reel
 // editor does, each field with its own notice, and the name against every
 // other cable's; it stores the cable with one insert or update and closes
-// only by saving, by its exit button or by its close box.
-class TfrmCableEdit : public QDialog {
+// only by saving, by its exit button or by its close box (TEditorDialog).
+class TfrmCableEdit : public TEditorDialog {
     Q_OBJECT
 
 public:
@@ -40,7 +40,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateControls();

@@ -304,7 +304,8 @@ void TfrmCableList::btnImportClick() {
     const QString name = QFileInfo(path).fileName();
     QFile source(path);
     if (!source.open(QIODevice::ReadOnly)) {
-        Notices::MessageNotice(QStringLiteral("无法读取文件【") + path + QStringLiteral("】！\r") + source.errorString());
+        Notices::MessageNotice(QStringLiteral("无法读取文件【") + path + QStringLiteral("】！\r") +
+                               source.errorString());
         return;
     }
     const CableFile file = ReadCableFile(source.readAll(), FileWords());

@@ -14,7 +14,6 @@
 #include "uniData.h"
 
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -70,7 +69,7 @@ bool Allowed(EditorDialogLayout::Rule rule, long double value, const ReelRecord&
 
 } // namespace
 
-Tfrmravlen_edit::Tfrmravlen_edit(TfrmData& data, QWidget* parent) : QDialog(parent), m_data(data) {
+Tfrmravlen_edit::Tfrmravlen_edit(TfrmData& data, QWidget* parent) : TEditorDialog(parent), m_data(data) {
     setObjectName(QStringLiteral("frmravlen_edit"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFont(WindowFont());
@@ -119,27 +118,15 @@ void Tfrmravlen_edit::CreateControls() {
     bevel->setFrameShadow(QFrame::Sunken);
     bevel->setGeometry(kBevelX, kBevelY, kBevelWidth, kBevelHeight);
 
-    auto makeButton = [&](const char* name, const QString& text, int x) {
-        auto* button = new QPushButton(text, this);
-        button->setObjectName(QString::fromLatin1(name));
-        button->setGeometry(x, kButtonY, kButtonWidth, kButtonHeight);
-        // neither is pressed by Enter elsewhere in the dialog
-        button->setAutoDefault(false);
-        button->setDefault(false);
-        return button;
-    };
-    Button1 = makeButton("Button1", QStringLiteral("保存"), kSaveX);
-    Button2 = makeButton("Button2", QStringLiteral("退出"), kExitX);
+    Button1 = MakeButton("Button1", QStringLiteral("保存"), kSaveX, kButtonY);
+    Button2 = MakeButton("Button2", QStringLiteral("退出"), kExitX, kButtonY);
     connect(Button1, &QPushButton::clicked, this, &Tfrmravlen_edit::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &Tfrmravlen_edit::Button2Click);
 
     // the values top to bottom, then the two buttons
     std::vector<QWidget*> order(m_edits.begin(), m_edits.end());
     order.insert(order.end(), {Button1, Button2});
-    for (size_t i = 0; i + 1 < order.size(); ++i)
-        setTabOrder(order[i], order[i + 1]);
-    for (QWidget* control : order)
-        control->installEventFilter(this);
+    ChainControls(order);
     m_edits.front()->setFocus();
 
     // a catalogue file made before the weights came, which may not be
@@ -176,35 +163,6 @@ bool Tfrmravlen_edit::FormShow() {
     for (int i = 0; i < EditorDialogLayout::kFieldCount; ++i)
         m_edits[static_cast<size_t>(i)]->setText(FieldText(reel[EditorDialogLayout::kFields[i].field], separator));
     return true;
-}
-
-// Enter in a field moves on to the next control; Enter on a button presses
-// it. Escape does nothing: the dialog closes only by its buttons or close box.
-bool Tfrmravlen_edit::FormKeyPress(QWidget* target, QKeyEvent* event) {
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (auto* button = qobject_cast<QPushButton*>(target))
-            button->click();
-        else
-            focusNextChild();
-        return true;
-    case Qt::Key_Escape:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool Tfrmravlen_edit::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && watched->isWidgetType())
-        return FormKeyPress(static_cast<QWidget*>(watched), static_cast<QKeyEvent*>(event));
-    return QDialog::eventFilter(watched, event);
-}
-
-void Tfrmravlen_edit::keyPressEvent(QKeyEvent* event) {
-    if (!FormKeyPress(focusWidget(), event))
-        QDialog::keyPressEvent(event);
 }
 
 std::optional<FieldValue> Tfrmravlen_edit::CheckedValue(int index, const ReelRecord& before) {
