@@ -49,17 +49,7 @@ inline constexpr CableFieldInfo kCableFields[] = {
     {CableField::Note, "FBZ", FieldKind::Text, CableCheck::Note},
 };
 
-// Whether every row of a table indexed by CableField names the field of its place.
-template <typename Row, std::size_t N> constexpr bool EachRowAtItsCableField(const Row (&rows)[N]) {
-    if (N != kCableFieldCount)
-        return false;
-    for (std::size_t i = 0; i < N; ++i) {
-        if (rows[i].field != static_cast<CableField>(i))
-            return false;
-    }
-    return true;
-}
-static_assert(EachRowAtItsCableField(kCableFields));
+static_assert(EachRowAtItsField(kCableFields));
 
 constexpr const CableFieldInfo& FieldInfo(CableField field) {
     return kCableFields[static_cast<std::size_t>(field)];

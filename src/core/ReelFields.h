@@ -59,12 +59,14 @@ inline constexpr ReelFieldInfo kReelFields[] = {
     {ReelField::RatedLoad, "FZZ", FieldKind::Number, WrittenBy::Editor},
 };
 
-// Whether every row of a table indexed by ReelField names the field of its place.
+// Whether every row of a table indexed by a field (ReelField, or another
+// kind of field with its Count) names the field of its place.
 template <typename Row, std::size_t N> constexpr bool EachRowAtItsField(const Row (&rows)[N]) {
-    if (N != kReelFieldCount)
+    using Field = decltype(Row::field);
+    if (N != static_cast<std::size_t>(Field::Count))
         return false;
     for (std::size_t i = 0; i < N; ++i) {
-        if (rows[i].field != static_cast<ReelField>(i))
+        if (rows[i].field != static_cast<Field>(i))
             return false;
     }
     return true;

@@ -27,7 +27,7 @@ inline constexpr CableFieldTexts kCableFieldTexts[] = {
     {CableField::Kind, u"电缆类型", u"", nullptr, u"电缆类型录入错误！", u"类型"},
     {CableField::Note, u"备注", u"", nullptr, nullptr, u"说明"},
 };
-static_assert(EachRowAtItsCableField(kCableFieldTexts));
+static_assert(EachRowAtItsField(kCableFieldTexts));
 
 constexpr const CableFieldTexts& TextsOf(CableField field) {
     return kCableFieldTexts[static_cast<std::size_t>(field)];
