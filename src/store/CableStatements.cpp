@@ -51,3 +51,33 @@ const char* Placeholder(CableField field) {
 }
 
 } // namespace CableSql
+
+namespace CableServerSql {
+
+namespace {
+
+// The values the user keeps as $1, $2 ..., each written by `write`.
+template <typename Write> QByteArray Numbered(Write write) {
+    int number = 0;
+    return JoinCableValueColumns(
+        [&](const CableFieldInfo& info) { return write(info, '$' + QByteArray::number(++number)); });
+}
+
+const QByteArray kKeyAfterValues = '$' + QByteArray::number(qsizetype(std::size(kCableValueFields)) + 1);
+
+} // namespace
+
+const QByteArray kList = "select " + AllCableColumns() + " from t_ravlen_cable order by FItemID";
+const QByteArray kRead = "select " + AllCableColumns() + " from t_ravlen_cable where FItemID=$1";
+const QByteArray kNames = "select FItemID,FName from t_ravlen_cable";
+const QByteArray kInsert =
+    "insert into t_ravlen_cable(" +
+    Numbered([](const CableFieldInfo& info, const QByteArray&) { return QByteArray(info.name); }) + ")values(" +
+    Numbered([](const CableFieldInfo&, const QByteArray& value) { return value; }) + ')';
+const QByteArray kUpdate =
+    "update t_ravlen_cable set " +
+    Numbered([](const CableFieldInfo& info, const QByteArray& value) { return info.name + ('=' + value); }) +
+    " where FItemID=" + kKeyAfterValues;
+const QByteArray kDelete = "delete from t_ravlen_cable where FItemID=$1";
+
+} // namespace CableServerSql

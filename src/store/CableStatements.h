@@ -33,3 +33,19 @@ extern const QList<QByteArray> kCreateTable;
 const char* Placeholder(CableField field);
 
 } // namespace CableSql
+
+// The same on a catalogue server, whose values go as the numbered parameters
+// $1, $2 ...: the values the user keeps in the table's order, then a key.
+namespace CableServerSql {
+
+extern const QByteArray kList;
+extern const QByteArray kRead; // $1: the key
+extern const QByteArray kNames;
+extern const QByteArray kInsert; // $1 ... the values
+extern const QByteArray kUpdate; // the values, then the key
+extern const QByteArray kDelete; // $1: the key
+// Held by a write of cables until its transaction ends, so that no other
+// write of cables runs between its names read and its cables written.
+inline constexpr const char* kLock = "select pg_advisory_xact_lock('t_ravlen_cable'::regclass::oid::bigint)";
+
+} // namespace CableServerSql

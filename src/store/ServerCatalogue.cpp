@@ -6,39 +6,20 @@
 #include "SelectionOrder.h"
 #include "ServerBinaryArray.h"
 #include "ServerStatements.h"
+#include "ServerValues.h"
 
 #include <QThread>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 namespace {
 
-// A number as the server reads it (the shortest text that reads back as the
-// same double).
-template <typename T> QByteArray Number(T value) {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return QByteArray(buffer, static_cast<qsizetype>(result.ptr - buffer));
-}
+using ServerValues::Number;
+using ServerValues::Parameter;
 
 double AsDouble(const FieldValue& value) {
     return value.type() == FieldValue::Type::Integer ? static_cast<double>(value.integer()) : value.number();
-}
-
-std::optional<QByteArray> Parameter(const FieldValue& value) {
-    switch (value.type()) {
-    case FieldValue::Type::Null:
-        return std::nullopt;
-    case FieldValue::Type::Integer:
-        return Number(value.integer());
-    case FieldValue::Type::Float:
-        return Number(value.number());
-    case FieldValue::Type::Text:
-        break;
-    }
-    return value.text().toUtf8();
 }
 
 // The values the user keeps, in the order the insert and update take them.

@@ -2,6 +2,7 @@
 
 #include "ActionError.h"
 #include "CatalogueFiles.h"
+#include "ServerCables.h"
 #include "ServerCatalogue.h"
 #include "ServerCatalogueCheck.h"
 
@@ -85,11 +86,12 @@ void TfrmData::OpenServer(const ServerSettings& settings) {
         throw;
     }
     m_server = std::make_unique<ServerCatalogue>(m_serverConnection);
+    m_serverCables = std::make_unique<ServerCables>(m_serverConnection);
     m_store = m_server.get();
 }
 
 CableCatalogue* TfrmData::Cables() {
     if (m_server)
-        return nullptr;
+        return m_serverCables.get();
     return m_file.KeepsCables() ? &m_fileCables : nullptr;
 }

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+class ServerCables;
 class ServerCatalogue;
 
 // How opening the catalogue went.
@@ -87,6 +88,7 @@ private:
     FileCables m_fileCables;
     ServerConnection m_serverConnection;
     std::unique_ptr<ServerCatalogue> m_server;
+    std::unique_ptr<ServerCables> m_serverCables;
     CatalogueStore* m_store = &m_file;
     QString m_dbPath;
     QString m_connText;
