@@ -42,6 +42,7 @@
 
 #include <memory>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -240,6 +241,7 @@ private slots:
     void sortedAsAReaderExpects();
     void storeKeepsCables();
     void importIsAllOrNothingInTheStore();
+    void twoEngineersAtOnce();
     void olderFileGetsTheTable();
     void readOnlyOlderFileWorksWithout();
     void editorRefusesBadInput_data();
@@ -418,6 +420,104 @@ void TestCables::importIsAllOrNothingInTheStore() {
     QCOMPARE(Stored(fixture), before);
     // and works on afterwards
     QCOMPARE(cables.InsertCable(kPlain), CableCatalogue::Saved::Done);
+}
+
+// Two engineers keeping the cables at once, each through a connection of
+// their own: each adds, changes, deletes and imports cables of their own,
+// and both add and import the same names at the same moments. Nothing is
+// lost: every cable of either is there as its last write left it, and each
+// name both added is there once, the other told it was taken.
+void TestCables::twoEngineersAtOnce() {
+    constexpr int kRounds = 12;
+    CatalogueFixture fixture;
+    struct Engineer {
+        int number = 0;
+        int taken = 0;   // names found taken by the other
+        int tries = 0;   // actions tried again after waiting too long for the other
+        QString failure; // what went wrong that should not
+    };
+    Engineer engineers[2];
+    auto work = [&](Engineer& me) {
+        TfrmData data;
+        try {
+            if (CatalogueFixture::OnServer())
+                data.OpenServer(ServerSettings::FromText(fixture.ServerConnectionString()));
+            else
+                data.OpenCatalogue(TfrmData::ConnectionTextFor(fixture.DbPath()));
+            CableCatalogue& cables = *data.Cables();
+            // as a user does after the busy notice: the same again
+            auto again = [&](const auto& action) {
+                for (int attempt = 1;; ++attempt) {
+                    try {
+                        return action();
+                    } catch (const BusyError&) {
+                        ++me.tries;
+                        if (attempt == 5)
+                            throw;
+                    }
+                }
+            };
+            auto own = [&](int round) { return QStringLiteral("E%1-%2").arg(me.number).arg(round); };
+            for (int round = 0; round < kRounds; ++round) {
+                if (again([&] { return cables.InsertCable(Cable(own(round), 10 + round)); }) !=
+                    CableCatalogue::Saved::Done)
+                    me.failure = QStringLiteral("own cable %1 refused").arg(own(round));
+                const auto shared =
+                    again([&] { return cables.InsertCable(Cable(QStringLiteral("S-%1").arg(round), 5)); });
+                me.taken += shared == CableCatalogue::Saved::NameTaken;
+                if (round % 3 == 2) {
+                    // the cable of two rounds ago goes, the last one gets its weight
+                    for (const CableRecord& cable : cables.ListCables()) {
+                        const QString name = cable[CableField::Name].text();
+                        const qint64 key = cable[CableField::Key].integer();
+                        if (name == own(round - 2))
+                            again([&] { return cables.DeleteCable(key); });
+                        if (name == own(round - 1))
+                            again([&] { return cables.UpdateCable(key, Cable(name, 10 + round - 1, 100 * round)); });
+                    }
+                }
+                // an import of two of one's own and one both import
+                again([&] {
+                    return cables.ImportCables({Cable(own(round) + QStringLiteral("-a"), 20),
+                                                Cable(own(round) + QStringLiteral("-b"), 21),
+                                                Cable(QStringLiteral("I-%1").arg(round), 30 + me.number)},
+                                               true);
+                });
+            }
+        } catch (const ActionError& error) {
+            me.failure = error.text();
+        }
+    };
+    engineers[0].number = 1;
+    engineers[1].number = 2;
+    std::thread second([&] { work(engineers[1]); });
+    work(engineers[0]);
+    second.join();
+    for (const Engineer& engineer : engineers)
+        QVERIFY2(engineer.failure.isEmpty(), qPrintable(engineer.failure));
+    QCOMPARE(engineers[0].taken + engineers[1].taken, kRounds); // each shared name added once
+
+    QMap<QString, QVariantMap> stored;
+    for (const QVariantMap& row : fixture.CableRows())
+        stored.insert(row.value(QStringLiteral("FName")).toString(), row);
+    QStringList expected;
+    for (int number : {1, 2}) {
+        for (int round = 0; round < kRounds; ++round) {
+            const QString own = QStringLiteral("E%1-%2").arg(number).arg(round);
+            const bool deleted = round % 3 == 0 && round + 2 < kRounds;
+            if (!deleted)
+                expected << own;
+            expected << own + QStringLiteral("-a") << own + QStringLiteral("-b");
+            if (round % 3 == 1 && round + 1 < kRounds)
+                QCOMPARE(stored.value(own).value(QStringLiteral("FDZ")).toDouble(), 100.0 * (round + 1));
+        }
+    }
+    for (int round = 0; round < kRounds; ++round)
+        expected << QStringLiteral("S-%1").arg(round) << QStringLiteral("I-%1").arg(round);
+    QStringList names = stored.keys();
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(names, expected);
+    QCOMPARE(fixture.CableRows().size(), expected.size()); // no name twice
 }
 
 // A catalogue file made before the cables came gets their table when the
