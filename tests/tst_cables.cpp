@@ -840,6 +840,7 @@ void TestCables::sameFiguresAsTypedByHand() {
     QVERIFY(!ChooseCable(h, QStringLiteral("240"), kArmoured[CableField::Name].text()).isEmpty());
     const QStringList chosen = runAndRead();
     const QString status = Child<StatusPanels>(*h.window, "SB").ShownText(0);
+    const QString shown = Child<StatusPanels>(*h.window, "SB").DisplayedText(0);
 
     Child<QComboBox>(*h.window, "cbLX").setCurrentIndex(0);
     h.Field("edWJ").clear();
@@ -857,7 +858,10 @@ void TestCables::sameFiguresAsTypedByHand() {
     QCOMPARE(chosen, byHand);
     QVERIFY2(chosen.value(chosen.size() - 2) != QStringLiteral("0"), "no reel was chosen");
     // only the status panel differs: it names the cable whose figures they were
-    QVERIFY2(status.endsWith(QStringLiteral(" 电缆: ") + kArmoured[CableField::Name].text()), qPrintable(status));
+    QVERIFY2(status.contains(QStringLiteral(" 电缆: ") + kArmoured[CableField::Name].text()), qPrintable(status));
+    // and shows it, shortened where the panel is narrow, beside the reel and its length
+    QVERIFY2(shown.startsWith(QStringLiteral("选用线盘: φ2000 (")) && shown.contains(QStringLiteral("m) 电缆: YJV")),
+             qPrintable(shown));
     QVERIFY(!Child<StatusPanels>(*h.window, "SB").ShownText(0).contains(QStringLiteral("电缆:")));
     QVERIFY(h.notices.All().isEmpty());
 }

@@ -38,6 +38,8 @@ namespace {
 // The list's columns: every value the user keeps, in the table's order.
 constexpr int kColumnCount = static_cast<int>(std::size(kCableValueFields));
 constexpr int kColumnWidths[kColumnCount] = {230, 90, 100, 110, 160};
+// as high as the reel grid's rows
+constexpr int kRowHeight = 22;
 
 QString Header(CableField field) {
     return Caption(field) + (Unit(field).isEmpty() ? QString() : u'(' + Unit(field) + u')');
@@ -82,6 +84,7 @@ void TfrmCableList::CreateControls() {
     }
     lvCables->horizontalHeader()->setStretchLastSection(true);
     lvCables->verticalHeader()->setVisible(false);
+    lvCables->verticalHeader()->setDefaultSectionSize(kRowHeight);
     lvCables->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lvCables->setSelectionBehavior(QAbstractItemView::SelectRows);
     lvCables->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -13,6 +13,12 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QStringListModel>
+#include <QTimer>
+
+namespace {
+// How wide the list of cables offered is at least, in pixels.
+constexpr int kOfferedWidth = 300;
+} // namespace
 
 TopBarCable::TopBarCable(const Controls& controls, std::function<CableCatalogue*()> cables, QObject* parent)
     : QObject(parent), m_controls(controls), m_cables(std::move(cables)) {
@@ -23,6 +29,8 @@ TopBarCable::TopBarCable(const Controls& controls, std::function<CableCatalogue*
     m_completer->setCaseSensitivity(Qt::CaseInsensitive);
     m_completer->setCompletionMode(QCompleter::PopupCompletion);
     m_completer->setMaxVisibleItems(12);
+    // the names whole, though the field is narrow
+    m_completer->popup()->setMinimumWidth(kOfferedWidth);
     m_controls.name.setCompleter(m_completer);
     connect(m_completer, qOverload<const QString&>(&QCompleter::activated), this,
             [this](const QString& name) { Notices::RunAction([&] { Choose(name); }); });
@@ -109,6 +117,8 @@ bool TopBarCable::Choose(const QString& name) {
     chosen.name = cable[CableField::Name].text();
     chosen.kind = CableKindNamed(cable[CableField::Kind].text());
     m_controls.name.setText(chosen.name);
+    // the name's beginning in sight, also once the completer has put its text in
+    QTimer::singleShot(0, &m_controls.name, [field = &m_controls.name] { field->setCursorPosition(0); });
     m_controls.diameter.setText(FieldText(cable[CableField::Diameter], separator));
     m_controls.weight.setText(FieldText(cable[CableField::Weight], separator));
     if (chosen.kind) {

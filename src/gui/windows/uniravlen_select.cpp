@@ -38,17 +38,19 @@ std::vector<StatusPanels::Part> ChosenReelParts(const ReelTable& table, const Ce
         {grid.Cell(Name, row), Fit::Shorten},
         {QStringLiteral(" (") + grid.Cell(LengthColumn(choice->winding), row) + u')'},
     };
+    // the catalogue's cable whose figures these are, shortened before the reel is
+    if (const std::optional<ReelTable::Run>& run = table.ShownRun(); run && !run->cable.isEmpty())
+        parts.push_back({QStringLiteral(" 电缆: ") + run->cable, Fit::Shorten});
     // with the cable's weight, what the reel weighs with the length typed on it
+    if (!choice->load)
+        return parts;
     const QChar separator = RegionalSettings::DecimalSeparator();
-    if (choice->load && choice->load->tareKnown)
+    if (choice->load->tareKnown)
         parts.push_back({QStringLiteral(" 毛重 ") + Kilograms(choice->load->gross, separator), Fit::Drop});
-    else if (choice->load)
+    else
         parts.push_back({QStringLiteral(" 电缆重 ") + Kilograms(choice->load->cable, separator) + QStringLiteral(" (") +
                              UnknownTareText() + u')',
                          Fit::Drop});
-    // the catalogue's cable whose figures these are
-    if (const std::optional<ReelTable::Run>& run = table.ShownRun(); run && !run->cable.isEmpty())
-        parts.push_back({QStringLiteral(" 电缆: ") + run->cable, Fit::Drop});
     return parts;
 }
 
