@@ -7,11 +7,13 @@
 #include "CableFields.h"
 #include "CableKindText.h"
 #include "CableList.h"
+#include "CableStatements.h"
 #include "CableValues.h"
 #include "CatalogueFixture.h"
 #include "DesktopDialogs.h"
 #include "MainWindowHarness.h"
 #include "ModalDriver.h"
+#include "PinnedCableStatements.h"
 #include "ReadOnlyFile.h"
 #include "RegionalSettings.h"
 #include "StatusPanels.h"
@@ -234,6 +236,9 @@ private slots:
         DesktopDialogs::SetPrintPreview({});
         NOTHING_LEFT_OVER();
     }
+    void statementTexts_data();
+    void statementTexts();
+    void aWriteIsOneTransaction();
     void valueChecks_data();
     void valueChecks();
     void kindNames_data();
@@ -265,6 +270,60 @@ private slots:
     void importNamesTaken();
     void exportReadsBack();
 };
+
+// What the program sends about its cables, each statement against its
+// literal text.
+void TestCables::statementTexts_data() {
+    QTest::addColumn<QString>("sent");
+    QTest::addColumn<QString>("pinned");
+    const struct {
+        const char* tag;
+        QString sent;
+        QString pinned;
+    } rows[] = {
+        {"list", CableSql::kList, PinnedCables::kList},
+        {"read", CableSql::kRead, PinnedCables::kRead},
+        {"names", CableSql::kNames, PinnedCables::kNames},
+        {"insert", CableSql::kInsert, PinnedCables::kInsert},
+        {"update", CableSql::kUpdate, PinnedCables::kUpdate},
+        {"delete", CableSql::kDelete, PinnedCables::kDelete},
+        {"table there", CableSql::kTableThere, PinnedCables::kTableThere},
+        {"server list", QString::fromLatin1(CableServerSql::kList), PinnedCables::kServerList},
+        {"server read", QString::fromLatin1(CableServerSql::kRead), PinnedCables::kServerRead},
+        {"server names", QString::fromLatin1(CableServerSql::kNames), PinnedCables::kServerNames},
+        {"server insert", QString::fromLatin1(CableServerSql::kInsert), PinnedCables::kServerInsert},
+        {"server update", QString::fromLatin1(CableServerSql::kUpdate), PinnedCables::kServerUpdate},
+        {"server delete", QString::fromLatin1(CableServerSql::kDelete), PinnedCables::kServerDelete},
+        {"server lock", QString::fromLatin1(CableServerSql::kLock), PinnedCables::kServerLock},
+    };
+    for (const auto& row : rows)
+        QTest::newRow(row.tag) << row.sent << row.pinned;
+}
+
+void TestCables::statementTexts() {
+    QFETCH(QString, sent);
+    QFETCH(QString, pinned);
+    QCOMPARE(sent, pinned);
+}
+
+// A write of cables is one transaction in which the names are read first,
+// on the server under the lock no other write of cables passes; a list is
+// one statement.
+void TestCables::aWriteIsOneTransaction() {
+    CatalogueFixture fixture;
+    MainWindowHarness h(fixture);
+    QVERIFY(h.Start());
+    const QStringList& sent = h.TraceStatements();
+    CableCatalogue& cables = *h.data.Cables();
+    QCOMPARE(cables.InsertCable(kArmoured), CableCatalogue::Saved::Done);
+    cables.ListCables();
+    if (CatalogueFixture::OnServer())
+        QCOMPARE(sent, (QStringList{"begin", PinnedCables::kServerLock, PinnedCables::kServerNames,
+                                    PinnedCables::kServerInsert, "commit", PinnedCables::kServerList}));
+    else
+        QCOMPARE(sent,
+                 (QStringList{"begin", PinnedCables::kNames, PinnedCables::kInsert, "commit", PinnedCables::kList}));
+}
 
 // Each value of a cable as the editor and an import check it: kept as the
 // number or text it is, or refused for one reason.
