@@ -40,11 +40,14 @@ struct Round {
 const Round kFirstRound{QStringLiteral("700"), {"6", "16", "277", "307"}, 710};
 const Round kSecondRound{QStringLiteral("710"), {"6", "16", "281", "312"}, 720};
 
+// The reels' table as the schema makes it: its first statement.
 QString SchemaText() {
     QFile file(CatalogueFixture::SchemaPath());
     if (!file.open(QIODevice::ReadOnly))
         qFatal("cannot read the schema");
-    return QString::fromUtf8(file.readAll());
+    const QString schema = QString::fromUtf8(file.readAll());
+    const qsizetype table = schema.indexOf(QStringLiteral("CREATE TABLE t_ravlen ("));
+    return schema.left(schema.indexOf(u';', table) + 1);
 }
 
 } // namespace

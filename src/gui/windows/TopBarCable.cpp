@@ -128,7 +128,6 @@ bool TopBarCable::Choose(const QString& name) {
         }
     }
     m_chosen = chosen;
-    emit Filled();
     return true;
 }
 

@@ -58,10 +58,6 @@ public:
     // offered are read again).
     bool Choose(const QString& name);
 
-signals:
-    // A cable was chosen and its figures filled in.
-    void Filled();
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
