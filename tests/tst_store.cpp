@@ -90,6 +90,11 @@ private:
             QSKIP("about the catalogue file");                                                                         \
     } while (false)
 
+// What a catalogue file made before the weights keeps, and one made after
+// them, before the stock.
+constexpr ReelFieldSet kWithoutStock = ReelFieldSet::All().Without({ReelField::Stock});
+constexpr ReelFieldSet kWithoutWeights = kWithoutStock.Without(kWeightFields);
+
 // What the program sends, each statement against its literal text.
 void TestStore::statementTexts_data() {
     QTest::addColumn<QString>("sent");
@@ -103,10 +108,10 @@ void TestStore::statementTexts_data() {
         {"S2 one reel", ReelSql::S2, Pinned::kSelectReel},
         {"S3 insert", ReelSql::S3, Pinned::kInsertReel},
         {"S4 update", ReelSql::S4, Pinned::kUpdateReel},
-        {"insert without weights", ReelSql::InsertStatement(ReelFieldSet::All().Without(kWeightFields)),
-         Pinned::kInsertReelWithoutWeights},
-        {"update without weights", ReelSql::UpdateStatement(ReelFieldSet::All().Without(kWeightFields)),
-         Pinned::kUpdateReelWithoutWeights},
+        {"insert without weights", ReelSql::InsertStatement(kWithoutWeights), Pinned::kInsertReelWithoutWeights},
+        {"update without weights", ReelSql::UpdateStatement(kWithoutWeights), Pinned::kUpdateReelWithoutWeights},
+        {"insert without stock", ReelSql::InsertStatement(kWithoutStock), Pinned::kInsertReelWithoutStock},
+        {"update without stock", ReelSql::UpdateStatement(kWithoutStock), Pinned::kUpdateReelWithoutStock},
         {"the table's columns", ReelSql::kTableColumns, Pinned::kTableColumns},
         {"S5 delete", ReelSql::S5, Pinned::kDeleteReel},
         {"S6 layers", ReelSql::S6, Pinned::kStoreLayers},
@@ -340,7 +345,8 @@ void TestStore::updateAndDelete() {
     QCOMPARE(fixture.Keys(), QList<qint64>{b});
 }
 
-// A reel's weights go in and come back as kept; an unknown one stays null.
+// A reel's weights and stock go in and come back as kept; an unknown one
+// stays null.
 void TestStore::weightsRoundTrip() {
     CatalogueFixture fixture;
     TfrmData data;
@@ -348,42 +354,54 @@ void TestStore::weightsRoundTrip() {
     QVERIFY(data.Store().Fields() == ReelFieldSet::All());
     ReelRecord reel = KeptValues(QStringLiteral("φ1200"), 1200, 600, 700, 50, 0.95);
     reel[ReelField::Tare] = 85.5;
+    reel[ReelField::Stock] = 3.0;
     data.Store().InsertReel(reel);
     const qint64 key = fixture.Keys().first();
     QCOMPARE(fixture.ReadReel(key).value("FPZ"), QVariant(85.5));
     QVERIFY(fixture.ReadReel(key).value("FZZ").isNull());
+    QCOMPARE(fixture.ReadReel(key).value("FKC"), QVariant(3.0));
     QList<ReelRecord> listed;
     data.Store().ListReels([&](const ReelRecord& each) { listed << each; });
     QCOMPARE(listed.size(), 1);
     QCOMPARE(listed[0][ReelField::Tare], FieldValue(85.5));
     QVERIFY(listed[0][ReelField::RatedLoad].isNull());
 
+    QCOMPARE(listed[0][ReelField::Stock], FieldValue(3.0));
     reel[ReelField::Tare] = FieldValue();
     reel[ReelField::RatedLoad] = 1300.0;
+    reel[ReelField::Stock] = FieldValue();
     QVERIFY(data.Store().UpdateReel(QString::number(key), reel));
     const ReelRecord read = data.Store().ReadReel(QString::number(key), kEditorFields);
     QVERIFY(read[ReelField::Tare].isNull());
     QCOMPARE(read[ReelField::RatedLoad], FieldValue(1300.0));
+    QVERIFY(read[ReelField::Stock].isNull());
     QCOMPARE(read[ReelField::Name], FieldValue(QStringLiteral("φ1200")));
 }
 
-// A catalogue file made before the weights came gets their columns when it is
-// opened, in one transaction; one that may not be written is read as it is,
-// without them, and stays as it was.
+// A catalogue file made before the weights or the stock came gets their
+// columns when it is opened, in one transaction; one that may not be written
+// is read as it is, without them, and stays as it was.
 void TestStore::olderFileGetsTheWeights_data() {
+    QTest::addColumn<bool>("beforeWeights"); // else made after the weights, before the stock
     QTest::addColumn<bool>("readOnly");
-    QTest::newRow("writable") << false;
-    QTest::newRow("read-only") << true;
+    QTest::newRow("before the weights, writable") << true << false;
+    QTest::newRow("before the weights, read-only") << true << true;
+    QTest::newRow("before the stock, writable") << false << false;
+    QTest::newRow("before the stock, read-only") << false << true;
 }
 
 void TestStore::olderFileGetsTheWeights() {
     FILE_ONLY();
+    QFETCH(bool, beforeWeights);
     QFETCH(bool, readOnly);
     CatalogueFixture fixture;
-    fixture.UseTableWithoutWeights();
+    if (beforeWeights)
+        fixture.UseTableWithoutWeights();
+    else
+        fixture.UseTableWithoutStock();
     const qint64 key = fixture.AddReel(QStringLiteral("φ1200"), 1200, 600, 700, 50, 0.95);
     const QStringList before = fixture.Columns();
-    QVERIFY(!before.contains(QStringLiteral("fpz")));
+    QVERIFY(!before.contains(QStringLiteral("fkc")));
     std::unique_ptr<ReadOnlyFile> lock;
     if (readOnly) {
         lock = std::make_unique<ReadOnlyFile>(fixture.DbPath());
@@ -392,23 +410,27 @@ void TestStore::olderFileGetsTheWeights() {
     }
     TfrmData data;
     Open(data, fixture);
-    const ReelFieldSet weights{ReelField::Tare, ReelField::RatedLoad};
-    const ReelFieldSet kept = readOnly ? ReelFieldSet::All().Without(weights) : ReelFieldSet::All();
+    const ReelFieldSet missing = beforeWeights ? ReelFieldSet{ReelField::Tare, ReelField::RatedLoad, ReelField::Stock}
+                                               : ReelFieldSet{ReelField::Stock};
+    const ReelFieldSet kept = readOnly ? ReelFieldSet::All().Without(missing) : ReelFieldSet::All();
     QVERIFY(data.Store().Fields() == kept);
-    const QStringList columns = readOnly ? before : before + QStringList{"fpz", "fzz"};
-    QCOMPARE(fixture.Columns(), columns);
-    // its reels are read either way, their weights unknown
+    const QStringList added = beforeWeights ? QStringList{"fpz", "fzz", "fkc"} : QStringList{"fkc"};
+    QCOMPARE(fixture.Columns(), readOnly ? before : before + added);
+    // its reels are read either way, their weights and stock unknown
     QList<ReelRecord> listed;
     data.Store().ListReels([&](const ReelRecord& reel) { listed << reel; });
     QCOMPARE(listed.size(), 1);
     QCOMPARE(listed[0][ReelField::Key], FieldValue(key));
     QVERIFY(listed[0][ReelField::Tare].isNull());
+    QVERIFY(listed[0][ReelField::Stock].isNull());
     QCOMPARE(data.Store().ReadReel(QString::number(key), kRunFields)[ReelField::Flange], FieldValue(1200.0));
-    if (!readOnly) { // and, given the columns, keeps weights
+    if (!readOnly) { // given the columns, it keeps weights and stock
         ReelRecord reel = KeptValues(QStringLiteral("φ1200"), 1200, 600, 700, 50, 0.95);
         reel[ReelField::RatedLoad] = 1300.0;
+        reel[ReelField::Stock] = 4.0;
         QVERIFY(data.Store().UpdateReel(QString::number(key), reel));
         QCOMPARE(fixture.ReadReel(key).value("FZZ"), QVariant(1300.0));
+        QCOMPARE(fixture.ReadReel(key).value("FKC"), QVariant(4.0));
     }
 }
 

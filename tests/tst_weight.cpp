@@ -475,8 +475,8 @@ void TestWeight::weightsTakenAway() {
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = file.readAll().split('\n');
-    QVERIFY(lines.value(0).trimmed().endsWith(QByteArray("满盘重量[kg]")));
-    QVERIFY2(lines.value(1).trimmed().endsWith(",699"), lines.value(1).constData());
+    QVERIFY(lines.value(0).trimmed().endsWith(QByteArray("满盘重量[kg],库存")));
+    QVERIFY2(lines.value(1).trimmed().endsWith(",699,"), lines.value(1).constData());
 
     // and the printed sheet: the cable's weight in its heading, the column with its figures
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())

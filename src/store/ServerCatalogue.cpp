@@ -292,6 +292,38 @@ void ServerCatalogue::DeleteReel(const QString& key) {
         Exec(ServerSql::kDeleteReel, {Number(*id)});
 }
 
+int ServerCatalogue::StoreReels(const QList<ReelRecord>& added, const QList<ChangedReel>& changed) {
+    // the transaction with all its statements in one round trip, however
+    // many reels: a plant's list of hundreds over a site link
+    std::vector<ServerStatement> statements{{ServerSql::kBegin, {}}};
+    for (const ReelRecord& reel : added)
+        statements.push_back({ServerSql::kInsertReel.constData(), ReelParameters(reel)});
+    for (const auto& [key, reel] : changed) {
+        ServerParameters parameters = ReelParameters(reel);
+        parameters.push_back(Number(PlainInteger(key).value_or(0))); // no reel has a key that is no number
+        statements.push_back({ServerSql::kUpdateReel.constData(), parameters});
+    }
+    statements.push_back({ServerSql::kCommit, {}});
+    const std::size_t firstChange = 1 + static_cast<std::size_t>(added.size());
+    for (int attempt = 1;; ++attempt) {
+        try {
+            const std::vector<ServerResult> results = m_server.ExecTogether(statements);
+            int found = 0;
+            for (qsizetype i = 0; i < changed.size(); ++i)
+                found += results[firstChange + static_cast<std::size_t>(i)].Changed() > 0 ? 1 : 0;
+            return found;
+        } catch (const RetryableError&) {
+            Abandon();
+            if (attempt >= kAttempts)
+                throw;
+            PauseBeforeAttempt(attempt);
+        } catch (const ActionError&) {
+            Abandon();
+            throw;
+        }
+    }
+}
+
 void ServerCatalogue::BeginRun(const QStringList& keys) {
     std::vector<qint64> ids;
     for (const QString& key : keys) {

@@ -88,6 +88,13 @@ void CatalogueFixture::UseTableWithoutWeights() {
                         "FCS REAL, FQS REAL, FQtyBS REAL, FQtyQR REAL)"));
 }
 
+void CatalogueFixture::UseTableWithoutStock() {
+    Exec(QStringLiteral("drop table t_ravlen"));
+    Exec(QStringLiteral("CREATE TABLE t_ravlen (FItemID INTEGER PRIMARY KEY AUTOINCREMENT CHECK (FItemID <> 0), "
+                        "FName TEXT, FWJ REAL, FNJ REAL, FKD REAL, FYL REAL, FXS REAL, FModelID TEXT, "
+                        "FCS REAL, FQS REAL, FQtyBS REAL, FQtyQR REAL, FPZ REAL, FZZ REAL)"));
+}
+
 QStringList CatalogueFixture::Columns() {
     QSqlQuery query(Db());
     QStringList columns;

@@ -67,8 +67,12 @@ public:
     int ReelCount();
 
     // The catalogue file as one made before the reels' weights came: its
-    // table without the columns FPZ and FZZ, and no reels.
+    // table without the columns FPZ and FZZ (nor FKC, which came after them),
+    // and no reels.
     void UseTableWithoutWeights();
+    // The catalogue file as one made after the weights, before the stock
+    // came: its table without the column FKC, and no reels.
+    void UseTableWithoutStock();
     // The lower-case names of the catalogue table's columns.
     QStringList Columns();
 
