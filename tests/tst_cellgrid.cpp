@@ -113,6 +113,9 @@ private slots:
     void highlightDoesNotMoveCurrentCellOrScroll();
     void goToCellBringsTheRowIntoView();
     void goToCellWhileUpdatesAreHeld();
+    void frozenColumnStaysWhileOthersScroll_data();
+    void frozenColumnStaysWhileOthersScroll();
+    void showColLeavesTheCurrentCell();
     void textsTooWide_data();
     void textsTooWide();
     void wholeTextUnderThePointer();
@@ -329,6 +332,79 @@ void TestCellGrid::goToCellWhileUpdatesAreHeld() {
     }
     QCOMPARE(grid->Row(), 250);
     QVERIFY(grid->viewport()->rect().contains(grid->CellRect(2, 250)));
+}
+
+// A grid wider than its view: the name column (after the row numbers and
+// the hidden key) frozen or not.
+std::unique_ptr<CellGrid> MakeWideGrid(int frozen) {
+    auto grid = MakeGrid(6);
+    grid->SetColCount(10);
+    for (int col = 5; col < 10; ++col)
+        grid->SetColWidth(col, 70);
+    grid->SetFrozenCols(frozen);
+    for (int col = 2; col < 10; ++col)
+        grid->SetCell(col, 1, QString::number(col));
+    return grid;
+}
+
+// Sideways to the last column and back, by keys: a frozen name stays where
+// it was, in sight and usable (clicked, its edge dragged); the columns after
+// it scroll. Unfrozen, the name scrolls away like the others.
+void TestCellGrid::frozenColumnStaysWhileOthersScroll_data() {
+    QTest::addColumn<int>("frozen");
+    QTest::newRow("name frozen") << 2;
+    QTest::newRow("nothing frozen") << 0;
+}
+
+void TestCellGrid::frozenColumnStaysWhileOthersScroll() {
+    QFETCH(int, frozen);
+    auto grid = MakeWideGrid(frozen);
+    const QRect name = grid->CellRect(2, 1);
+    QVERIFY(!name.isEmpty());
+    QTest::keyClick(grid.get(), Qt::Key_End);
+    QCOMPARE(grid->Col(), 9);
+    QVERIFY(grid->horizontalScrollBar()->value() > 0);
+    QVERIFY(grid->viewport()->rect().contains(grid->CellRect(9, 1)));
+    QVERIFY(grid->CellRect(3, 1).isEmpty()); // scrolled away
+    if (frozen == 0) {
+        QVERIFY(grid->CellRect(2, 1).isEmpty());
+        return;
+    }
+    QCOMPARE(grid->CellRect(2, 1), name);
+    // the first scrolled column shown starts right after the name
+    int firstShown = 3;
+    while (grid->CellRect(firstShown, 1).isEmpty())
+        ++firstShown;
+    QCOMPARE(grid->CellRect(firstShown, 1).left(), name.right() + 2);
+    // painted: the name's text is there
+    QVERIFY(DarkPixels(Shot(*grid), name.adjusted(2, 2, -2, -2)) > 0);
+    // clicked, it becomes current without scrolling back
+    const int scrolled = grid->horizontalScrollBar()->value();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, name.center());
+    QCOMPARE(QPoint(grid->Col(), grid->Row()), QPoint(2, 1));
+    QCOMPARE(grid->horizontalScrollBar()->value(), scrolled);
+    // its edge dragged widens it and moves what scrolls
+    DragOnPort(*grid, HeaderEdge(*grid, 2), HeaderEdge(*grid, 2) + QPoint(20, 0));
+    QCOMPARE(grid->ColWidth(2), 91);
+    QTest::keyClick(grid.get(), Qt::Key_Home);
+    QCOMPARE(grid->horizontalScrollBar()->value(), 0);
+    QCOMPARE(grid->CellRect(3, 1).left(), grid->CellRect(2, 1).right() + 2);
+}
+
+// A column brought into view sideways: the current cell and row stay.
+void TestCellGrid::showColLeavesTheCurrentCell() {
+    auto grid = MakeWideGrid(2);
+    grid->SetCurrentCell(3, 2);
+    grid->ShowCol(9);
+    QVERIFY(grid->viewport()->rect().contains(grid->CellRect(9, 1)));
+    QVERIFY(!grid->CellRect(2, 1).isEmpty());
+    QCOMPARE(QPoint(grid->Col(), grid->Row()), QPoint(3, 2));
+    grid->ShowCol(3);
+    QCOMPARE(grid->horizontalScrollBar()->value(), 0);
+    grid->ShowCol(2); // frozen: never scrolls
+    grid->SetColWidth(8, 0);
+    grid->ShowCol(8); // hidden: nothing to show
+    QCOMPARE(grid->horizontalScrollBar()->value(), 0);
 }
 
 void TestCellGrid::textsTooWide_data() {

@@ -7,11 +7,13 @@
 #include "AppIdentity.h"
 #include "BgrColor.h"
 #include "CatalogueFixture.h"
+#include "CellGrid.h"
 #include "EditorDriver.h"
 #include "KeptValues.h"
 #include "MainWindowHarness.h"
 #include "ModalDriver.h"
 #include "ReadOnlyFile.h"
+#include "ReelGridColumns.h"
 #include "StatusPanels.h"
 #include "TestCleanup.h"
 #include "WindingPictureDialog.h"
@@ -27,6 +29,7 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
+#include <QRadioButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -64,6 +67,23 @@ void TypeAndSave(QDialog& dialog, const QStringList& values, const QString& tare
     QTest::mouseClick(&EditorDriver::ButtonOf(dialog, "Button1"), Qt::LeftButton);
 }
 
+// The window's sheet printed to a PDF file at `pdf`, as pdftotext reads it
+// with its layout.
+QString PrintedText(MainWindowHarness& h, const QString& pdf) {
+    DesktopDialogs::SetPrintPreview([&](QWidget*, QPrinter& printer, const DesktopDialogs::PagePainter& paint) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        paint(printer);
+        return true;
+    });
+    h.window->PrintGrid();
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!pdftotext.waitForFinished(60000))
+        return QStringLiteral("(pdftotext did not finish)");
+    return QString::fromUtf8(pdftotext.readAllStandardOutput());
+}
+
 } // namespace
 
 class TestWeight : public QObject {
@@ -90,6 +110,8 @@ private slots:
     void onlyUnknownRatingsHoldIt();
     void statusPanelKeepsTheReelAndItsLength_data();
     void statusPanelKeepsTheReelAndItsLength();
+    void chosenReelInSight_data();
+    void chosenReelInSight();
     void weightsTakenAway();
     void sheetMarksEachKind_data();
     void sheetMarksEachKind();
@@ -456,6 +478,41 @@ void TestWeight::statusPanelKeepsTheReelAndItsLength() {
     QVERIFY2(displayed.contains(QStringLiteral("线盘 (307m)")), qPrintable(displayed));
 }
 
+// At the window's first size the figures at the right are out of sight: a
+// selection brings the chosen length, and the full reel's weight when shown,
+// into view beside the reel's name, which stays at the left.
+void TestWeight::chosenReelInSight_data() {
+    QTest::addColumn<bool>("nested");
+    QTest::addColumn<QString>("kgPerKm");
+    QTest::newRow("nested, weighed") << true << "2000";
+    QTest::newRow("conservative, weighed") << false << "2000";
+    QTest::newRow("nested, no weight") << true << "";
+}
+
+void TestWeight::chosenReelInSight() {
+    QFETCH(bool, nested);
+    QFETCH(QString, kgPerKm);
+    CatalogueFixture fixture;
+    AddReels(fixture, {kPhi1000, kPhi1200, kPhi1400});
+    MainWindowHarness h(fixture);
+    QVERIFY(h.Start());
+    h.show();
+    h.window->findChild<QRadioButton*>(QString::fromLatin1(nested ? "rbqr" : "rbbs"))->setChecked(true);
+    h.Field("edWJ").setText(QStringLiteral("40"));
+    h.Field("edDZ").setText(kgPerKm);
+    h.Field("edCD").setText(QStringLiteral("250")); // φ1200
+    h.window->btnCDSELECTClick();
+    QCOMPARE(HighlightedRows(*h.window), QList<int>{2});
+    const CellGrid& grid = *h.window->findChild<CellGrid*>(QStringLiteral("AdvGrid"));
+    const QRect view = grid.viewport()->rect();
+    QList<int> inSight{ReelGridColumns::Name,
+                       nested ? ReelGridColumns::LengthNested : ReelGridColumns::LengthConservative};
+    if (!kgPerKm.isEmpty())
+        inSight << ReelGridColumns::GrossWeight;
+    for (const int col : inSight)
+        QVERIFY2(view.contains(grid.CellRect(col, 2)), qPrintable(ReelGridColumns::Header(col)));
+}
+
 // The weights go along: the column in a CSV file as a number, its unit in
 // the header.
 void TestWeight::weightsTakenAway() {
@@ -481,19 +538,8 @@ void TestWeight::weightsTakenAway() {
     // and the printed sheet: the cable's weight in its heading, the column with its figures
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         QSKIP("pdftotext (Debian package poppler-utils) is needed to read the PDF; not installed");
-    const QString pdf = out.filePath(QStringLiteral("weights.pdf"));
-    DesktopDialogs::SetPrintPreview([&](QWidget*, QPrinter& printer, const DesktopDialogs::PagePainter& paint) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        paint(printer);
-        return true;
-    });
-    h.window->PrintGrid();
+    const QString text = PrintedText(h, out.filePath(QStringLiteral("weights.pdf")));
     QVERIFY(h.notices.All().isEmpty());
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    QVERIFY(pdftotext.waitForFinished(60000));
-    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
     QVERIFY2(text.contains(QStringLiteral("电缆单重: 2000kg/km")), qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("满盘重量")));
     QVERIFY(text.contains(QStringLiteral("699kg")));
@@ -537,19 +583,8 @@ void TestWeight::sheetMarksEachKind() {
     h.window->btnCALCClick();
     QVERIFY(h.notices.All().isEmpty());
     QTemporaryDir out;
-    const QString pdf = out.filePath(QStringLiteral("marks.pdf"));
-    DesktopDialogs::SetPrintPreview([&](QWidget*, QPrinter& printer, const DesktopDialogs::PagePainter& paint) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        paint(printer);
-        return true;
-    });
-    h.window->PrintGrid();
+    const QString text = PrintedText(h, out.filePath(QStringLiteral("marks.pdf")));
     QVERIFY(h.notices.All().isEmpty());
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    QVERIFY(pdftotext.waitForFinished(60000));
-    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
     for (const QString& shown : present)
         QVERIFY2(text.contains(shown), qPrintable(shown + QStringLiteral(" not in:\n") + text));
     for (const QString& notShown : absent)

@@ -29,6 +29,13 @@ void CellGrid::SetColCount(int count) {
     viewport()->update();
 }
 
+void CellGrid::SetFrozenCols(int count) {
+    m_frozenCols = std::max(0, count);
+    horizontalScrollBar()->setValue(0);
+    UpdateScrollRanges();
+    viewport()->update();
+}
+
 void CellGrid::SetRowCount(int count) {
     count = std::max(count, kFixedRows + 1);
     m_cells.Resize(ColCount(), count);
@@ -203,8 +210,17 @@ int CellGrid::TopRow() const {
     return kFixedRows + verticalScrollBar()->value();
 }
 
+int CellGrid::FirstScrolledCol() const {
+    return std::min(kFixedCols + m_frozenCols, ColCount());
+}
+
 int CellGrid::LeftCol() const {
-    return kFixedCols + horizontalScrollBar()->value();
+    return FirstScrolledCol() + horizontalScrollBar()->value();
+}
+
+int CellGrid::ColPitch(int col) const {
+    const int width = m_colWidths[static_cast<size_t>(col)];
+    return width > 0 ? width + 1 : 0;
 }
 
 int CellGrid::VisibleDataRows() const {
@@ -228,40 +244,37 @@ void CellGrid::UpdateScrollRanges() {
     verticalScrollBar()->setRange(0, lastTop);
     verticalScrollBar()->setPageStep(VisibleDataRows());
 
-    int fixedWidth = 0;
-    for (int c = 0; c < kFixedCols && c < ColCount(); ++c)
-        fixedWidth += m_colWidths[static_cast<size_t>(c)] + 1;
-    const int room = viewport()->width() - fixedWidth;
+    int pinnedWidth = 0;
+    for (int c = 0; c < FirstScrolledCol(); ++c)
+        pinnedWidth += ColPitch(c);
+    const int room = viewport()->width() - pinnedWidth;
     // the smallest first column from which every remaining column fits
     int first = ColCount();
     int used = 0;
-    while (first > kFixedCols) {
-        const int width = m_colWidths[static_cast<size_t>(first - 1)];
-        const int pitch = width > 0 ? width + 1 : 0;
+    while (first > FirstScrolledCol()) {
+        const int pitch = ColPitch(first - 1);
         if (used + pitch > room)
             break;
         used += pitch;
         --first;
     }
-    horizontalScrollBar()->setRange(0, std::max(0, first - kFixedCols));
+    horizontalScrollBar()->setRange(0, std::max(0, first - FirstScrolledCol()));
     horizontalScrollBar()->setPageStep(1);
 }
 
 int CellGrid::ColLeft(int col) const {
     int x = 0;
-    if (col < kFixedCols) {
+    if (col < FirstScrolledCol()) {
         for (int c = 0; c < col; ++c)
-            x += m_colWidths[static_cast<size_t>(c)] + 1;
+            x += ColPitch(c);
         return x;
     }
     if (col < LeftCol())
         return -1;
-    for (int c = 0; c < kFixedCols; ++c)
-        x += m_colWidths[static_cast<size_t>(c)] + 1;
-    for (int c = LeftCol(); c < col; ++c) {
-        const int width = m_colWidths[static_cast<size_t>(c)];
-        x += width > 0 ? width + 1 : 0;
-    }
+    for (int c = 0; c < FirstScrolledCol(); ++c)
+        x += ColPitch(c);
+    for (int c = LeftCol(); c < col; ++c)
+        x += ColPitch(c);
     return x;
 }
 
@@ -298,7 +311,7 @@ bool CellGrid::CellAt(const QPoint& pos, int& col, int& row) const {
     if (row >= RowCount())
         return false;
     for (int c = 0; c < ColCount(); ++c) {
-        if (c >= kFixedCols && c < LeftCol())
+        if (c >= FirstScrolledCol() && c < LeftCol())
             continue;
         const int width = m_colWidths[static_cast<size_t>(c)];
         if (width == 0)

@@ -13,7 +13,9 @@
 
 // A read-only grid of text cells with one fixed header row and one fixed
 // column on the left, both part of the cell numbering (cell (col, row), row 0
-// the headers, column 0 the row numbers). It keeps its cells in a CellStore
+// the headers, column 0 the row numbers). Data columns at the left may be
+// frozen too: they stay beside the row numbers while the rest scrolls
+// sideways, as a spreadsheet keeps a name column in sight. It keeps its cells in a CellStore
 // and shows them: geometry and scrolling (CellGrid.cpp), mouse and keys
 // (CellGridInput.cpp) and painting (CellGridPaint.cpp, its colours in GridLook). Each data cell may
 // carry a background colour, a gradient end colour (painted as a vertical
@@ -40,6 +42,10 @@ public:
     static constexpr int kFixedCols = 1;
 
     void SetColCount(int count);
+    // The first `count` data columns stay in place while the others scroll
+    // sideways; 0 (the default) lets every data column scroll.
+    void SetFrozenCols(int count);
+    int FrozenCols() const { return m_frozenCols; }
     int ColCount() const { return m_cells.ColCount(); }
     // Total rows, the header row included; at least one data row is kept.
     void SetRowCount(int count);
@@ -114,6 +120,9 @@ public:
     // middle of the view (as near as the grid's ends allow). While updates
     // are held it is brought into view when they end.
     void GoToCell(int col, int row);
+    // Scrolls sideways as little as needed to show the column whole (as far
+    // as the view is wide); the current cell stays.
+    void ShowCol(int col);
     // The selected range (current cell and anchor), in cells.
     QRect Selection() const;
     // Selects every data cell, hidden columns included; the current cell and
@@ -172,8 +181,11 @@ private:
     // Repaints a changed cell (not while updates are held).
     void Changed(int col, int row);
     void UpdateScrollRanges();
-    int TopRow() const;  // first data row shown below the header row
-    int LeftCol() const; // first data column shown right of the fixed column
+    int TopRow() const;           // first data row shown below the header row
+    int LeftCol() const;          // first scrolled column shown right of the frozen ones
+    int FirstScrolledCol() const; // the first column that scrolls sideways
+    // The room a column takes on screen, its grid line included; 0 when hidden.
+    int ColPitch(int col) const;
     int ColLeft(int col) const;
     int RowTop(int row) const;
     bool CellAt(const QPoint& pos, int& col, int& row) const;
@@ -194,6 +206,7 @@ private:
     int m_rowHeight;
     std::vector<int> m_colWidths;
     std::vector<bool> m_colNumeric;
+    int m_frozenCols = 0;
     int m_col = 1;
     int m_row = 1;
     int m_anchorCol = 1;

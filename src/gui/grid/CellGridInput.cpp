@@ -14,6 +14,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 // How near a column's edge the pointer grabs it, and the narrowest a drag
@@ -47,9 +48,15 @@ void CellGrid::EnsureVisible(int col, int row) {
     else if (row >= TopRow() + VisibleDataRows())
         vertical->setValue(row - kFixedRows - VisibleDataRows() + 1);
 
+    ShowCol(col);
+}
+
+void CellGrid::ShowCol(int col) {
+    if (col < FirstScrolledCol() || col >= ColCount() || m_colWidths[static_cast<size_t>(col)] == 0)
+        return; // frozen, or hidden: nothing to scroll to
     QScrollBar* horizontal = horizontalScrollBar();
     if (col < LeftCol()) {
-        horizontal->setValue(col - kFixedCols);
+        horizontal->setValue(col - FirstScrolledCol());
         return;
     }
     while (horizontal->value() < horizontal->maximum() &&
@@ -66,7 +73,13 @@ void CellGrid::BringIntoView(int col, int row) {
 int CellGrid::ColEdgeAt(const QPoint& pos) const {
     if (pos.y() < 0 || pos.y() >= kFixedRows * (m_rowHeight + 1))
         return 0;
-    for (int col = LeftCol(); col < ColCount(); ++col) {
+    // the frozen columns, then the scrolled ones as far as they are shown
+    std::vector<int> shown;
+    for (int col = kFixedCols; col < FirstScrolledCol(); ++col)
+        shown.push_back(col);
+    for (int col = LeftCol(); col < ColCount(); ++col)
+        shown.push_back(col);
+    for (const int col : shown) {
         const int width = m_colWidths[static_cast<size_t>(col)];
         if (width == 0)
             continue;
@@ -118,7 +131,7 @@ void CellGrid::mouseMoveEvent(QMouseEvent* event) {
         return;
     }
     QPoint pos = event->position().toPoint();
-    pos.setX(std::clamp(pos.x(), ColLeft(kFixedCols < ColCount() ? LeftCol() : 0), viewport()->width() - 1));
+    pos.setX(std::clamp(pos.x(), ColLeft(std::min(kFixedCols, ColCount() - 1)), viewport()->width() - 1));
     pos.setY(std::clamp(pos.y(), (m_rowHeight + 1) * kFixedRows, viewport()->height() - 1));
     int col = 0;
     int row = 0;
@@ -172,10 +185,14 @@ void CellGrid::keyPressEvent(QKeyEvent* event) {
         row += VisibleDataRows();
         break;
     case Qt::Key_Home:
-        if (control)
+        if (control) {
             row = kFixedRows;
-        else
+        } else {
             col = NextVisibleCol(kFixedCols - 1, +1);
+            // the first column may be a frozen one, which shows anyway: the
+            // columns after it come back too
+            horizontalScrollBar()->setValue(0);
+        }
         break;
     case Qt::Key_End:
         if (control)

@@ -131,13 +131,16 @@ void CellGrid::paintEvent(QPaintEvent* event) {
             if (event->region().intersects(rect.adjusted(0, 0, 1, 1))) {
                 PaintCell(painter, col, row, rect);
                 const bool fixed = col < kFixedCols || row < kFixedRows;
-                painter.setPen(fixed ? FixedLineColor() : DataLineColor());
+                // the last frozen column's right line marks where the scrolling begins
+                const bool frozenEdge = m_frozenCols > 0 && col == FirstScrolledCol() - 1;
+                painter.setPen(fixed || frozenEdge ? FixedLineColor() : DataLineColor());
                 painter.drawLine(rect.right() + 1, rect.top(), rect.right() + 1, rect.bottom() + 1);
+                painter.setPen(fixed ? FixedLineColor() : DataLineColor());
                 painter.drawLine(rect.left(), rect.bottom() + 1, rect.right() + 1, rect.bottom() + 1);
             }
             return x + cellWidth < width;
         };
-        for (int col = 0; col < kFixedCols && col < ColCount(); ++col)
+        for (int col = 0; col < FirstScrolledCol(); ++col)
             paintCol(col);
         for (int col = LeftCol(); col < ColCount(); ++col) {
             if (!paintCol(col))

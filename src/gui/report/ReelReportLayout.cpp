@@ -1,9 +1,9 @@
 #include "ReelReportLayout.h"
 
 #include "WindowFont.h"
+#include "WrappedLines.h"
 
 #include <QFontMetricsF>
-#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -31,20 +31,12 @@ QFont Font(int pixelSize, bool bold) {
     return font;
 }
 
-// A text broken into lines no wider than `width`, at word boundaries where
-// it can be and anywhere where it cannot.
+// A text broken into lines no wider than `width`, each without the spaces it
+// was broken at.
 QStringList WrapLines(const QString& text, const QFont& font, double width) {
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    QStringList lines;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        lines << text.mid(line.textStart(), line.textLength()).trimmed();
-    }
-    layout.endLayout();
+    QStringList lines = WrappedLines(text, font, width);
+    for (QString& line : lines)
+        line = line.trimmed();
     return lines;
 }
 

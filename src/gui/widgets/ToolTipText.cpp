@@ -1,29 +1,10 @@
 #include "ToolTipText.h"
 
+#include "WrappedLines.h"
+
 #include <QFontMetrics>
 #include <QStringList>
-#include <QTextLayout>
-#include <QTextOption>
-
-namespace {
-
-// One line of the text as lines no wider than the width.
-QStringList Wrapped(const QString& line, const QFont& font) {
-    QTextLayout layout(line, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    QStringList lines;
-    layout.beginLayout();
-    for (QTextLine part = layout.createLine(); part.isValid(); part = layout.createLine()) {
-        part.setLineWidth(kToolTipWidth);
-        lines << line.mid(part.textStart(), part.textLength());
-    }
-    layout.endLayout();
-    return lines.isEmpty() ? QStringList{QString()} : lines;
-}
-
-} // namespace
+#include <QTextDocument>
 
 QString ToolTipText(const QString& text, const QFont& font) {
     const QFontMetrics metrics(font);
@@ -35,7 +16,7 @@ QString ToolTipText(const QString& text, const QFont& font) {
             continue;
         }
         wrapped = true;
-        lines << Wrapped(line, font);
+        lines << WrappedLines(line, font, kToolTipWidth);
     }
     if (!wrapped && !Qt::mightBeRichText(text))
         return text;

@@ -167,6 +167,8 @@ void TfrmRavlen::CreateControls() {
         AdvGrid->SetColNumeric(col, IsNumberColumn(col));
         AdvGrid->SetCell(col, 0, Header(col));
     }
+    // the name stays beside the row numbers while the figures scroll sideways
+    AdvGrid->SetFrozenCols(Name - RowNumber);
     ReelGridWidths::Restore(*AdvGrid);
     connect(AdvGrid, &CellGrid::ColumnResized, this, [](int col, int width) { ReelGridWidths::Remember(col, width); });
     edFind = Named(new CellFindField(*AdvGrid, Name), "edFind");

@@ -104,9 +104,13 @@ void TfrmRavlen::SelectReel() {
         Notices::MessageNotice(NoReelNotice(*chosen));
         return;
     }
-    // the chosen row in view, current; the user's column stays
-    if (choice.row > 0)
+    // the chosen row in view, current, with the chosen length (and the full
+    // reel's weight when shown) beside its name; the user's column stays
+    if (choice.row > 0) {
         AdvGrid->GoToCell(AdvGrid->Col(), choice.row);
+        AdvGrid->ShowCol(ReelGridColumns::GrossWeight);
+        AdvGrid->ShowCol(ReelGridColumns::LengthColumn(winding));
+    }
 }
 
 void TfrmRavlen::ClearChoice() {
