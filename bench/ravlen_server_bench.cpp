@@ -1,18 +1,20 @@
 // A calculation run and a selection on a catalogue server, beside bare libpq
 // doing the same reads and writes in the fewest round trips, at 1,000 and
 // 10,000 reels, over the server's Unix socket and over a site link:
-//   ours      the calculate button, and the select button (a 300 m cable,
-//             nested), on a catalogue named by coil.server
-//   baseline  one round trip that begins the transaction and reads and locks
-//             every reel, one that writes the four figures of every reel and
-//             commits; for the selection the same, and the reel chosen from
-//             the figures it wrote (the shortest nested length that holds the
-//             cable, of equal ones the smallest key)
+//   ours      the calculate button (a 40 mm cable), and the select button
+//             (41 mm, 300 m, nested), on a catalogue named by coil.server:
+//             each changes the figures of every reel
+//   baseline  one round trip that begins the transaction and reads every
+//             reel, one that locks the reels, writes their four figures
+//             beside the values they came from and commits; for
+//             the selection the same, and the reel chosen from the figures it
+//             wrote (the shortest nested length that holds the cable, of
+//             equal ones the smallest key)
 // On a throwaway server, started here (or the one RAVLEN_BENCH_SERVER names,
 // as a libpq connection string). The site link is a proxy in this process
 // (DelayProxy) that holds what passes for a time in each direction.
 //
-//   ravlen_server_bench [--delay-ms N]... [reels...]
+//   ravlen_server_bench [--delay-ms N]... [reels...]   (--help: the usage)
 //
 // --delay-ms N measures with N ms each way (a round trip of 2N ms); 0 is the
 // direct connection. Without it: direct and 10 ms each way. Without a count
@@ -129,7 +131,10 @@ public:
 
     // What a run reads and writes: the columns the program's run reads (a
     // reel's key, name and values, and its weights, which a selection may go
-    // by); the figures are fixed numbers.
+    // by), without a lock; then the reels locked in key order, their figures
+    // written beside the winding values they came from, and the commit. The figures are
+    // fixed numbers, one set and the other in turn, so that every run
+    // changes every reel's, as the program's runs here do.
     void CalculationRun() {
         ++m_runs;
         std::string ids = "'{";
@@ -138,26 +143,38 @@ public:
         ids += "}'::bigint[]";
         PGresult* reels =
             Exec("begin;select FItemID,FName,FWJ,FNJ,FKD,FYL,FXS,FPZ,FZZ from t_ravlen where FItemID=any(" + ids +
-                 ") order by FItemID for update");
+                 ") order by FItemID");
         double sum = 0;
+        std::vector<std::string> values(5, "'{");
         for (int row = 0; row < PQntuples(reels); ++row) {
             for (int col = 2; col < 9; ++col) {
                 if (!PQgetisnull(reels, row, col))
                     sum += std::strtod(PQgetvalue(reels, row, col), nullptr);
             }
+            for (int value = 0; value < 5; ++value) {
+                values[value] += row ? "," : "";
+                values[value] += PQgetisnull(reels, row, 2 + value) ? "null" : PQgetvalue(reels, row, 2 + value);
+            }
         }
         PQclear(reels);
-        auto figures = [&](const char* value) {
+        for (std::string& array : values)
+            array += "}'::float8[]";
+        const int turn = static_cast<int>(m_runs % 2);
+        auto figures = [&](int value) {
             std::string array = "'{";
             for (size_t i = 0; i < m_keys.size(); ++i)
-                array += (i ? "," : "") + std::string(value);
+                array += (i ? "," : "") + std::to_string(value + turn);
             return array + "}'::float8[]";
         };
-        m_nested.assign(m_keys.size(), kNested);
-        PQclear(Exec("update t_ravlen as t set FCS=coalesce(v.cs,t.FCS),FQS=coalesce(v.qs,t.FQS),"
-                     "FQtyBS=coalesce(v.bs,t.FQtyBS),FQtyQR=coalesce(v.qr,t.FQtyQR) from unnest(" +
-                     ids + "," + figures("6") + "," + figures("16") + "," + figures("277") + "," + figures("307") +
-                     ") as v(id,cs,qs,bs,qr) where t.FItemID=v.id;commit"));
+        m_nested.assign(m_keys.size(), kNested + turn);
+        PQclear(
+            Exec("select FItemID from t_ravlen where FItemID=any(" + ids +
+                 ") order by FItemID for no key update;update t_ravlen as t set FCS=coalesce(v.cs,t.FCS),"
+                 "FQS=coalesce(v.qs,t.FQS),FQtyBS=coalesce(v.bs,t.FQtyBS),FQtyQR=coalesce(v.qr,t.FQtyQR) from unnest(" +
+                 ids + "," + values[0] + "," + values[1] + "," + values[2] + "," + values[3] + "," + values[4] + "," +
+                 figures(6) + "," + figures(16) + "," + figures(277) + "," + figures(307) +
+                 ") as v(id,wj,nj,kd,yl,xs,cs,qs,bs,qr) where t.FItemID=v.id and (t.FWJ,t.FNJ,t.FKD,t.FYL,t.FXS) is "
+                 "not distinct from (v.wj,v.nj,v.kd,v.yl,v.xs);commit"));
         m_checksum += sum;
     }
 
@@ -270,28 +287,51 @@ int Repetitions(int reels, bool delayed) {
 
 } // namespace
 
-int main(int argc, char* argv[]) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    RavlenProgram::PrepareApplication();
-    const ScratchSettings settings;
-    const FailOnNotice noMessages; // nothing may interrupt a measured run
+const char* const kUsage =
+    "usage: ravlen_server_bench [--delay-ms N]... [reels...]\n"
+    "\n"
+    "Measures a calculation run (a 40 mm cable) and a selection (41 mm, 300 m, nested) of the program on a\n"
+    "team catalogue, one after the other so that each changes every reel's figures, beside bare libpq doing\n"
+    "the same reads and writes in the fewest round trips.\n"
+    "\n"
+    "  --delay-ms N  over a site link of N ms each way (a proxy of its own on 127.0.0.1); 0 is the\n"
+    "                server's socket, direct. May be given more than once. Without it: 0 and 10.\n"
+    "  reels         catalogues of that many reels. Without them: 1000 and 10000.\n"
+    "  --help        this text.\n"
+    "\n"
+    "It starts a throwaway PostgreSQL server of its own, or uses the one the libpq connection string in\n"
+    "RAVLEN_BENCH_SERVER names.\n";
 
+int main(int argc, char* argv[]) {
     std::vector<int> sizes;
     std::vector<int> delays;
     for (int i = 1; i < argc; ++i) {
-        const bool delay = QByteArray(argv[i]) == "--delay-ms" && i + 1 < argc;
+        const QByteArray argument(argv[i]);
+        if (argument == "--help" || argument == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        const bool delay = argument == "--delay-ms" && i + 1 < argc;
         bool number = false;
         const int value = QByteArray(argv[delay ? ++i : i]).toInt(&number);
-        if (!number || value < (delay ? 0 : 1))
-            qFatal("usage: ravlen_server_bench [--delay-ms N]... [reels...]");
+        if (!number || value < (delay ? 0 : 1)) {
+            std::fprintf(stderr, "ravlen_server_bench: %s is neither --delay-ms N nor a number of reels\n\n%s", argv[i],
+                         kUsage);
+            return 2;
+        }
         (delay ? delays : sizes).push_back(value);
     }
     if (sizes.empty())
         sizes = {1000, 10000};
     if (delays.empty())
         delays = {0, 10};
+
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    RavlenProgram::PrepareApplication();
+    const ScratchSettings settings;
+    const FailOnNotice noMessages; // nothing may interrupt a measured run
 
     QTemporaryDir scratch(QStringLiteral("/tmp/ravlen-bench-XXXXXX"));
     QFile::setPermissions(scratch.path(), QFile::permissions(scratch.path()) | QFile::ExeOther);
@@ -351,12 +391,25 @@ int main(int argc, char* argv[]) {
 
                 Samples calculation;
                 Samples selection;
+                // a run and a selection for cables of 40 and 41 mm in turn: every run
+                // changes every reel's figures, and writes them all
+                auto diameter = [&](const char* text) {
+                    program.frmRavlen.findChild<QLineEdit*>(QStringLiteral("edWJ"))->setText(QLatin1String(text));
+                };
                 for (int i = 0; i < Repetitions(reels, delay > 0); ++i) {
                     Measure(
-                        calculation, program, bare, [&] { program.frmRavlen.btnCALCClick(); },
+                        calculation, program, bare,
+                        [&] {
+                            diameter("40");
+                            program.frmRavlen.btnCALCClick();
+                        },
                         [&] { bare.CalculationRun(); });
                     Measure(
-                        selection, program, bare, [&] { program.frmRavlen.btnCDSELECTClick(); },
+                        selection, program, bare,
+                        [&] {
+                            diameter("41");
+                            program.frmRavlen.btnCDSELECTClick();
+                        },
                         [&] {
                             if (bare.SelectionRun(300) == 0)
                                 qFatal("baseline: no reel holds the cable");

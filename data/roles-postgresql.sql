@@ -2,12 +2,19 @@
 -- runs it in the catalogue's database once the catalogue is made, and again
 -- after every upgrade; it may run any number of times:
 --   psql -h db.plant -d ravlen -f data/roles-postgresql.sql
---   ravlen_owner     owns the catalogue's schema and tables; nobody works
---                    as it (NOLOGIN)
---   ravlen_engineer  reads, adds, changes and deletes reels; each engineer
---                    logs in as a login of their own that is granted it:
---                    CREATE ROLE alice LOGIN IN ROLE ravlen_engineer;
--- An engineer may not drop or alter the tables, nor write their history.
+--   ravlen_owner         owns the catalogue's schema, tables and functions;
+--                        nobody works as it (NOLOGIN)
+--   <database>_engineer  the engineers of this catalogue, named after its
+--                        database (ravlen_engineer for the database ravlen):
+--                        they read, add, change and delete reels; each
+--                        engineer logs in as a login of their own granted it:
+--                        CREATE ROLE alice LOGIN IN ROLE ravlen_engineer;
+-- Only the engineers of this catalogue may connect to its database, so the
+-- engineers of one catalogue cannot read another's. An engineer may not drop
+-- or alter the tables, nor write their history, change a reel's key or give a
+-- new reel a key of their own (the server gives it), delete reels other than
+-- one by one (t_ravlen_delete_reel), lock the table whole, or make tables,
+-- temporary ones neither.
 
 DO $$
 BEGIN
@@ -19,7 +26,7 @@ $$;
 
 DO $$
 BEGIN
-    CREATE ROLE ravlen_engineer NOLOGIN;
+    EXECUTE format('CREATE ROLE %I NOLOGIN', current_database() || '_engineer');
 EXCEPTION WHEN duplicate_object OR unique_violation THEN
     NULL;
 END
@@ -29,17 +36,54 @@ ALTER TABLE t_ravlen OWNER TO ravlen_owner;
 ALTER TABLE t_ravlen_version OWNER TO ravlen_owner;
 ALTER TABLE t_ravlen_history OWNER TO ravlen_owner;
 ALTER FUNCTION t_ravlen_keep_history() OWNER TO ravlen_owner;
+ALTER FUNCTION t_ravlen_prune_history(integer) OWNER TO ravlen_owner;
+ALTER FUNCTION t_ravlen_delete_reel(bigint) OWNER TO ravlen_owner;
 
--- the schema the catalogue is in: the first of the search path
+-- What the engineers of this database may do in it, and nobody else: the
+-- database and the schema the catalogue is in (the first of the search path)
+-- keep none of PostgreSQL's rights for everybody (PUBLIC: to connect, to make
+-- temporary tables, to make tables in the schema public).
 DO $$
+DECLARE
+    engineers text := current_database() || '_engineer';
+    sequence text := pg_get_serial_sequence('t_ravlen', 'fitemid');
 BEGIN
+    -- the database's rights are one row for all its catalogues: a run of
+    -- this script for another of them at the same moment waits its turn
+    PERFORM pg_advisory_xact_lock(hashtext('ravlen roles'));
+    EXECUTE format('REVOKE ALL ON DATABASE %I FROM PUBLIC', current_database());
+    EXECUTE format('GRANT CONNECT ON DATABASE %I TO %I', current_database(), engineers);
     EXECUTE format('ALTER SCHEMA %I OWNER TO ravlen_owner', current_schema());
-    EXECUTE format('GRANT USAGE ON SCHEMA %I TO ravlen_engineer', current_schema());
-    EXECUTE format('GRANT USAGE ON SEQUENCE %s TO ravlen_engineer', pg_get_serial_sequence('t_ravlen', 'fitemid'));
+    EXECUTE format('REVOKE ALL ON SCHEMA %I FROM PUBLIC', current_schema());
+    EXECUTE format('GRANT USAGE ON SCHEMA %I TO %I', current_schema(), engineers);
+    EXECUTE format('REVOKE ALL ON SEQUENCE %s FROM PUBLIC', sequence);
+    EXECUTE format('GRANT USAGE ON SEQUENCE %s TO %I', sequence, engineers);
+
+    -- rights an earlier roles script gave, taken back before they are given anew
+    EXECUTE format('REVOKE ALL ON t_ravlen, t_ravlen_version, t_ravlen_history FROM PUBLIC, %I', engineers);
+    -- reading every reel; adding one whose key the server gives; changing
+    -- the values the editor writes and the figures a run writes, never a key
+    EXECUTE format('GRANT SELECT ON t_ravlen TO %I', engineers);
+    EXECUTE format('GRANT INSERT (FName, FWJ, FNJ, FKD, FYL, FXS, FModelID, FPZ, FZZ) ON t_ravlen TO %I', engineers);
+    EXECUTE format('GRANT UPDATE (FName, FWJ, FNJ, FKD, FYL, FXS, FModelID, FCS, FQS, FQtyBS, FQtyQR, FPZ, FZZ) '
+                   'ON t_ravlen TO %I', engineers);
+    -- the program checks the schema's version at start-up
+    EXECUTE format('GRANT SELECT ON t_ravlen_version TO %I', engineers);
+
+    REVOKE ALL ON FUNCTION t_ravlen_keep_history(), t_ravlen_prune_history(integer), t_ravlen_delete_reel(bigint)
+        FROM PUBLIC;
+    EXECUTE format('GRANT EXECUTE ON FUNCTION t_ravlen_delete_reel(bigint) TO %I', engineers);
+
+    -- A catalogue set up before its engineers were named after its database
+    -- gave its rights to ravlen_engineer, whose members may be the engineers
+    -- of every catalogue on the server: those rights go.
+    IF engineers <> 'ravlen_engineer' AND EXISTS (SELECT FROM pg_roles WHERE rolname = 'ravlen_engineer') THEN
+        EXECUTE format('REVOKE ALL ON DATABASE %I FROM ravlen_engineer', current_database());
+        EXECUTE format('REVOKE ALL ON SCHEMA %I FROM ravlen_engineer', current_schema());
+        EXECUTE format('REVOKE ALL ON SEQUENCE %s FROM ravlen_engineer', sequence);
+        REVOKE ALL ON t_ravlen, t_ravlen_version, t_ravlen_history FROM ravlen_engineer;
+        RAISE NOTICE 'the engineers of this catalogue are now the members of %: GRANT % TO each of their logins',
+            engineers, engineers;
+    END IF;
 END
 $$;
-
-REVOKE ALL ON t_ravlen, t_ravlen_version, t_ravlen_history FROM PUBLIC;
-GRANT SELECT, INSERT, UPDATE, DELETE ON t_ravlen TO ravlen_engineer;
--- the program checks the schema's version at start-up
-GRANT SELECT ON t_ravlen_version TO ravlen_engineer;

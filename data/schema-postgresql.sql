@@ -30,11 +30,12 @@ CREATE TABLE t_ravlen_version (
     FOne     boolean PRIMARY KEY DEFAULT true CHECK (FOne),
     FVersion integer NOT NULL
 );
-INSERT INTO t_ravlen_version (FVersion) VALUES (3);
+INSERT INTO t_ravlen_version (FVersion) VALUES (4);
 
 -- Every reel added, changed or deleted: when, by which login, and the row
 -- before and after (null for an added reel before, a deleted one after).
 -- Figures a calculation run writes are left out: they change with every run.
+-- The owner prunes it by its time (t_ravlen_prune_history).
 CREATE TABLE t_ravlen_history (
     FWhen   timestamptz NOT NULL DEFAULT clock_timestamp(),
     FLogin  text NOT NULL,
@@ -42,6 +43,7 @@ CREATE TABLE t_ravlen_history (
     FBefore jsonb,
     FAfter  jsonb
 );
+CREATE INDEX t_ravlen_history_when ON t_ravlen_history (FWhen);
 
 -- Runs with its owner's rights, so that engineers may not write the history
 -- themselves; it writes to the history beside the table it watches.
@@ -55,8 +57,46 @@ BEGIN
 END
 $$;
 
--- An update is kept when it names a column the user keeps; a run's update
--- names only the figures.
+-- Every reel added or deleted is kept; an update only when it changes a
+-- column the user keeps (the same values saved again, or a run's figures,
+-- leave nothing).
 CREATE TRIGGER t_ravlen_history_kept
-    AFTER INSERT OR DELETE OR UPDATE OF FItemID, FName, FWJ, FNJ, FKD, FYL, FXS, FModelID, FPZ, FZZ ON t_ravlen
+    AFTER INSERT OR DELETE ON t_ravlen
     FOR EACH ROW EXECUTE FUNCTION t_ravlen_keep_history();
+CREATE TRIGGER t_ravlen_history_changed
+    AFTER UPDATE OF FItemID, FName, FWJ, FNJ, FKD, FYL, FXS, FModelID, FPZ, FZZ ON t_ravlen
+    FOR EACH ROW
+    WHEN ((OLD.FItemID, OLD.FName, OLD.FWJ, OLD.FNJ, OLD.FKD, OLD.FYL, OLD.FXS, OLD.FModelID, OLD.FPZ, OLD.FZZ)
+          IS DISTINCT FROM
+          (NEW.FItemID, NEW.FName, NEW.FWJ, NEW.FNJ, NEW.FKD, NEW.FYL, NEW.FXS, NEW.FModelID, NEW.FPZ, NEW.FZZ))
+    EXECUTE FUNCTION t_ravlen_keep_history();
+
+-- The history older than the given number of months deleted, for the owner
+-- (or a superuser) to run now and then: select t_ravlen_prune_history(24);
+-- Returns how many entries went.
+CREATE FUNCTION t_ravlen_prune_history(months integer) RETURNS bigint
+LANGUAGE plpgsql AS $$
+DECLARE
+    pruned bigint;
+BEGIN
+    IF months IS NULL OR months < 1 THEN
+        RAISE EXCEPTION 't_ravlen_prune_history keeps at least one month of history, not %', months;
+    END IF;
+    DELETE FROM t_ravlen_history WHERE FWhen < now() - make_interval(months => months);
+    GET DIAGNOSTICS pruned = ROW_COUNT;
+    RETURN pruned;
+END
+$$;
+
+-- A reel deleted by its key, with its owner's rights: an engineer may not
+-- delete from the table, as that right would also let them lock all of it.
+-- Returns how many reels went (0 or 1).
+DO $$
+BEGIN
+    EXECUTE format($f$
+        CREATE FUNCTION t_ravlen_delete_reel(reel bigint) RETURNS integer
+        LANGUAGE sql SECURITY DEFINER SET search_path = %I, pg_temp AS
+        'WITH deleted AS (DELETE FROM t_ravlen WHERE FItemID = reel RETURNING 1) SELECT count(*)::integer FROM deleted'
+        $f$, current_schema());
+END
+$$;

@@ -11,10 +11,11 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 # it from there in a throwaway Debian 12 root made with mmdebstrap, and build
 # it a second time to compare; postgresql is the throwaway catalogue
 # server the team tests start and stop themselves, openssl makes the
-# certificates of the one that speaks TLS
+# certificates of the one that speaks TLS, and pgbouncer is the connection
+# pooler one of them puts in front of it
 ensure_packages "${BUILD_PACKAGES[@]}" clang libclang-rt-14-dev locales python3 poppler-utils sqlite3 \
     desktop-file-utils appstream libxml2-utils libglib2.0-bin dpkg-dev file lintian devscripts \
-    xvfb xauth x11-utils mmdebstrap man-db apt-utils gnupg postgresql openssl
+    xvfb xauth x11-utils mmdebstrap man-db apt-utils gnupg postgresql openssl pgbouncer
 # the tests run a second time under a locale with a decimal comma
 ensure_locale de_DE.UTF-8
 build -DRAVLEN_BUILD_TESTS=ON

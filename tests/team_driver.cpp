@@ -5,6 +5,7 @@
 // It adds reels named e<number>-<n> and deletes only those. On standard
 // output, one line each:
 //   added <name> | deleted <name> | chose <name> @<ms> | chose none
+//   edited <key> <width>     an edit saved: the reel's barrel width now
 //   wrong choice <what>      a selection that did not follow the run's figures
 //   notice <text> | error <text>
 //   longest <ms> <what> @<ms> the longest any action took, which it was, when it began
@@ -146,11 +147,13 @@ private:
             Say(QStringLiteral("chose %1 @%2").arg(m_grid.Cell(Name, chosen)).arg(m_clock.elapsed()));
     }
 
-    void Save(const QString& key, const QStringList& values) {
+    // Whether the editor saved the reel.
+    bool Save(const QString& key, const QStringList& values) {
         Tfrmravlen_edit editor(m_program.frmData, &m_window);
         editor.ItemKey = key;
         // as the window opens it: a reel deleted elsewhere is said so at once
         bool open = false;
+        bool saved = false;
         Notices::RunAction([&] { open = editor.FormShow(); });
         if (open) {
             // the six values every reel has; its weights are left as they are
@@ -160,8 +163,10 @@ private:
                         ->setText(values[i]);
             }
             editor.Button1Click();
+            saved = editor.result() == QDialog::Accepted;
         }
         Notices::RunAction([this] { m_window.LoadReelGrid(); });
+        return saved;
     }
 
     void Add() {
@@ -179,7 +184,9 @@ private:
         const QString key = m_grid.Cell(ReelGridColumns::Key, row).trimmed();
         if (key.isEmpty())
             return;
-        Save(key, {QString(), QString(), QString(), QString::number(500 + 100 * Pick(5)), QString(), QString()});
+        const QString width = QString::number(500 + 100 * Pick(5));
+        if (Save(key, {QString(), QString(), QString(), width, QString(), QString()}))
+            Say(QStringLiteral("edited %1 %2").arg(key, width));
     }
 
     void Delete() {

@@ -205,10 +205,10 @@ void TestCalculation::runFails() {
     QCOMPARE(h.notices.Errors(), QStringList{report});
     QCOMPARE(h.notices.All().first().caption, QStringLiteral("电缆Kelvoro"));
     QVERIFY(h.notices.Notices().isEmpty());
-    const QStringList expected =
-        CatalogueFixture::OnServer()
-            ? QStringList{Pinned::kServerBegin, Pinned::kServerLockRunReels, Pinned::kServerCommit}
-            : QStringList{Pinned::kFileBegin, Pinned::kSelectReel, Pinned::kFileCommit};
+    const QStringList expected = CatalogueFixture::OnServer()
+                                     ? QStringList{Pinned::kServerBegin, Pinned::kServerTransactionLimits,
+                                                   Pinned::kServerReadRunReels, Pinned::kServerCommit}
+                                     : QStringList{Pinned::kFileBegin, Pinned::kSelectReel, Pinned::kFileCommit};
     QCOMPARE(trace, expected);
     for (int row = 1; row <= 2; ++row) {
         for (int col = 8; col <= 11; ++col) {

@@ -88,6 +88,13 @@ QString TestServer() {
     return qEnvironmentVariable("RAVLEN_TEST_SERVER");
 }
 
+QString ReadText(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(path));
+    return QString::fromUtf8(file.readAll());
+}
+
 } // namespace
 
 class TestMove : public QObject {
@@ -98,6 +105,10 @@ private slots:
     void fileMovedOntoTheServer();
     void numbersKeptAsTextAndLargeKeys();
     void aTextThatIsNoNumberStopsTheCopy();
+    void aCommaBetweenThousands_data();
+    void aCommaBetweenThousands();
+    void theServersNextKey_data();
+    void theServersNextKey();
     void weightsGoAlong_data();
     void weightsGoAlong();
     void intoACatalogueWithReels();
@@ -169,8 +180,14 @@ void TestMove::numbersKeptAsTextAndLargeKeys() {
     ServerSchema schema(TestServer());
     const Said said = CopyOnto(schema, file);
     QVERIFY2(said.code == 0, qPrintable(said.text));
+    // every text read as a number is listed, for a look
     QCOMPARE(said.text, QStringLiteral("2 reels copied from %1; largest key 3000000000; 1 of them with figures of a "
-                                       "calculation run")
+                                       "calculation run\n5 texts read as numbers:\n"
+                                       "reel 7, FWJ: '1,5e3' read as 1500\n"
+                                       "reel 7, FNJ: '750,' read as 750\n"
+                                       "reel 7, FQtyQR: '-3,0E+2' read as -300\n"
+                                       "reel 3000000000, FWJ: '1200,5' read as 1200.5\n"
+                                       "reel 3000000000, FXS: '0,95' read as 0.95")
                             .arg(file));
     QCOMPARE(
         schema.Query(QStringLiteral("select FItemID,FWJ,FNJ,FKD,FYL,FXS,FQtyQR from t_ravlen order by FItemID")).values,
@@ -293,6 +310,111 @@ void TestMove::passwordRefused() {
     QCOMPARE(said.text,
              QStringLiteral("连接字符串中不得写入密码（password、sslpassword）：数据库密码请放在 ~/.pgpass 中。"));
     QCOMPARE(schema.Query(QStringLiteral("select to_regclass('t_ravlen') is null")).values, QList<QVariantList>{{"t"}});
+}
+
+// '1,200' reads as 1.2 with a decimal comma and as 1200 with a comma
+// between thousands, as a spreadsheet writes it: the tool refuses to guess,
+// naming the reel, the column and both readings, and copies nothing, until
+// --decimal-separator says which the file uses. A text that reads one way
+// only is read so without the option.
+void TestMove::aCommaBetweenThousands_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("separator"); // empty: not given
+    QTest::addColumn<QVariant>("stored");   // none: the copy stops
+    QTest::addColumn<QString>("said");      // what the tool says after its first line, or its refusal
+    const QString both = QStringLiteral("the reel with the key 6 holds '%1' in FKD, which reads as %2 with a decimal "
+                                        "comma and as %3 with a comma between thousands; give --decimal-separator , "
+                                        "or --decimal-separator . to say which the file uses");
+    QTest::newRow("1,200") << "1,200"
+                           << "" << QVariant() << both.arg("1,200", "1.2", "1200");
+    QTest::newRow("-12,500") << "-12,500"
+                             << "" << QVariant() << both.arg("-12,500", "-12.5", "-12500");
+    QTest::newRow("1,200 with a decimal comma") << "1,200"
+                                                << "," << QVariant(1.2) << "reel 6, FKD: '1,200' read as 1.2";
+    QTest::newRow("1,200 with a decimal point") << "1,200"
+                                                << "." << QVariant(1200.0) << "reel 6, FKD: '1,200' read as 1200";
+    QTest::newRow("1,200,000.5 with a decimal point")
+        << "1,200,000.5"
+        << "." << QVariant(1200000.5) << "reel 6, FKD: '1,200,000.5' read as 1200000.5";
+    QTest::newRow("0,950: no thousands") << "0,950"
+                                         << "" << QVariant(0.95) << "reel 6, FKD: '0,950' read as 0.95";
+    QTest::newRow("1200,500: no thousands") << "1200,500"
+                                            << "" << QVariant(1200.5) << "reel 6, FKD: '1200,500' read as 1200.5";
+    QTest::newRow("1,2: no thousands") << "1,2"
+                                       << "" << QVariant(1.2) << "reel 6, FKD: '1,2' read as 1.2";
+    QTest::newRow("1,200.5 without the option")
+        << "1,200.5"
+        << "" << QVariant()
+        << "the reel with the key 6 holds '1,200.5' in FKD, which is no number; correct it in the file first";
+}
+
+void TestMove::aCommaBetweenThousands() {
+    QFETCH(QString, text);
+    QFETCH(QString, separator);
+    QFETCH(QVariant, stored);
+    QFETCH(QString, said);
+    QTemporaryDir folder;
+    const QString file = MakeFile(folder, QStringLiteral("coil.mdb"),
+                                  {QStringLiteral("update t_ravlen set FKD='%1' where FItemID=6").arg(text)}, true);
+    ServerSchema schema(TestServer());
+    QStringList arguments{QStringLiteral("--server"), schema.ConnectionString(), CatalogueFixture::ServerSchemaPath(),
+                          QStringLiteral("--copy"), file};
+    if (!separator.isEmpty())
+        arguments << QStringLiteral("--decimal-separator") << separator;
+    const Said tool = Tool(arguments);
+    if (!stored.isValid()) {
+        QVERIFY(tool.code != 0);
+        QCOMPARE(tool.text, file + QStringLiteral(": ") + said);
+        QCOMPARE(schema.Query(QStringLiteral("select to_regclass('t_ravlen') is null")).values,
+                 QList<QVariantList>{{"t"}});
+        return;
+    }
+    QVERIFY2(tool.code == 0, qPrintable(tool.text));
+    QCOMPARE(tool.text.section(u'\n', 1), QStringLiteral("1 text read as a number:\n") + said);
+    QCOMPARE(schema.Query(QStringLiteral("select FKD from t_ravlen where FItemID=6")).values,
+             QList<QVariantList>{{stored}});
+}
+
+// The key the server gives the next new reel follows the largest copied,
+// and never goes back to one it gave before (a reel since deleted may still
+// be named in the history); a file with negative keys only leaves it as it
+// was.
+void TestMove::theServersNextKey_data() {
+    QTest::addColumn<QString>("before");   // on the server, before the file is merged in
+    QTest::addColumn<QStringList>("file"); // the file's own statements (it has no reels at first)
+    QTest::addColumn<qint64>("next");
+    QTest::newRow("merged below keys the server gave before")
+        << "insert into t_ravlen(FItemID,FName) values(3000000002,'large');"
+           "select setval(pg_get_serial_sequence('t_ravlen','fitemid'),3000000005)"
+        << QStringList{"insert into t_ravlen(FItemID,FName) values(20,'φ3000')",
+                       "insert into t_ravlen(FItemID,FName) values(22,'φ3200')"}
+        << qint64(3000000006);
+    QTest::newRow("merged above the server's keys")
+        << "insert into t_ravlen(FName) values('given')"
+        << QStringList{"insert into t_ravlen(FItemID,FName) values(50,'φ3000')"} << qint64(51);
+    QTest::newRow("negative keys only") << ""
+                                        << QStringList{"insert into t_ravlen(FItemID,FName) values(-5,'a')",
+                                                       "insert into t_ravlen(FItemID,FName) values(-3,'b')"}
+                                        << qint64(1);
+}
+
+void TestMove::theServersNextKey() {
+    QFETCH(QString, before);
+    QFETCH(QStringList, file);
+    QFETCH(qint64, next);
+    QTemporaryDir folder;
+    const QString path = MakeFile(folder, QStringLiteral("more.mdb"), file);
+    ServerSchema schema(TestServer());
+    schema.Exec(ReadText(CatalogueFixture::ServerSchemaPath()));
+    if (!before.isEmpty())
+        schema.Exec(before);
+    QStringList arguments{QStringLiteral("--server"), schema.ConnectionString(), QStringLiteral("--copy"), path};
+    if (!before.isEmpty())
+        arguments << QStringLiteral("--merge");
+    const Said said = Tool(arguments);
+    QVERIFY2(said.code == 0, qPrintable(said.text));
+    QCOMPARE(schema.Query(QStringLiteral("insert into t_ravlen(FName) values('new') returning FItemID")).values,
+             QList<QVariantList>{{next}});
 }
 
 QTEST_MAIN(TestMove)

@@ -69,6 +69,7 @@ private slots:
     void questionEnterIsYes();
     void actionsRunAgainAfterAConflict_data();
     void actionsRunAgainAfterAConflict();
+    void actionHeldUpBeyondTheLimitIsANotice_data();
     void actionHeldUpBeyondTheLimitIsANotice();
     void faultsGoToTheSystemLog_data();
     void faultsGoToTheSystemLog();
@@ -195,26 +196,42 @@ void TestNotices::actionsRunAgainAfterAConflict() {
     QCOMPARE(notices.Errors(), QStringList{QStringLiteral("disk I/O error.")});
 }
 
-// Another user's lock held the action up beyond the limit: no fault and no
-// second try, but a notice asking the user to try again, with the store's
-// words on its second line.
+// Another user's lock held the action up beyond the limit, or the server cut
+// its statement off at the statement limit: no fault and no second try, but
+// a notice saying which, asking the user to try again, with the store's words
+// on its second line.
+void TestNotices::actionHeldUpBeyondTheLimitIsANotice_data() {
+    QTest::addColumn<bool>("cutOff"); // the statement limit, not a lock's
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("a lock held elsewhere")
+        << false << "其他用户正在修改线盘，请稍后再试。\rcanceling statement due to lock timeout";
+    QTest::newRow("the statement limit")
+        << true
+        << "服务器上的操作超过了语句时间限制（statement_timeout），已被中止，所做的修改已全部撤销。请稍后再试；"
+           "如果经常如此，请告知数据库管理员。\rcanceling statement due to statement timeout";
+}
+
 void TestNotices::actionHeldUpBeyondTheLimitIsANotice() {
+    QFETCH(bool, cutOff);
+    QFETCH(QString, notice);
     RecordingNotices notices;
     int ran = 0;
     Notices::RunAction([&] {
         ++ran;
+        if (cutOff)
+            throw StatementTimeoutError(QStringLiteral("canceling statement due to statement timeout"));
         throw BusyError(QStringLiteral("canceling statement due to lock timeout"));
     });
     QCOMPARE(ran, 1);
     QCOMPARE(notices.Errors(), QStringList());
-    QCOMPARE(notices.Notices(), QStringList{QStringLiteral(
-                                    "其他用户正在修改线盘，请稍后再试。\rcanceling statement due to lock timeout")});
+    QCOMPARE(notices.Notices(), QStringList{notice});
 }
 
 // What the user is shown as a fault goes to the system log as well, in one
 // line with the user's login and the catalogue: the general error report,
-// a refused start-up, an action undone by another user's lock. A notice about
-// the user's own input, or a question, does not.
+// a refused start-up, an action undone by another user's lock or by the
+// statement limit. A notice about the user's own input, or a question, does
+// not.
 void TestNotices::faultsGoToTheSystemLog_data() {
     QTest::addColumn<QString>("what");
     QTest::addColumn<QString>("logged");
@@ -225,6 +242,10 @@ void TestNotices::faultsGoToTheSystemLog_data() {
     QTest::newRow("action undone by a lock limit")
         << "busy"
         << "warning 操作已撤销：其他用户正在修改线盘，请稍后再试。 / canceling statement due to lock timeout";
+    QTest::newRow("action undone by the statement limit")
+        << "timeout"
+        << "warning 操作已撤销：服务器上的操作超过了语句时间限制（statement_timeout），已被中止，所做的修改已全部撤销。"
+           "请稍后再试；如果经常如此，请告知数据库管理员。 / canceling statement due to statement timeout";
     QTest::newRow("a mistyped number") << "input"
                                        << "";
     QTest::newRow("a number missing") << "missing"
@@ -245,6 +266,9 @@ void TestNotices::faultsGoToTheSystemLog() {
         Notices::RefuseStart(QStringLiteral("数据库打开失败！\rcould not connect to server"));
     } else if (what == QLatin1String("busy")) {
         Notices::RunAction([] { throw BusyError(QStringLiteral("canceling statement due to lock timeout")); });
+    } else if (what == QLatin1String("timeout")) {
+        Notices::RunAction(
+            [] { throw StatementTimeoutError(QStringLiteral("canceling statement due to statement timeout")); });
     } else if (what == QLatin1String("input")) {
         Notices::MessageNotice(QStringLiteral("电缆外径录入错误！"));
     } else if (what == QLatin1String("missing")) {

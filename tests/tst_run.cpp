@@ -154,8 +154,9 @@ void TestRun::statementsOfARun() {
     run.Wind(Listed({a, b}));
     QVERIFY(run.Finish());
     if (CatalogueFixture::OnServer())
-        QCOMPARE(trace, (QStringList{Pinned::kServerBegin, Pinned::kServerLockRunReels, Pinned::kServerStoreRunFigures,
-                                     Pinned::kServerCommit}));
+        QCOMPARE(trace,
+                 (QStringList{Pinned::kServerBegin, Pinned::kServerTransactionLimits, Pinned::kServerReadRunReels,
+                              Pinned::kServerStoreRunFigures, Pinned::kServerCommit}));
     else
         QCOMPARE(trace, QStringList{Pinned::kFileBegin} + Pinned::FileStatementsPerReel() +
                             Pinned::FileStatementsPerReel() + QStringList{Pinned::kFileCommit});

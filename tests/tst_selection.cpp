@@ -145,9 +145,9 @@ void TestSelection::onServerAClickCostsItsRunsTwoRoundTrips() {
         QCOMPARE(h.data.Server().RoundTrips() - before, 2);
     }
     QVERIFY(h.notices.All().isEmpty());
-    QCOMPARE(trace.size(), 3 * 4);
-    QCOMPARE(trace.mid(0, 4), (QStringList{Pinned::kServerBegin, Pinned::kServerLockRunReels,
-                                           Pinned::kServerStoreRunFigures, Pinned::kServerCommit}));
+    const QStringList click{Pinned::kServerBegin, Pinned::kServerTransactionLimits, Pinned::kServerReadRunReels,
+                            Pinned::kServerStoreRunFigures, Pinned::kServerCommit};
+    QCOMPARE(trace, click + click + click);
 }
 
 // A reel that cannot take one whole layer of the cable (φ620 for 40 mm:

@@ -5,6 +5,7 @@
 
 #include "ActionError.h"
 #include "CatalogueFixture.h"
+#include "EngineerLogin.h"
 #include "KeptValues.h"
 #include "ServerSchema.h"
 #include "uniData.h"
@@ -104,8 +105,17 @@ private:
     QString m_name;
 };
 
+// Each reel's key and row version (xmin): a version changes whenever the row
+// is written again.
+QList<QVariantList> RowVersions(ServerSchema& admin, const CatalogueFixture& fixture) {
+    return admin
+        .Query(QStringLiteral("select FItemID,xmin::text from %1.t_ravlen order by FItemID")
+                   .arg(fixture.ServerSchemaName()))
+        .values;
+}
+
 // How a catalogue's schema looks to the server: its tables' columns, the
-// key's sequence, its constraints, triggers and functions.
+// key's sequence, its constraints, triggers, functions and indexes.
 QList<QVariantList> SchemaOf(ServerSchema& schema) {
     const QString name = schema.Schema();
     QList<QVariantList> rows;
@@ -116,8 +126,10 @@ QList<QVariantList> SchemaOf(ServerSchema& schema) {
         "select conrelid::regclass::text,pg_get_constraintdef(oid) from pg_constraint where "
         "connamespace=$1::regnamespace order by 1,2",
         "select tgname,pg_get_triggerdef(oid) from pg_trigger where tgrelid=($1||'.t_ravlen')::regclass "
-        "and not tgisinternal",
-        "select proname,prosrc,prosecdef,proconfig::text from pg_proc where pronamespace=$1::regnamespace",
+        "and not tgisinternal order by 1",
+        "select proname,prosrc,prosecdef,proconfig::text from pg_proc where pronamespace=$1::regnamespace order by 1",
+        "select pg_get_indexdef(indexrelid) from pg_index join pg_class on pg_class.oid=indexrelid where "
+        "relnamespace=$1::regnamespace order by 1",
         "select FOne,FVersion from t_ravlen_version where $1<>''",
     };
     for (const char* query : queries) {
@@ -151,6 +163,12 @@ private slots:
     void upgradeFromTheFirstVersion();
     void historyOfChanges_data();
     void historyOfChanges();
+    void historyPrunedByTheOwner();
+    void repeatedRunRewritesNothing();
+    void reelChangedDuringARun_data();
+    void reelChangedDuringARun();
+    void engineerRefused_data();
+    void engineerRefused();
 };
 
 void TestServer::initTestCase() {
@@ -209,21 +227,22 @@ void TestServer::lockHeldElsewhere_data() {
     QTest::addColumn<QString>("limits");
     QTest::addColumn<QString>("said");
     QTest::addColumn<int>("limitMs");
+    QTest::addColumn<bool>("cutOff"); // the statement limit, not the lock limit: an error of its own
     QTest::newRow("a run") << "run"
                            << "-c lock_timeout=1s"
-                           << "canceling statement due to lock timeout" << 1000;
+                           << "canceling statement due to lock timeout" << 1000 << false;
     QTest::newRow("a figure on its own") << "figure"
                                          << "-c lock_timeout=1s"
-                                         << "canceling statement due to lock timeout" << 1000;
+                                         << "canceling statement due to lock timeout" << 1000 << false;
     QTest::newRow("an edit") << "edit"
                              << "-c lock_timeout=1s"
-                             << "canceling statement due to lock timeout" << 1000;
+                             << "canceling statement due to lock timeout" << 1000 << false;
     QTest::newRow("a delete") << "delete"
                               << "-c lock_timeout=1s"
-                              << "canceling statement due to lock timeout" << 1000;
+                              << "canceling statement due to lock timeout" << 1000 << false;
     QTest::newRow("a run beyond the statement limit") << "run"
                                                       << "-c lock_timeout=0 -c statement_timeout=1500"
-                                                      << "canceling statement due to statement timeout" << 1500;
+                                                      << "canceling statement due to statement timeout" << 1500 << true;
 }
 
 void TestServer::lockHeldElsewhere() {
@@ -231,6 +250,7 @@ void TestServer::lockHeldElsewhere() {
     QFETCH(QString, limits);
     QFETCH(QString, said);
     QFETCH(int, limitMs);
+    QFETCH(bool, cutOff);
     CatalogueFixture fixture;
     const qint64 a = fixture.AddReel(QStringLiteral("a"), 1000, 500, 600, 50, 0.95);
     const qint64 b = fixture.AddReel(QStringLiteral("b"), 1200, 600, 700, 50, 0.95);
@@ -266,6 +286,7 @@ void TestServer::lockHeldElsewhere() {
         QFAIL("the lock held elsewhere was granted");
     } catch (const BusyError& error) {
         QCOMPARE(error.text(), said);
+        QCOMPARE(dynamic_cast<const StatementTimeoutError*>(&error) != nullptr, cutOff);
     }
     const qint64 waited = clock.elapsed();
     QVERIFY2(waited >= limitMs - 100 && waited < limitMs + 2000, qPrintable(QString::number(waited)));
@@ -291,10 +312,11 @@ void TestServer::lockHeldElsewhere() {
     }
 }
 
-// A program stopped in the middle of a run (SIGSTOP, a debugger) holds its
-// reels only until the idle limit: then the server ends its session, another
-// user gets the reels, and the stopped program, going on, is told that its
-// run failed and connects again for its next action.
+// A program stopped in the middle of a run (SIGSTOP, a debugger) holds no
+// reel: another user changes them at once. At the idle limit the server
+// ends its session (an open transaction keeps the server from clearing away
+// old rows), and the stopped program, going on, is told that its run failed,
+// writes nothing, and connects again for its next action.
 void TestServer::runLeftIdleIsEndedByTheServer() {
     CatalogueFixture fixture;
     const qint64 a = fixture.AddReel(QStringLiteral("a"), 1000, 500, 600, 50, 0.95);
@@ -308,8 +330,9 @@ void TestServer::runLeftIdleIsEndedByTheServer() {
     QElapsedTimer clock;
     clock.start();
     QCOMPARE(other.Exec(QStringLiteral("update t_ravlen set FCS=9 where FItemID=%1").arg(a)), QString());
-    QVERIFY2(clock.elapsed() < 4000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
 
+    QThread::msleep(2000); // past the idle limit
     QVERIFY_THROWS_EXCEPTION(ActionError, stalled.Store().CommitRun());
     QVERIFY(!stalled.Store().InRun());
     QCOMPARE(fixture.ReadReel(a).value("FCS"), QVariant(9.0));
@@ -321,14 +344,18 @@ void TestServer::runLeftIdleIsEndedByTheServer() {
 void TestServer::startUpRefusesTheCatalogue_data() {
     QTest::addColumn<QString>("setup");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("the first version, without its version") << "drop table t_ravlen_version"
-                                                            << "线盘目录的结构版本为 1，本程序需要版本 3：请先依次运行 "
-                                                               "upgrade-postgresql-2.sql、upgrade-postgresql-3.sql。";
-    QTest::newRow("the version before the reels' weights")
-        << "update t_ravlen_version set FVersion=2"
-        << "线盘目录的结构版本为 2，本程序需要版本 3：请先依次运行 upgrade-postgresql-3.sql。";
-    QTest::newRow("a later version") << "update t_ravlen_version set FVersion=4"
-                                     << "线盘目录的结构版本为 4，本程序只能使用版本 3：请使用与之相应的程序。";
+    QTest::newRow("the first version, without its version")
+        << "drop table t_ravlen_version"
+        << "线盘目录的结构版本为 1，本程序需要版本 4：请先依次运行 "
+           "upgrade-postgresql-2.sql、upgrade-postgresql-3.sql、upgrade-postgresql-4.sql。";
+    QTest::newRow("the version before the reels' weights") << "update t_ravlen_version set FVersion=2"
+                                                           << "线盘目录的结构版本为 2，本程序需要版本 4：请先依次运行 "
+                                                              "upgrade-postgresql-3.sql、upgrade-postgresql-4.sql。";
+    QTest::newRow("the version whose history kept every update")
+        << "update t_ravlen_version set FVersion=3"
+        << "线盘目录的结构版本为 3，本程序需要版本 4：请先依次运行 upgrade-postgresql-4.sql。";
+    QTest::newRow("a later version") << "update t_ravlen_version set FVersion=5"
+                                     << "线盘目录的结构版本为 5，本程序只能使用版本 4：请使用与之相应的程序。";
     QTest::newRow("no catalogue") << "drop table t_ravlen_version; drop table t_ravlen"
                                   << "数据库中没有线盘目录（表 t_ravlen）。";
     QTest::newRow("a database in LATIN1") << "LATIN1"
@@ -379,15 +406,21 @@ void TestServer::upgradeFromTheFirstVersion() {
         data.OpenServer(ServerSettings::FromText(old.ConnectionString()));
         QFAIL("a catalogue of the first version was opened");
     } catch (const ActionError& error) {
-        QCOMPARE(error.text(), QStringLiteral("线盘目录的结构版本为 1，本程序需要版本 3：请先依次运行 "
-                                              "upgrade-postgresql-2.sql、upgrade-postgresql-3.sql。"));
+        QCOMPARE(error.text(), QStringLiteral("线盘目录的结构版本为 1，本程序需要版本 4：请先依次运行 "
+                                              "upgrade-postgresql-2.sql、upgrade-postgresql-3.sql、"
+                                              "upgrade-postgresql-4.sql。"));
     }
 
     const QString upgrade = ReadText(QStringLiteral(RAVLEN_DATA_DIR "/upgrade-postgresql-2.sql"));
     const QString weights = ReadText(QStringLiteral(RAVLEN_DATA_DIR "/upgrade-postgresql-3.sql"));
-    QVERIFY(!old.TryExec(weights).isEmpty()); // not before the version it upgrades
+    const QString hosting = ReadText(QStringLiteral(RAVLEN_DATA_DIR "/upgrade-postgresql-4.sql"));
+    // none before the version it upgrades
+    QVERIFY(!old.TryExec(weights).isEmpty());
+    QVERIFY(!old.TryExec(hosting).isEmpty());
     QCOMPARE(old.TryExec(upgrade), QString());
+    QVERIFY(!old.TryExec(hosting).isEmpty());
     QCOMPARE(old.TryExec(weights), QString());
+    QCOMPARE(old.TryExec(hosting), QString());
     data.OpenServer(ServerSettings::FromText(old.ConnectionString()));
     // every reel and figure as it was, the weights unknown
     QList<QVariantList> weighed = before;
@@ -408,6 +441,7 @@ void TestServer::upgradeFromTheFirstVersion() {
     // once more: refused, nothing changes
     QVERIFY(!old.TryExec(upgrade).isEmpty());
     QVERIFY(!old.TryExec(weights).isEmpty());
+    QVERIFY(!old.TryExec(hosting).isEmpty());
     QCOMPARE(SchemaOf(old), SchemaOf(fresh));
 
     const qint64 large = 3000000000LL;
@@ -460,6 +494,25 @@ void TestServer::historyOfChanges_data() {
         << ""
         << ""
         << "";
+    // saved again as they were: nothing happened to the reel
+    QTest::newRow("the same name again") << "update t_ravlen set FName='φ1200' where FItemID=1"
+                                         << ""
+                                         << ""
+                                         << "";
+    QTest::newRow("every kept value as it was")
+        << "update t_ravlen set FName='φ1200',FWJ=1200,FNJ=600,FKD=700,FYL=50,FXS=0.95,FModelID='0',FPZ=85,FZZ=1300 "
+           "where FItemID=1"
+        << ""
+        << ""
+        << "";
+    QTest::newRow("a weight as it was, a figure changed") << "update t_ravlen set FPZ=85,FCS=7 where FItemID=1"
+                                                          << ""
+                                                          << ""
+                                                          << "";
+    QTest::newRow("a weight made unknown") << "update t_ravlen set FZZ=null where FItemID=1"
+                                           << "update"
+                                           << "φ1200/1200/6"
+                                           << "φ1200/1200/6";
 }
 
 void TestServer::historyOfChanges() {
@@ -469,7 +522,8 @@ void TestServer::historyOfChanges() {
     QFETCH(QString, after);
     ServerSchema schema(TheTestServer());
     schema.Exec(ReadText(CatalogueFixture::ServerSchemaPath()));
-    schema.Exec(QStringLiteral("insert into t_ravlen(FItemID,FName,FWJ,FCS) values(1,'φ1200',1200,6);"
+    schema.Exec(QStringLiteral("insert into t_ravlen(FItemID,FName,FWJ,FNJ,FKD,FYL,FXS,FModelID,FCS,FPZ,FZZ) "
+                               "values(1,'φ1200',1200,600,700,50,0.95,'0',6,85,1300);"
                                "delete from t_ravlen_history"));
     schema.Exec(change);
     const QList<QVariantList> kept =
@@ -484,6 +538,204 @@ void TestServer::historyOfChanges() {
         return;
     }
     QCOMPARE(kept, (QList<QVariantList>{{action, "ravlen", "t", before, after}}));
+}
+
+// The owner prunes the history by its time: what is older than the months
+// given goes, the rest stays; less than a month is refused.
+void TestServer::historyPrunedByTheOwner() {
+    ServerSchema schema(TheTestServer());
+    schema.Exec(ReadText(CatalogueFixture::ServerSchemaPath()));
+    schema.Exec(QStringLiteral(
+        "insert into t_ravlen_history(FWhen,FLogin,FAction) values(now()-interval '25 months','a','insert'),"
+        "(now()-interval '23 months','b','update'),(now()-interval '1 day','c','delete')"));
+    QCOMPARE(schema.Query(QStringLiteral("select t_ravlen_prune_history(24)")).values, QList<QVariantList>{{1LL}});
+    QCOMPARE(schema.Query(QStringLiteral("select FLogin from t_ravlen_history order by FWhen")).values,
+             (QList<QVariantList>{{"b"}, {"c"}}));
+    QCOMPARE(schema.TryExec(QStringLiteral("select t_ravlen_prune_history(0)")),
+             QStringLiteral("t_ravlen_prune_history keeps at least one month of history, not 0"));
+    // the time column is indexed: a prune finds the old entries without reading every one
+    QCOMPARE(schema
+                 .Query(QStringLiteral("select indexdef like '%(fwhen)' from pg_indexes where schemaname=$1 and "
+                                       "tablename='t_ravlen_history'"),
+                        {schema.Schema()})
+                 .values,
+             QList<QVariantList>{{"t"}});
+}
+
+// A run writes only the figures that change. The same run again rewrites no
+// reel (its row version, xmin, stays) and keeps nothing in the history; a
+// run that changes one reel's figures writes that reel alone.
+void TestServer::repeatedRunRewritesNothing() {
+    CatalogueFixture fixture;
+    const qint64 a = fixture.AddReel(QStringLiteral("a"), 1000, 500, 600, 50, 0.95);
+    const qint64 b = fixture.AddReel(QStringLiteral("b"), 1200, 600, 700, 50, 0.95);
+    ServerSchema admin(TheTestServer());
+    TfrmData data;
+    data.OpenServer(ServerSettings::FromText(fixture.ServerConnectionString()));
+    CatalogueStore& store = data.Store();
+    const QString ka = QString::number(a);
+    const QString kb = QString::number(b);
+    auto run = [&](qint64 layersOfB) {
+        store.BeginRun({ka, kb});
+        store.StoreFigure(ReelField::Layers, qint64(5), ka);
+        store.StoreFigure(ReelField::LengthNested, 172.0, ka);
+        store.StoreFigure(ReelField::Layers, layersOfB, kb);
+        store.StoreFigure(ReelField::LengthNested, 307.0, kb);
+        QVERIFY(store.CommitRun());
+    };
+    const QList<QVariantList> made = RowVersions(admin, fixture);
+    run(6);
+    const QList<QVariantList> first = RowVersions(admin, fixture);
+    QVERIFY(first[0][1] != made[0][1] && first[1][1] != made[1][1]); // both written
+    QCOMPARE(fixture.ReadReel(b).value("FCS"), QVariant(6.0));
+
+    run(6);
+    QCOMPARE(RowVersions(admin, fixture), first);
+
+    run(7);
+    const QList<QVariantList> third = RowVersions(admin, fixture);
+    QCOMPARE(third[0], first[0]);
+    QVERIFY(third[1][1] != first[1][1]);
+    QCOMPARE(fixture.ReadReel(b).value("FCS"), QVariant(7.0));
+    QCOMPARE(fixture.ReadReel(b).value("FQtyQR"), QVariant(307.0));
+    QCOMPARE(admin
+                 .Query(QStringLiteral("select count(*) from %1.t_ravlen_history where FAction='update'")
+                            .arg(fixture.ServerSchemaName()))
+                 .values,
+             QList<QVariantList>{{0LL}});
+}
+
+// A run reads its reels without a lock, so another user may change one
+// meanwhile, and never waits for that. Figures never land beside values
+// they were not worked out from: a reel whose winding values changed keeps
+// the other user's values and the figures it had, while the rest of the run
+// lands; a change to the name or the weights, or another run's figures, do
+// not stop the figures; a reel deleted meanwhile is simply gone.
+void TestServer::reelChangedDuringARun_data() {
+    QTest::addColumn<QString>("change");     // {b}: the second reel's key
+    QTest::addColumn<QVariant>("figureOfB"); // its layers after the run; none: the reel is gone
+    QTest::newRow("the width") << "update t_ravlen set FKD=650 where FItemID={b}"
+                               << QVariant(QMetaType(QMetaType::Double));
+    QTest::newRow("the margin") << "update t_ravlen set FYL=55 where FItemID={b}"
+                                << QVariant(QMetaType(QMetaType::Double));
+    QTest::newRow("the coefficient") << "update t_ravlen set FXS=0.9 where FItemID={b}"
+                                     << QVariant(QMetaType(QMetaType::Double));
+    QTest::newRow("the name") << "update t_ravlen set FName='b2' where FItemID={b}" << QVariant(6.0);
+    QTest::newRow("the tare") << "update t_ravlen set FPZ=99 where FItemID={b}" << QVariant(6.0);
+    QTest::newRow("the figures of another run") << "update t_ravlen set FCS=9 where FItemID={b}" << QVariant(6.0);
+    QTest::newRow("deleted") << "delete from t_ravlen where FItemID={b}" << QVariant();
+}
+
+void TestServer::reelChangedDuringARun() {
+    QFETCH(QString, change);
+    QFETCH(QVariant, figureOfB);
+    CatalogueFixture fixture;
+    const qint64 a = fixture.AddReel(QStringLiteral("a"), 1000, 500, 600, 50, 0.95);
+    const qint64 b = fixture.AddReel(QStringLiteral("b"), 1200, 600, 700, 50, 0.95);
+    TfrmData data;
+    data.OpenServer(ServerSettings::FromText(fixture.ServerConnectionString()));
+    CatalogueStore& store = data.Store();
+    const QString ka = QString::number(a);
+    const QString kb = QString::number(b);
+    store.BeginRun({ka, kb});
+    OtherSession other(fixture.ServerConnectionString());
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(other.Exec(change.replace(QStringLiteral("{b}"), kb)), QString());
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed()))); // the run held nothing
+    store.StoreFigure(ReelField::Layers, qint64(6), ka);
+    store.StoreFigure(ReelField::Layers, qint64(6), kb);
+    QVERIFY(store.CommitRun());
+    QCOMPARE(fixture.ReadReel(a).value("FCS"), QVariant(6.0));
+    const QVariantMap reelB = fixture.ReadReel(b);
+    if (!figureOfB.isValid()) {
+        QVERIFY(reelB.isEmpty());
+        return;
+    }
+    QCOMPARE(reelB.value("FCS").isNull(), figureOfB.isNull());
+    if (!figureOfB.isNull())
+        QCOMPARE(reelB.value("FCS"), figureOfB);
+}
+
+// An engineer of the catalogue, granted its role by the roles script, may
+// do the program's work and no more. The rights that would let them stall
+// every program (a lock on the whole table), break the next adds (a key
+// ahead of the server's), or read what is not theirs are refused.
+void TestServer::engineerRefused_data() {
+    QTest::addColumn<QString>("sql"); // {key}: a reel's key; "connect": to another catalogue's database
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("a reel's key changed") << "update t_ravlen set FItemID=FItemID+1000 where FItemID={key}"
+                                          << "permission denied for table t_ravlen";
+    QTest::newRow("a new reel with a key of its own") << "insert into t_ravlen(FItemID,FName) values(900000,'ahead')"
+                                                      << "permission denied for table t_ravlen";
+    QTest::newRow("the server's next key moved") << "select setval(pg_get_serial_sequence('t_ravlen','fitemid'),900000)"
+                                                 << "permission denied for sequence t_ravlen_fitemid_seq";
+    QTest::newRow("a temporary table") << "create temporary table mine(x int)"
+                                       << "permission denied to create temporary tables in database \"ravlen\"";
+    QTest::newRow("the whole table locked") << "begin; lock table t_ravlen in access exclusive mode"
+                                            << "permission denied for table t_ravlen";
+    QTest::newRow("the table locked against writers") << "begin; lock table t_ravlen in share mode"
+                                                      << "permission denied for table t_ravlen";
+    QTest::newRow("every reel deleted at once") << "delete from t_ravlen"
+                                                << "permission denied for table t_ravlen";
+    QTest::newRow("the history pruned") << "select t_ravlen_prune_history(1)"
+                                        << "permission denied for function t_ravlen_prune_history";
+    QTest::newRow("another catalogue's reels") << "connect"
+                                               << "permission denied for database";
+    // what the program does
+    QTest::newRow("a reel's values and figures changed")
+        << "update t_ravlen set FName='x',FKD=750,FPZ=90,FCS=6,FQtyQR=307 where FItemID={key}"
+        << "";
+    QTest::newRow("a reel added") << "insert into t_ravlen(FName,FWJ,FModelID) values('new',1200,'0')"
+                                  << "";
+    QTest::newRow("a reel deleted") << "select t_ravlen_delete_reel({key})"
+                                    << "";
+    QTest::newRow("the run's reels locked")
+        << "begin; select FItemID from t_ravlen where FItemID={key} for no key update"
+        << "";
+}
+
+void TestServer::engineerRefused() {
+    QFETCH(QString, sql);
+    QFETCH(QString, refusal);
+    CatalogueFixture fixture;
+    const qint64 key = fixture.AddReel(QStringLiteral("a"), 1000, 500, 600, 50, 0.95);
+    fixture.Exec(ReadText(QStringLiteral(RAVLEN_DATA_DIR "/roles-postgresql.sql")));
+    ServerSchema admin(TheTestServer());
+    const EngineerLogin engineer(admin, QStringLiteral("ravlen_eng_%1").arg(QCoreApplication::applicationPid()));
+    const QString asEngineer = fixture.ServerConnectionString() + QStringLiteral(" user=") + engineer.Name();
+    const QList<QVariantList> before =
+        admin.Query(QStringLiteral("select * from %1.t_ravlen order by FItemID").arg(fixture.ServerSchemaName()))
+            .values;
+    if (sql == QLatin1String("connect")) {
+        // another catalogue on the same server, in a database of its own,
+        // with its own engineers
+        const QString name = QStringLiteral("ravlen_other_%1").arg(QCoreApplication::applicationPid());
+        const QString server = TheTestServer() + QStringLiteral(" dbname=") + name;
+        {
+            OwnDatabase database(admin, name, QStringLiteral("UTF8"));
+            {
+                ServerSchema other(server);
+                other.Exec(ReadText(CatalogueFixture::ServerSchemaPath()));
+                other.Exec(QStringLiteral("insert into t_ravlen(FName) values('theirs')"));
+                other.Exec(ReadText(QStringLiteral(RAVLEN_DATA_DIR "/roles-postgresql.sql")));
+                const QString said =
+                    ServerRefusal(other.ConnectionString() + QStringLiteral(" user=") + engineer.Name(),
+                                  QStringLiteral("select FName from t_ravlen"));
+                QVERIFY2(said.contains(QStringLiteral("permission denied for database \"%1\"").arg(name)),
+                         qPrintable(said));
+            }
+        }
+        admin.Exec(QStringLiteral("drop role %1_engineer").arg(name));
+        return;
+    }
+    QCOMPARE(ServerRefusal(asEngineer, sql.replace(QStringLiteral("{key}"), QString::number(key))), refusal);
+    if (!refusal.isEmpty()) {
+        QCOMPARE(
+            admin.Query(QStringLiteral("select * from %1.t_ravlen order by FItemID").arg(fixture.ServerSchemaName()))
+                .values,
+            before);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestServer)

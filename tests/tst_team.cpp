@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -91,7 +92,9 @@ class TestTeam : public QObject {
 private slots:
     void cleanup() { NOTHING_LEFT_OVER(); }
     void initTestCase();
+    void severalEngineersAtOnce_data();
     void severalEngineersAtOnce();
+    void lockHeldElsewhere_data();
     void lockHeldElsewhere();
     void serverStoppedDuringARun();
     void firstActionAfterARestart_data();
@@ -104,13 +107,23 @@ void TestTeam::initTestCase() {
         QSKIP(qPrintable(why));
 }
 
-// Eight engineers work the one catalogue at once: calculations, selections,
-// adds, edits and deletes; in the middle, a ninth session holds every reel
+// Engineers work the one catalogue at once: calculations, selections,
+// adds, edits and deletes; in the middle, another session holds every reel
 // for ten seconds. Nothing is lost, every selection follows its own run's
 // figures, no action waits out the hold (the lock limit is 3 s here), the
 // engineers are told to try again while the reels are held, their runs work
-// again after, and no error report appears.
+// again after, and no error report appears. The history holds each add,
+// delete and real edit once, no run, and ends in each reel as it is. While
+// they work, the sessions waiting for a lock are watched: how many ever
+// waited, how many at once, and how long a wait lasted after the hold.
+void TestTeam::severalEngineersAtOnce_data() {
+    QTest::addColumn<int>("engineerCount");
+    QTest::newRow("8 engineers") << 8;
+    QTest::newRow("20 engineers") << 20;
+}
+
 void TestTeam::severalEngineersAtOnce() {
+    QFETCH(int, engineerCount);
     CatalogueFixture fixture;
     fixture.Exec(QStringLiteral("BEGIN"));
     QMap<QString, QVariantList> seeded; // name: flange, barrel, width, margin, coefficient
@@ -122,7 +135,11 @@ void TestTeam::severalEngineersAtOnce() {
     }
     fixture.Exec(QStringLiteral("COMMIT"));
     constexpr int kLockLimitMs = 3000;
-    fixture.WriteServerFile(fixture.ServerConnectionString(QStringLiteral("-c lock_timeout=%1").arg(kLockLimitMs)));
+    // the team's sessions by a name of their own: other tests use the server meanwhile
+    const QString team = QStringLiteral("ravlen-team-%1").arg(QCoreApplication::applicationPid());
+    const QString connection = fixture.ServerConnectionString(QStringLiteral("-c lock_timeout=%1").arg(kLockLimitMs)) +
+                               QStringLiteral(" application_name=") + team;
+    fixture.WriteServerFile(connection);
 
     const int seconds = qEnvironmentVariableIntValue("RAVLEN_TEAM_SECONDS") > 0
                             ? qEnvironmentVariableIntValue("RAVLEN_TEAM_SECONDS")
@@ -131,7 +148,7 @@ void TestTeam::severalEngineersAtOnce() {
     std::vector<std::unique_ptr<QProcess>> engineers;
     QElapsedTimer clock;
     clock.start();
-    for (int number = 1; number <= 8; ++number) {
+    for (int number = 1; number <= engineerCount; ++number) {
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -141,22 +158,67 @@ void TestTeam::severalEngineersAtOnce() {
         QVERIFY(process->waitForStarted());
         engineers.push_back(std::move(process));
     }
-    // the ninth: from a third of the time on, every reel there is held for 10 s
+    // the hold: from a third of the time on, every reel there is held for 10 s
     const qint64 holdFrom = seconds * 1000 / 3;
-    qint64 holdUntil = 0;
+    std::atomic<qint64> holdUntil{0};
+    std::atomic<bool> holding{false};
     bool held = false;
-    std::thread ninth([&] {
-        OtherSession session(fixture.ServerConnectionString());
+    std::thread holder([&] {
+        OtherSession session(connection);
         std::this_thread::sleep_for(std::chrono::milliseconds(holdFrom));
+        holding = true;
         // in key order, as the engineers' runs lock them: no deadlock with them
         held = session.Exec(QStringLiteral("begin")) &&
                session.Exec(QStringLiteral("select FItemID from t_ravlen order by FItemID for update"));
         std::this_thread::sleep_for(std::chrono::seconds(10));
         held = session.Exec(QStringLiteral("commit")) && held;
         holdUntil = clock.elapsed();
+        holding = false;
+    });
+    // The sessions waiting for a lock, looked at every 50 ms: which ever
+    // waited; outside the hold, for one another, which waited a second or
+    // more, and how many waited at a look on average; the longest wait seen
+    // after the hold (how long the statement had waited by then).
+    std::atomic<bool> working{true};
+    QSet<int> waited;
+    QSet<int> waitedLong;
+    int mostAtOnce = 0;
+    qint64 looksOutsideHold = 0;
+    qint64 waitingOutsideHold = 0;
+    double longestWaitAfterHold = 0;
+    std::thread watcher([&] {
+        PGconn* watch = PQconnectdb(fixture.ServerConnectionString().toUtf8().constData());
+        const QByteArray name = team.toUtf8();
+        const char* parameters[] = {name.constData()};
+        while (working) {
+            PGresult* waiting = PQexecParams(watch,
+                                             "select pid,extract(epoch from clock_timestamp()-query_start)*1000 from "
+                                             "pg_stat_activity where wait_event_type='Lock' and application_name=$1",
+                                             1, nullptr, parameters, nullptr, nullptr, 0);
+            const bool afterHold = holdUntil > 0;
+            const bool duringHold = holding;
+            mostAtOnce = std::max(mostAtOnce, PQntuples(waiting));
+            if (!duringHold) {
+                ++looksOutsideHold;
+                waitingOutsideHold += PQntuples(waiting);
+            }
+            for (int row = 0; row < PQntuples(waiting); ++row) {
+                const int pid = QByteArray(PQgetvalue(waiting, row, 0)).toInt();
+                const double waitedMs = QByteArray(PQgetvalue(waiting, row, 1)).toDouble();
+                waited << pid;
+                if (!duringHold && waitedMs >= 1000)
+                    waitedLong << pid;
+                if (afterHold)
+                    longestWaitAfterHold = std::max(longestWaitAfterHold, waitedMs);
+            }
+            PQclear(waiting);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        PQfinish(watch);
     });
     QSet<QString> added;
     QSet<QString> deleted;
+    int edits = 0;
     int actions = 0;
     int chosen = 0;
     int busy = 0;
@@ -178,6 +240,8 @@ void TestTeam::severalEngineersAtOnce() {
                 added << line.mid(6);
             } else if (line.startsWith(QLatin1String("deleted "))) {
                 deleted << line.mid(8);
+            } else if (line.startsWith(QLatin1String("edited "))) {
+                ++edits;
             } else if (line == QLatin1String("chose none")) {
             } else if (line.startsWith(QLatin1String("chose "))) {
                 ++chosen;
@@ -200,10 +264,16 @@ void TestTeam::severalEngineersAtOnce() {
             }
         }
     }
-    ninth.join();
-    qInfo("%d actions, %d reels chosen, %lld added, %lld deleted, %d held up; the longest %lld ms, a %s; the reels "
-          "held from %lld to %lld ms",
-          actions, chosen, added.size(), deleted.size(), busy, longest, qPrintable(longestWas), holdFrom, holdUntil);
+    holder.join();
+    working = false;
+    watcher.join();
+    qInfo("%d engineers: %d actions, %d reels chosen, %lld added, %lld deleted, %d edited, %d held up; the longest "
+          "%lld ms, a %s; the reels held from %lld to %lld ms; %lld of %d sessions waited for a lock, at most %d at "
+          "once; outside the hold %lld waited 1 s or more, %.2f waiting at a look; the longest wait after the hold "
+          "%.0f ms",
+          engineerCount, actions, chosen, added.size(), deleted.size(), edits, busy, longest, qPrintable(longestWas),
+          holdFrom, qint64(holdUntil), waited.size(), engineerCount + 1, mostAtOnce, waitedLong.size(),
+          looksOutsideHold ? double(waitingOutsideHold) / double(looksOutsideHold) : 0.0, longestWaitAfterHold);
     QVERIFY(held);
     QVERIFY(chosen > 0);
     QVERIFY(!added.isEmpty());
@@ -211,11 +281,11 @@ void TestTeam::severalEngineersAtOnce() {
     QVERIFY(busy > 0);
     // The server's lock limit holds for each lock a statement waits for: a
     // run that waited for another engineer's run and then, for the same
-    // reel, for the ninth session waits twice. Nobody waits out the hold.
+    // reel, for the holding session waits twice. Nobody waits out the hold.
     QVERIFY2(longest < 2 * kLockLimitMs + 1500, qPrintable(QString::number(longest)));
     // a selection got through after the reels were free again (an engineer's
     // clock starts after the test's)
-    QVERIFY2(lastChoice > holdUntil, qPrintable(QStringLiteral("%1 %2").arg(lastChoice).arg(holdUntil)));
+    QVERIFY2(lastChoice > holdUntil, qPrintable(QStringLiteral("%1 %2").arg(lastChoice).arg(qint64(holdUntil))));
 
     // nothing lost: every seeded reel, and every added one not deleted again;
     // an edit lands whole: a seeded reel keeps its values but for a width
@@ -240,17 +310,70 @@ void TestTeam::severalEngineersAtOnce() {
     }
     QCOMPARE(seededFound.size(), seeded.size());
     QCOMPARE(engineersReels, added - deleted);
+
+    // the history: each engineer's add and delete once; an update only for
+    // an edit that changed the width, and none for a run's figures; the
+    // last entry of each reel is the reel as it is
+    ServerSchema admin(qEnvironmentVariable("RAVLEN_TEST_SERVER"));
+    const QString history = fixture.ServerSchemaName() + QStringLiteral(".t_ravlen_history");
+    const QString reels = fixture.ServerSchemaName() + QStringLiteral(".t_ravlen");
+    auto names = [&](const QString& action, const char* side) {
+        QSet<QString> found;
+        for (const QVariantList& row :
+             admin
+                 .Query(QStringLiteral("select %1->>'fname' from %2 where FAction=$1 and %1->>'fname' like 'e%'")
+                            .arg(QLatin1String(side), history),
+                        {action})
+                 .values)
+            found << row.first().toString();
+        return found;
+    };
+    QCOMPARE(names(QStringLiteral("insert"), "FAfter"), added);
+    QCOMPARE(names(QStringLiteral("delete"), "FBefore"), deleted);
+    const QString figures = QStringLiteral("-'fcs'-'fqs'-'fqtybs'-'fqtyqr'");
+    const QList<QVariantList> updates =
+        admin
+            .Query(QStringLiteral("select count(*),count(*) filter (where FBefore%1=FAfter%1),count(*) filter (where "
+                                  "FBefore%1-'fkd'<>FAfter%1-'fkd') from %2 where FAction='update'")
+                       .arg(figures, history))
+            .values;
+    const qint64 updated = updates.first().value(0).toLongLong();
+    QCOMPARE(updates.first().mid(1), (QVariantList{0LL, 0LL})); // no entry without a change, none but the width
+    QVERIFY2(updated <= edits, qPrintable(QStringLiteral("%1 updates kept for %2 edits").arg(updated).arg(edits)));
+    const QList<QVariantList> unlike =
+        admin
+            .Query(QStringLiteral("select t.FName from %1 as t left join lateral (select FAfter from %2 where "
+                                  "coalesce(FAfter,FBefore)->>'fitemid'=t.FItemID::text order by FWhen desc limit 1) "
+                                  "as h on true where h.FAfter is null or to_jsonb(t)%3<>h.FAfter%3")
+                       .arg(reels, history, figures))
+            .values;
+    QCOMPARE(unlike, QList<QVariantList>());
 }
 
 // Another user holds a reel of the grid: the calculation gives up at the
 // lock limit with the notice, the busy cursor on while it waited, and
 // nothing of it shown or stored; the same works once the other is through.
-// A selection held up the same way chooses nothing.
+// A selection held up the same way chooses nothing. Where the plant has the
+// server cut off a statement instead (its statement limit), the notice says
+// that.
+void TestTeam::lockHeldElsewhere_data() {
+    QTest::addColumn<QString>("limits");
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("the lock limit") << "-c lock_timeout=1s"
+                                    << "其他用户正在修改线盘，请稍后再试。\rcanceling statement due to lock timeout";
+    QTest::newRow("the statement limit") << "-c lock_timeout=0 -c statement_timeout=1s"
+                                         << "服务器上的操作超过了语句时间限制（statement_"
+                                            "timeout），已被中止，所做的修改已全部撤销。请稍后再试；如果经常如此，"
+                                            "请告知数据库管理员。\rcanceling statement due to statement timeout";
+}
+
 void TestTeam::lockHeldElsewhere() {
+    QFETCH(QString, limits);
+    QFETCH(QString, notice);
     CatalogueFixture fixture;
     const qint64 a = fixture.AddReel(QStringLiteral("φ1000"), 1000, 500, 600, 50, 0.95);
     const qint64 b = fixture.AddReel(QStringLiteral("φ1200"), 1200, 600, 700, 50, 0.95);
-    fixture.WriteServerFile(fixture.ServerConnectionString(QStringLiteral("-c lock_timeout=1s")));
+    fixture.WriteServerFile(fixture.ServerConnectionString(limits));
     MainWindowHarness h(fixture);
     QVERIFY(h.Start());
     ServerConnection& server = h.data.Server();
@@ -261,9 +384,6 @@ void TestTeam::lockHeldElsewhere() {
         busyCursor(waiting);
         cursors << (QGuiApplication::overrideCursor() ? int(QGuiApplication::overrideCursor()->shape()) : -1);
     });
-    const QString notice =
-        QStringLiteral("其他用户正在修改线盘，请稍后再试。\rcanceling statement due to lock timeout");
-
     OtherSession other(fixture.ServerConnectionString());
     QVERIFY(other.Exec(QStringLiteral("begin")));
     QVERIFY(other.Exec(QStringLiteral("select FItemID from t_ravlen where FItemID=%1 for update").arg(b)));
@@ -393,9 +513,11 @@ void TestTeam::firstActionAfterARestart() {
     QCOMPARE(catalogue.Figures().first(), (QVariantList{6.0, 16.0, 277.0, 307.0}));
 }
 
-// Another engineer's transaction holds one reel of the run and then wants
-// another the run holds: the server finds the deadlock and undoes the run,
-// which starts again, unseen by the user, once the other one is through.
+// Another engineer's transaction holds one reel of the run, and then wants
+// another that the run, writing its figures, holds: the server finds the
+// deadlock and undoes the run, which starts again, unseen by the user, once
+// the other one is through (having renamed the reel, which leaves its
+// figures to the run).
 void TestTeam::deadlockIsRunAgainUnseen() {
     CatalogueFixture fixture;
     const qint64 a = fixture.AddReel(QStringLiteral("φ1000"), 1000, 500, 600, 50, 0.95);
@@ -414,11 +536,13 @@ void TestTeam::deadlockIsRunAgainUnseen() {
     QVERIFY(exec(QStringLiteral("select FItemID from t_ravlen where FItemID=%1 for update").arg(b)));
     bool otherGotThrough = false;
     std::thread later([&] {
-        // once the run holds the first reel and waits for the second
+        // once the run, writing its figures, holds the first reel and waits
+        // for the second
         PGconn* watch = PQconnectdb(fixture.ServerConnectionString().toUtf8().constData());
         for (int wait = 0; wait < 600; ++wait) {
-            PGresult* waiting = PQexec(watch, "select count(*) from pg_stat_activity where wait_event_type='Lock' "
-                                              "and application_name like 'ravlen:%' and query ilike '%for update%'");
+            PGresult* waiting =
+                PQexec(watch, "select count(*) from pg_stat_activity where wait_event_type='Lock' "
+                              "and application_name like 'ravlen:%' and query ilike '%update t_ravlen as t set%'");
             const bool runWaits = PQntuples(waiting) == 1 && QByteArray(PQgetvalue(waiting, 0, 0)).toInt() > 0;
             PQclear(waiting);
             if (runWaits)
@@ -427,7 +551,7 @@ void TestTeam::deadlockIsRunAgainUnseen() {
         }
         PQfinish(watch);
         otherGotThrough = exec(QStringLiteral("select FItemID from t_ravlen where FItemID=%1 for update").arg(a)) &&
-                          exec(QStringLiteral("update t_ravlen set FYL=55 where FItemID=%1").arg(a)) &&
+                          exec(QStringLiteral("update t_ravlen set FName='φ1000 宽' where FItemID=%1").arg(a)) &&
                           exec(QStringLiteral("commit"));
     });
     const QStringList& trace = h.TraceStatements();
@@ -438,11 +562,12 @@ void TestTeam::deadlockIsRunAgainUnseen() {
 
     QVERIFY2(h.notices.All().isEmpty(), qPrintable(h.notices.All().value(0).text));
     QVERIFY(otherGotThrough);
-    QVERIFY2(trace.count(QLatin1String(ServerSql::kLockRunReels)) >= 2, qPrintable(trace.join(u'\n')));
-    // the run that got through used the other engineer's margin for φ1000
-    QCOMPARE(h.RowTexts(1).mid(8, 4), (QStringList{"4", "14", "151m", "166m"}));
+    QVERIFY2(trace.count(QLatin1String(ServerSql::kReadRunReels)) >= 2, qPrintable(trace.join(u'\n')));
+    // the run that got through stored its figures beside the other's name
+    QCOMPARE(h.RowTexts(1).mid(8, 4), (QStringList{"5", "14", "156m", "172m"}));
     QCOMPARE(h.RowTexts(2).mid(8, 4), (QStringList{"6", "16", "277m", "307m"}));
-    QCOMPARE(fixture.ReadReel(a).value("FQtyQR"), QVariant(166.0));
+    QCOMPARE(fixture.ReadReel(a).value("FQtyQR"), QVariant(172.0));
+    QCOMPARE(fixture.ReadReel(a).value("FName"), QVariant(QStringLiteral("φ1000 宽")));
 }
 
 QTEST_MAIN(TestTeam)

@@ -10,6 +10,7 @@
 #include "ServerStatements.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -64,26 +65,76 @@ QByteArray CopyText(const QString& text) {
     return escaped;
 }
 
+// Which decimal separator the file's texts use, where the tool was told.
+enum class FileSeparator { Unknown, Point, Comma };
+
+double AsServerNumber(long double value, bool& ok) {
+    try {
+        ok = true;
+        return CheckedFloat::ToDouble(value);
+    } catch (const ActionError&) {
+        ok = false; // beyond what the server's column holds
+        return 0;
+    }
+}
+
+// How a text the file keeps in a number column reads.
+struct TextReading {
+    std::optional<double> value;
+    // read both as a decimal comma and as a comma between thousands ("1,200")
+    bool ambiguous = false;
+    double asDecimalComma = 0;
+    double asThousands = 0;
+};
+
 // A number the catalogue file keeps as text, such as "1200,5", is stored as
 // the number the program reads in it: by its decimal-number rule with a
 // point or with a comma as the separator. The rule takes no other separator
-// than the one it is given, so no text reads as two different numbers.
-std::optional<double> TextNumber(const QString& text) {
-    for (const QChar separator : {u'.', u','}) {
-        if (const auto value = ParseDecimal(text, separator)) {
-            try {
-                return CheckedFloat::ToDouble(*value);
-            } catch (const ActionError&) {
-                return std::nullopt; // beyond what the server's column holds
-            }
+// than the one it is given, so no text reads as two different numbers that
+// way; but a comma followed by exactly three digits after a group of one to
+// three ("1,200") may as well be a spreadsheet's comma between thousands.
+// Such a text is read only where the tool was told the file's separator: a
+// comma, or a point, with commas then between thousands.
+TextReading TextNumber(const QString& text, FileSeparator separator) {
+    static const QRegularExpression kOneThousandsComma(QStringLiteral("^ *[+-]?[1-9][0-9]{0,2},[0-9]{3} *$"));
+    static const QRegularExpression kThousandsCommas(
+        QStringLiteral("^ *[+-]?[1-9][0-9]{0,2}(,[0-9]{3})+(\\.[0-9]*)? *$"));
+    TextReading reading;
+    bool ok = false;
+    if (separator == FileSeparator::Point && kThousandsCommas.match(text).hasMatch()) {
+        if (const auto value = ParseDecimal(QString(text).remove(u','), u'.')) {
+            const double number = AsServerNumber(*value, ok);
+            if (ok)
+                reading.value = number;
+        }
+        return reading;
+    }
+    if (separator == FileSeparator::Unknown && kOneThousandsComma.match(text).hasMatch()) {
+        const auto decimal = ParseDecimal(text, u',');
+        const auto thousands = ParseDecimal(QString(text).remove(u','), u'.');
+        if (decimal && thousands) {
+            reading.ambiguous = true;
+            reading.asDecimalComma = AsServerNumber(*decimal, ok);
+            reading.asThousands = AsServerNumber(*thousands, ok);
+            return reading;
         }
     }
-    return std::nullopt;
+    for (const QChar rule : {u'.', u','}) {
+        if (const auto value = ParseDecimal(text, rule)) {
+            const double number = AsServerNumber(*value, ok);
+            if (ok)
+                reading.value = number;
+            return reading;
+        }
+    }
+    return reading;
 }
 
-// Every reel of the catalogue file. False with the reason when the file
-// cannot be read, or holds a value the server's columns cannot take.
-bool ReadFile(const QString& path, std::vector<FileReel>& reels, QString& error) {
+// Every reel of the catalogue file, and a line for each text it turned into
+// a number. False with the reason when the file cannot be read, or holds a
+// value the server's columns cannot take.
+bool ReadFile(const QString& path, FileSeparator separator, std::vector<FileReel>& reels, QStringList& texts,
+              QString& error) {
     if (!QFile::exists(path)) {
         error = path + QStringLiteral(": no such file");
         return false;
@@ -124,16 +175,29 @@ bool ReadFile(const QString& path, std::vector<FileReel>& reels, QString& error)
                 } else if (column.kind == FieldKind::Text) {
                     copied = CopyText(value.toString());
                 } else if (value.typeId() == QMetaType::QString) {
-                    const std::optional<double> number = TextNumber(value.toString());
-                    if (!number) {
-                        error = QStringLiteral("%1: the reel with the key %2 holds '%3' in %4, which is no number; "
-                                               "correct it in the file first")
-                                    .arg(path, QString::number(reel.key), value.toString(),
-                                         QString::fromLatin1(column.name));
+                    const QString text = value.toString();
+                    const QString where = QStringLiteral("the reel with the key %1 holds '%2' in %3")
+                                              .arg(QString::number(reel.key), text, QString::fromLatin1(column.name));
+                    const TextReading reading = TextNumber(text, separator);
+                    if (reading.ambiguous) {
+                        error = QStringLiteral("%1: %2, which reads as %3 with a decimal comma and as %4 with a comma "
+                                               "between thousands; give --decimal-separator , or --decimal-separator . "
+                                               "to say which the file uses")
+                                    .arg(path, where, QString::fromLatin1(CopyNumber(reading.asDecimalComma)),
+                                         QString::fromLatin1(CopyNumber(reading.asThousands)));
                         ok = false;
                         break;
                     }
-                    copied = CopyNumber(*number);
+                    if (!reading.value) {
+                        error =
+                            QStringLiteral("%1: %2, which is no number; correct it in the file first").arg(path, where);
+                        ok = false;
+                        break;
+                    }
+                    copied = CopyNumber(*reading.value);
+                    texts << QStringLiteral("reel %1, %2: '%3' read as %4")
+                                 .arg(QString::number(reel.key), QString::fromLatin1(column.name), text,
+                                      QString::fromLatin1(copied));
                 } else {
                     copied = CopyNumber(value.toDouble());
                 }
@@ -181,17 +245,26 @@ int MakeServerCatalogue(const QStringList& arguments) {
     const QString connection = arguments.value(0);
     QString copyFrom;
     bool merge = false;
+    FileSeparator separator = FileSeparator::Unknown;
     QStringList scripts;
     for (int i = 1; i < arguments.size(); ++i) {
-        if (arguments[i] == QLatin1String("--copy") && i + 1 < arguments.size())
+        if (arguments[i] == QLatin1String("--copy") && i + 1 < arguments.size()) {
             copyFrom = arguments[++i];
-        else if (arguments[i] == QLatin1String("--merge"))
+        } else if (arguments[i] == QLatin1String("--merge")) {
             merge = true;
-        else
+        } else if (arguments[i] == QLatin1String("--decimal-separator") && i + 1 < arguments.size()) {
+            const QString given = arguments[++i];
+            if (given != QLatin1String(".") && given != QLatin1String(",")) {
+                err << "--decimal-separator takes . or ,\n";
+                return 2;
+            }
+            separator = given == QLatin1String(".") ? FileSeparator::Point : FileSeparator::Comma;
+        } else {
             scripts << arguments[i];
+        }
     }
-    if (merge && copyFrom.isEmpty()) {
-        err << "--merge goes with --copy\n";
+    if ((merge || separator != FileSeparator::Unknown) && copyFrom.isEmpty()) {
+        err << "--merge and --decimal-separator go with --copy\n";
         return 2;
     }
 
@@ -204,8 +277,9 @@ int MakeServerCatalogue(const QStringList& arguments) {
         return 2;
     }
     std::vector<FileReel> reels;
+    QStringList texts;
     QString error;
-    if (!copyFrom.isEmpty() && !ReadFile(copyFrom, reels, error)) {
+    if (!copyFrom.isEmpty() && !ReadFile(copyFrom, separator, reels, texts, error)) {
         err << error << "\n";
         return 1;
     }
@@ -249,7 +323,8 @@ int MakeServerCatalogue(const QStringList& arguments) {
                                            taken.Rows() > keys.size() ? QStringLiteral(" ...") : QString()));
             }
             server.CopyIn(ServerSql::kCopyReels.constData(), CopyRows(reels));
-            // new reels made on the server get keys after the copied ones
+            // new reels made on the server get keys after the copied ones,
+            // and never one the server gave before
             if (!reels.empty())
                 server.Exec(ServerSql::kFollowLargestKey);
         }
@@ -260,7 +335,7 @@ int MakeServerCatalogue(const QStringList& arguments) {
         return 1;
     }
     if (!copyFrom.isEmpty()) {
-        qint64 largest = 0;
+        qint64 largest = reels.empty() ? 0 : reels.front().key;
         int withFigures = 0;
         for (const FileReel& reel : reels) {
             largest = std::max(largest, reel.key);
@@ -268,6 +343,11 @@ int MakeServerCatalogue(const QStringList& arguments) {
         }
         out << reels.size() << " reels copied from " << copyFrom << "; largest key " << largest << "; " << withFigures
             << " of them with figures of a calculation run\n";
+        // a text read as a number is worth a look: the file's own program
+        // read it with its user's separator
+        if (!texts.isEmpty())
+            out << texts.size() << (texts.size() == 1 ? " text read as a number:\n" : " texts read as numbers:\n")
+                << texts.join(u'\n') << "\n";
     }
     return 0;
 }

@@ -1,7 +1,8 @@
 // Makes a catalogue from SQL scripts, in a file or on a catalogue server,
 // and moves a catalogue file onto a server:
 //   mkcatalogue <catalogue file> <script.sql>...
-//   mkcatalogue --server <connection string> [--copy <catalogue file> [--merge]] [<script.sql>...]
+//   mkcatalogue --server <connection string> [--copy <catalogue file> [--merge] [--decimal-separator . | ,]]
+//               [<script.sql>...]
 //   mkcatalogue --check-server-file <file>
 // A catalogue file is written beside the target and moved into place only
 // when every script ran, so a failed run never leaves half a catalogue, nor
@@ -18,10 +19,13 @@
 // of it lands, or nothing; the catalogue must then be one the program can
 // open. The connection string holds no password (libpq's ~/.pgpass does).
 // The copy keeps every reel with its key and its figures, and the server's
-// next key follows the largest copied. It goes only into a catalogue without
-// reels, or with --merge into one whose keys are not the file's. A number
-// the file keeps as text ("1200,5") is stored as the number the program
-// reads in it; a text that is no number stops the copy.
+// next key follows the largest copied (never going back to one it gave
+// before). It goes only into a catalogue without reels, or with --merge into
+// one whose keys are not the file's. A number the file keeps as text
+// ("1200,5") is stored as the number the program reads in it, and listed; a
+// text that is no number stops the copy, and so does one that reads both
+// with a decimal comma and with a comma between thousands ("1,200"), unless
+// --decimal-separator says which the file uses.
 
 #include "ServerCatalogueTool.h"
 #include "SqlScript.h"
@@ -191,8 +195,8 @@ int main(int argc, char* argv[]) {
         return CheckServerFile(args[2]);
     if (args.size() < 3 || args[1].startsWith(QLatin1String("--"))) {
         QTextStream(stderr) << "usage: mkcatalogue <catalogue file> <script.sql>...\n"
-                               "       mkcatalogue --server <connection string> [--copy <catalogue file> [--merge]] "
-                               "[<script.sql>...]\n"
+                               "       mkcatalogue --server <connection string> [--copy <catalogue file> [--merge] "
+                               "[--decimal-separator . | ,]] [<script.sql>...]\n"
                                "       mkcatalogue --check-server-file <file>\n";
         return 2;
     }

@@ -35,6 +35,15 @@ public:
     using ActionError::ActionError;
 };
 
+// A statement the server cut off: it ran longer than the catalogue's
+// statement limit (or an administrator cancelled it). The store undid the
+// action's part as a whole; it is no other user's lock, so the user is told
+// so in words of its own.
+class StatementTimeoutError : public BusyError {
+public:
+    using BusyError::BusyError;
+};
+
 // An action that failed, and then failed again while keeping what it had done
 // before: both are reported, the first failure first. text() is the second.
 class TwofoldError : public ActionError {

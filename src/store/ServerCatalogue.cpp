@@ -216,23 +216,40 @@ void ServerCatalogue::StoreFigure(ReelField figure, const FieldValue& value, con
         CommitRun();
 }
 
+std::size_t ServerCatalogue::ReelsToStore() const {
+    return static_cast<std::size_t>(
+        std::count_if(m_run.begin(), m_run.end(), [](const RunReel& reel) { return reel.held && reel.Stored(); }));
+}
+
 ServerParameters ServerCatalogue::FigureParameters() const {
-    // The keys and each figure as arrays in the server's binary form, in one
-    // walk over the run's figures rather than one for each array: stepping
-    // through the figures of thousands of reels, held by key, shows in the
-    // time a run takes.
-    ServerBinaryArray keys(ServerBinaryArray::Items::BigInt, m_run.size());
-    std::vector<ServerBinaryArray> arrays(kFigureCount,
-                                          ServerBinaryArray(ServerBinaryArray::Items::Double, m_run.size()));
+    // The keys, the winding values and each figure as arrays in the server's
+    // binary form, in one walk over the run's figures rather than one for
+    // each array: stepping through the figures of thousands of reels, held
+    // by key, shows in the time a run takes.
+    const std::size_t count = ReelsToStore();
+    constexpr std::size_t kValueCount = PlaceIn(kWindingFields, ReelField::Count);
+    ServerBinaryArray keys(ServerBinaryArray::Items::BigInt, count);
+    std::vector<ServerBinaryArray> arrays(kValueCount + kFigureCount,
+                                          ServerBinaryArray(ServerBinaryArray::Items::Double, count));
     for (const RunReel& reel : m_run) {
-        if (!reel.Stored())
+        if (!reel.held || !reel.Stored())
             continue;
         keys.Append(reel.key);
-        for (std::size_t slot = 0; slot < kFigureCount; ++slot) {
-            if (const std::optional<double>& value = reel.figures[slot])
-                arrays[slot].Append(*value);
+        std::size_t at = 0;
+        for (const ReelColumn& column : kReelColumns) {
+            if (!kWindingFields.Contains(column.field))
+                continue;
+            const FieldValue& value = reel.reel[column.field];
+            if (value.isNull())
+                arrays[at++].AppendNull();
             else
-                arrays[slot].AppendNull();
+                arrays[at++].Append(AsDouble(value));
+        }
+        for (const std::optional<double>& figure : reel.figures) {
+            if (figure)
+                arrays[at++].Append(*figure);
+            else
+                arrays[at++].AppendNull();
         }
     }
     ServerParameters parameters{keys.Take()};
@@ -336,7 +353,7 @@ void ServerCatalogue::BeginRun(const QStringList& keys) {
         idArray.Append(id);
     const std::vector<ServerStatement> start{
         {ServerSql::kBegin, {}},
-        {ServerSql::kLockRunReels.constData(), {idArray.Take()}, ParameterForm::Binary},
+        {ServerSql::kReadRunReels.constData(), {idArray.Take()}, ParameterForm::Binary},
     };
     for (int attempt = 1;; ++attempt) {
         try {
@@ -368,7 +385,7 @@ bool ServerCatalogue::CommitRun() {
         return false;
     // the run's figures and the commit go together
     std::vector<ServerStatement> end;
-    if (std::any_of(m_run.begin(), m_run.end(), [](const RunReel& reel) { return reel.Stored(); }))
+    if (ReelsToStore() > 0)
         end.push_back({ServerSql::kStoreRunFigures.constData(), FigureParameters(), ParameterForm::Binary});
     end.push_back({ServerSql::kCommit, {}});
     try {

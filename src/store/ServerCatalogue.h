@@ -10,9 +10,10 @@
 
 // A catalogue on a PostgreSQL server, shared by every engineer of a plant.
 // A run costs two round trips whatever the number of reels: its reels are
-// read and locked in one statement sent with the transaction's start, their
-// figures kept until it ends and then written in one statement sent with the
-// commit. A selection in the run chooses among the run's reels by the
+// read in one statement sent with the transaction's start, without a lock,
+// their figures kept until it ends and then written in one statement sent
+// with the commit, which writes (and locks) only the reels whose figures
+// change and that still have the values the run read. A selection in the run chooses among the run's reels by the
 // figures it holds, without a round trip of its own. Another user's
 // transaction that gets in the way (a deadlock, a serialization failure) is
 // waited out and the statement tried again; when that cannot be done inside
@@ -52,10 +53,10 @@ private:
         return places;
     }();
     using Figures = std::array<std::optional<double>, kFigureCount>;
-    // A reel of the run: as it was read and locked at the run's start, and
-    // the figures the run stored for it. A key the run stored figures for
-    // without holding its reel (one deleted meanwhile) is kept too: its
-    // figures are sent, and change nothing.
+    // A reel of the run: as it was read at the run's start, and the figures
+    // the run stored for it. A key the run stored figures for without
+    // holding its reel (one deleted meanwhile) is kept too; its figures go
+    // nowhere.
     struct RunReel {
         qint64 key = 0;
         bool held = false;
@@ -72,8 +73,11 @@ private:
     ServerResult Exec(const char* sql, const ServerParameters& parameters = {});
     // A statement inside the run; when it fails the run is undone.
     ServerResult ExecInRun(const char* sql, const ServerParameters& parameters = {});
-    // The run's figures as the statement that stores them takes them.
+    // The run's figures as the statement that stores them takes them, with
+    // the winding values they were worked out from.
     ServerParameters FigureParameters() const;
+    // How many of the run's reels have figures to send.
+    std::size_t ReelsToStore() const;
     qint64 SelectAmongRunReels(WindingKind winding, const ReelTaker& takes) const;
     // The run's entry for a key; none where the run has none. A run reads
     // and stores its reels one after the other: the entry used last, or the

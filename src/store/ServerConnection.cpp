@@ -7,7 +7,9 @@
 #include <libpq-fe.h>
 
 #include <poll.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -38,6 +40,78 @@ double ReadDouble(const char* text, int length) {
     if (std::strcmp(text, "NaN") == 0)
         return std::numeric_limits<double>::quiet_NaN();
     return value; // out of range: from_chars gives the nearest
+}
+
+// The value libpq took for a connection keyword, with its defaults filled in
+// (the password file's path, the TLS mode); empty when it has none.
+QByteArray ConnectionValue(PGconn* conn, const char* keyword) {
+    QByteArray value;
+    PQconninfoOption* options = PQconninfo(conn);
+    for (PQconninfoOption* option = options; option && option->keyword; ++option) {
+        if (std::strcmp(option->keyword, keyword) == 0 && option->val)
+            value = option->val;
+    }
+    PQconninfoFree(options);
+    return value;
+}
+
+// Why libpq had no password to give when the server asked for one, where the
+// user's password file says why: libpq passes over a file others may read,
+// with a warning on a terminal the program does not have.
+QString PasswordFileReason(PGconn* conn) {
+    if (!PQconnectionNeedsPassword(conn))
+        return {};
+    const QByteArray path = ConnectionValue(conn, "passfile");
+    if (path.isEmpty())
+        return {};
+    const QString shown = QString::fromLocal8Bit(path);
+    struct stat info {};
+    if (stat(path.constData(), &info) != 0)
+        return QStringLiteral("服务器要求密码，但没有密码文件 %1：请在其中写下一行“主机:端口:数据库:用户名:密码”，"
+                              "并执行 chmod 600 %1。")
+            .arg(shown);
+    if (!S_ISREG(info.st_mode))
+        return QStringLiteral("服务器要求密码，但密码文件 %1 不是普通文件，libpq 不读取它。").arg(shown);
+    if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+        return QStringLiteral("服务器要求密码，但密码文件 %1 的权限为 %2，其他用户也能读取，libpq 因此不使用它：请执行 "
+                              "chmod 600 %1。")
+            .arg(shown, QStringLiteral("%1").arg(info.st_mode & 0777, 4, 8, QLatin1Char('0')));
+    return {};
+}
+
+// The passphrase of an encrypted client key, asked for while libpq loads the
+// key: the one question for the whole process, as libpq's hook is.
+struct KeyPassphrase {
+    ServerConnection::PassphraseAsk ask;
+    bool again = false;    // a wrong one was given before, for this connection
+    bool asked = false;    // since the connection began
+    bool declined = false; // the user gave none
+    QString keyFile;
+};
+
+KeyPassphrase& Passphrase() {
+    static KeyPassphrase passphrase;
+    return passphrase;
+}
+
+int GiveKeyPassphrase(char* buffer, int size, PGconn* conn) {
+    KeyPassphrase& state = Passphrase();
+    state.asked = true;
+    state.keyFile = QString::fromLocal8Bit(ConnectionValue(conn, "sslkey"));
+    if (state.keyFile.isEmpty())
+        state.keyFile = QStringLiteral("~/.postgresql/postgresql.key"); // libpq's own default
+    std::optional<QByteArray> given = state.ask ? state.ask(state.keyFile, state.again) : std::nullopt;
+    if (!given || size <= 0) {
+        state.declined = true;
+        if (size > 0)
+            buffer[0] = '\0';
+        return 0;
+    }
+    const int length = std::min(static_cast<int>(given->size()), size - 1);
+    std::memcpy(buffer, given->constData(), static_cast<std::size_t>(length));
+    buffer[length] = '\0';
+    given->fill('\0'); // kept nowhere
+    return length;
 }
 
 } // namespace
@@ -109,24 +183,43 @@ void ServerConnection::Open(const ServerSettings& settings) {
     }
     keywords.push_back(nullptr);
     values.push_back(nullptr);
-    m_conn = PQconnectdbParams(keywords.data(), values.data(), 1);
-    if (!m_conn)
-        throw ActionError(QStringLiteral("out of memory"));
-    if (PQstatus(m_conn) != CONNECTION_OK) {
-        const QString reason = ServerText(PQerrorMessage(m_conn));
+    KeyPassphrase& passphrase = Passphrase();
+    for (int attempt = 1;; ++attempt) {
+        passphrase.asked = false;
+        passphrase.declined = false;
+        passphrase.again = attempt > 1;
+        m_conn = PQconnectdbParams(keywords.data(), values.data(), 1);
+        if (!m_conn)
+            throw ActionError(QStringLiteral("out of memory"));
+        if (PQstatus(m_conn) == CONNECTION_OK)
+            break;
+        const QString said = ServerText(PQerrorMessage(m_conn));
+        QString reason = PasswordFileReason(m_conn);
+        if (passphrase.asked) {
+            // libpq names the key it could not load, in any language
+            const bool wrong = !passphrase.declined && said.contains(passphrase.keyFile);
+            if (wrong && attempt < kPassphraseAttempts) {
+                Close();
+                continue;
+            }
+            if (passphrase.declined)
+                reason = QStringLiteral("客户端密钥 %1 已加密，没有输入它的口令，无法连接。").arg(passphrase.keyFile);
+            else if (wrong)
+                reason = QStringLiteral("客户端密钥 %1 的口令不正确。").arg(passphrase.keyFile);
+        }
         Close();
-        throw ActionError(reason);
+        throw ActionError(reason.isEmpty() ? said : reason + QStringLiteral("（") + said + QStringLiteral("）"));
     }
     // the server's warnings and its last words before it closes a connection
     // are no concern of the user's: libpq would print them on the terminal
     PQsetNoticeProcessor(
         m_conn, [](void*, const char*) {}, nullptr);
-    try {
-        ApplyTimeLimits();
-    } catch (const ActionError&) {
-        Close();
-        throw;
-    }
+}
+
+void ServerConnection::SetKeyPassphraseAsk(PassphraseAsk ask) {
+    const bool asking = static_cast<bool>(ask);
+    Passphrase().ask = std::move(ask);
+    PQsetSSLKeyPassHook_OpenSSL(asking ? GiveKeyPassphrase : nullptr);
 }
 
 void ServerConnection::Close() {
@@ -148,19 +241,29 @@ bool ServerConnection::InTransaction() const {
     return status == PQTRANS_INTRANS || status == PQTRANS_INERROR || status == PQTRANS_ACTIVE;
 }
 
-QString ServerConnection::Encryption() const {
+ServerConnection::Protection ServerConnection::ConnectionProtection() const {
+    Protection protection;
     if (!IsOpen())
-        return {};
-    if (PQsslInUse(m_conn))
-        return QString::fromUtf8(PQsslAttribute(m_conn, "protocol")) + u' ' +
-               QString::fromUtf8(PQsslAttribute(m_conn, "cipher"));
-    if (PQgssEncInUse(m_conn))
-        return QStringLiteral("GSSAPI");
-    return {};
-}
-
-void ServerConnection::ApplyTimeLimits() {
-    Exec(ServerSql::kApplyTimeLimits);
+        return protection;
+    if (PQsslInUse(m_conn)) {
+        protection.encryption = QString::fromUtf8(PQsslAttribute(m_conn, "protocol")) + u' ' +
+                                QString::fromUtf8(PQsslAttribute(m_conn, "cipher"));
+        protection.sslMode = QString::fromUtf8(ConnectionValue(m_conn, "sslmode"));
+        // only verify-full checks that the certificate names the host asked for
+        protection.level = protection.sslMode == QLatin1String("verify-full") ? Protection::Level::Verified
+                                                                              : Protection::Level::Encrypted;
+        return protection;
+    }
+    if (PQgssEncInUse(m_conn)) {
+        // Kerberos has the server prove who it is before anything is sent
+        protection.encryption = QStringLiteral("GSSAPI");
+        protection.level = Protection::Level::Verified;
+        return protection;
+    }
+    const char* host = PQhost(m_conn);
+    protection.level =
+        host && (host[0] == '/' || host[0] == '@') ? Protection::Level::LocalSocket : Protection::Level::None;
+    return protection;
 }
 
 bool ServerConnection::ClosedWhileIdle() {
@@ -185,7 +288,6 @@ void ServerConnection::Reconnect() {
     if (PQstatus(m_conn) != CONNECTION_OK)
         throw ActionError(ServerText(PQerrorMessage(m_conn)));
     ++m_reconnects;
-    ApplyTimeLimits();
 }
 
 void ServerConnection::Fail(pg_result* result) {
@@ -195,8 +297,10 @@ void ServerConnection::Fail(pg_result* result) {
     auto is = [state](const char* code) { return state && std::strcmp(state, code) == 0; };
     // a deadlock or a serialization failure: the transaction may simply run again
     const bool retry = is("40001") || is("40P01");
-    // a lock not granted within lock_timeout, a statement cut off by statement_timeout
-    const bool busy = is("55P03") || is("57014");
+    // a lock not granted within lock_timeout; a statement cut off by
+    // statement_timeout (or cancelled by an administrator)
+    const bool busy = is("55P03");
+    const bool cutOff = is("57014");
     // no state at all: the connection failed, not the statement
     m_lost = m_lost || !state;
     PQclear(result);
@@ -204,6 +308,8 @@ void ServerConnection::Fail(pg_result* result) {
         throw RetryableError(text);
     if (busy)
         throw BusyError(text);
+    if (cutOff)
+        throw StatementTimeoutError(text);
     throw ActionError(text);
 }
 
@@ -352,7 +458,27 @@ std::vector<ServerResult> ServerConnection::AwaitTogether(std::size_t statements
     return results;
 }
 
+bool ServerConnection::StartsTransaction() const {
+    return !InTransaction();
+}
+
+std::vector<ServerStatement> ServerConnection::WithLimits(const std::vector<ServerStatement>& statements,
+                                                          std::size_t& limitsAt) {
+    // after a begin the limits hold for the transaction it opens; otherwise
+    // the statements sent together are a transaction of their own, ended
+    // with them
+    limitsAt = !statements.empty() && std::strcmp(statements.front().sql, ServerSql::kBegin) == 0 ? 1 : 0;
+    std::vector<ServerStatement> limited;
+    limited.reserve(statements.size() + 1);
+    limited.insert(limited.end(), statements.begin(), statements.begin() + static_cast<std::ptrdiff_t>(limitsAt));
+    limited.push_back({ServerSql::kTransactionLimits, {}});
+    limited.insert(limited.end(), statements.begin() + static_cast<std::ptrdiff_t>(limitsAt), statements.end());
+    return limited;
+}
+
 ServerResult ServerConnection::Exec(const char* sql, const ServerParameters& parameters) {
+    if (StartsTransaction())
+        return ExecTogether({{sql, parameters}}).front();
     if (m_trace)
         m_trace(QString::fromUtf8(sql));
     SendOrConnectAgain([&] { return Send(sql, parameters); });
@@ -360,12 +486,18 @@ ServerResult ServerConnection::Exec(const char* sql, const ServerParameters& par
 }
 
 std::vector<ServerResult> ServerConnection::ExecTogether(const std::vector<ServerStatement>& statements) {
+    std::size_t limitsAt = 0;
+    const bool limited = StartsTransaction();
+    const std::vector<ServerStatement> sent = limited ? WithLimits(statements, limitsAt) : statements;
     if (m_trace) {
-        for (const ServerStatement& statement : statements)
+        for (const ServerStatement& statement : sent)
             m_trace(QString::fromUtf8(statement.sql));
     }
-    SendOrConnectAgain([&] { return SendTogether(statements); });
-    return AwaitTogether(statements.size());
+    SendOrConnectAgain([&] { return SendTogether(sent); });
+    std::vector<ServerResult> results = AwaitTogether(sent.size());
+    if (limited)
+        results.erase(results.begin() + static_cast<std::ptrdiff_t>(limitsAt));
+    return results;
 }
 
 void ServerConnection::ExecScript(const QByteArray& sql) {

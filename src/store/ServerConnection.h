@@ -54,8 +54,16 @@ struct ServerStatement {
 // The connection to a catalogue on a PostgreSQL server, through libpq. A
 // statement that fails raises ActionError with the server's own words; a
 // serialization failure or a deadlock raises RetryableError; a statement
-// that waited longer than a time limit for another user's lock (or ran
-// longer than the statement limit) raises BusyError.
+// that waited longer than a time limit for another user's lock raises
+// BusyError, and one the server cut off at the statement limit
+// StatementTimeoutError.
+//
+// The program's time limits go with the first round trip of every
+// transaction and hold for that transaction alone (ServerSql::
+// kTransactionLimits): a statement sent on its own outside a transaction
+// goes together with them, and so does a transaction's begin. Nothing is
+// left on the server's session between transactions, so a connection pooler
+// in transaction mode may hand each transaction to another session.
 //
 // A connection the server closed while it stood idle (a restart) is found
 // before the next statement is sent, and made again at once, unseen; so is
@@ -73,8 +81,9 @@ public:
     ServerConnection(const ServerConnection&) = delete;
     ServerConnection& operator=(const ServerConnection&) = delete;
 
-    // Connects and sets the time limits; raises ActionError with the
-    // server's reason.
+    // Connects; raises ActionError with the server's reason, and where libpq
+    // passed over the user's password file for its rights, or the passphrase
+    // of an encrypted client key was not given, with that first.
     void Open(const ServerSettings& settings);
     void Close();
     bool IsOpen() const;
@@ -110,14 +119,29 @@ public:
     const WaitSignal& GetWaitSignal() const { return m_waitSignal; }
     static constexpr int kWaitSignalMs = 250;
 
-    // How the connection is encrypted ("TLSv1.3 TLS_AES_256_GCM_SHA384",
-    // "GSSAPI"); empty when it is not.
-    QString Encryption() const;
+    // How far the connection is protected: whether it goes over the
+    // network at all, whether it is encrypted and how ("TLSv1.3
+    // TLS_AES_256_GCM_SHA384", "GSSAPI"), and whether the server's identity
+    // was verified (TLS with sslmode=verify-full, or Kerberos), or only the
+    // link encrypted (sslmode as it was: require, verify-ca, prefer).
+    struct Protection {
+        enum class Level { LocalSocket, None, Encrypted, Verified };
+        Level level = Level::None;
+        QString encryption;
+        QString sslMode;
+    };
+    Protection ConnectionProtection() const;
 
-    // The time limits the program sets on its sessions, unless the plant set
-    // them itself (in coil.server's options, for the role or the database,
-    // or in the server's configuration). They are in the statement
-    // ServerSql::kApplyTimeLimits.
+    // Asks the user for the passphrase of an encrypted TLS client key (the
+    // file libpq reads it from; `again` after a wrong one): the passphrase,
+    // or none when the user declined. Installed once by the window, for
+    // every connection of the process; the passphrase goes straight to
+    // libpq and is kept nowhere. Without it libpq leaves the question to
+    // OpenSSL, which asks on the terminal, if there is one.
+    using PassphraseAsk = std::function<std::optional<QByteArray>(const QString& keyFile, bool again)>;
+    static void SetKeyPassphraseAsk(PassphraseAsk ask);
+    // How often a wrong passphrase is asked again before connecting fails.
+    static constexpr int kPassphraseAttempts = 3;
 
 private:
     // Before an action's statement: connects again where the server closed
@@ -140,7 +164,13 @@ private:
     // Whether the server closed the connection while it stood idle.
     bool ClosedWhileIdle();
     void Reconnect();
-    void ApplyTimeLimits();
+    // Whether the statements about to be sent start a transaction, and so
+    // take the time limits with them.
+    bool StartsTransaction() const;
+    // The statements with the time limits put in after a leading begin, or
+    // before the first; where they are.
+    static std::vector<ServerStatement> WithLimits(const std::vector<ServerStatement>& statements,
+                                                   std::size_t& limitsAt);
     [[noreturn]] void Fail(pg_result* result);
     // Raises the failure of a statement that returned `result`, if it failed.
     ServerResult Checked(pg_result* result);

@@ -34,22 +34,39 @@ int EditorValueCount() {
 }
 
 QByteArray StoreRunFigures() {
-    const QByteArray assignments = JoinColumns(kFigureFields, [](const ReelColumn& column) {
-        return QByteArray(column.name) + "=coalesce(v." + column.name + ",t." + column.name + ')';
-    });
+    auto qualified = [](const char* table) {
+        return [table](const ReelColumn& column) { return QByteArray(table) + '.' + column.name; };
+    };
+    auto figure = [](const ReelColumn& column) {
+        return "coalesce(v." + QByteArray(column.name) + ",t." + column.name + ')';
+    };
+    const QByteArray assignments =
+        JoinColumns(kFigureFields, [&](const ReelColumn& column) { return column.name + ('=' + figure(column)); });
     int number = 1;
-    const QByteArray arrays = JoinColumns(
-        kFigureFields, [&](const ReelColumn&) { return '$' + QByteArray::number(++number) + "::float8[]"; });
-    return "update t_ravlen as t set " + assignments + " from unnest($1::bigint[]," + arrays + ") as v(id," +
-           JoinColumns(kFigureFields) + ") where t.FItemID=v.id";
+    auto array = [&](const ReelColumn&) { return '$' + QByteArray::number(++number) + "::float8[]"; };
+    // numbered in turn: the winding values first, then the figures
+    const QByteArray valueArrays = JoinColumns(kWindingFields, array);
+    const QByteArray figureArrays = JoinColumns(kFigureFields, array);
+    // The reels to write are locked first, in key order, whatever way the
+    // server goes through the table to write them: two runs never wait for
+    // each other in a circle. A reel changed meanwhile is looked at again,
+    // as it is now, before it is locked.
+    return "with v as(select * from unnest($1::bigint[]," + valueArrays + ',' + figureArrays + ") as v(id," +
+           JoinColumns(kWindingFields) + ',' + JoinColumns(kFigureFields) + ")),w as(select t.FItemID," +
+           JoinColumns(kFigureFields, qualified("v")) + " from t_ravlen as t join v on t.FItemID=v.id where(" +
+           JoinColumns(kWindingFields, qualified("t")) + ")is not distinct from(" +
+           JoinColumns(kWindingFields, qualified("v")) + ")and(" + JoinColumns(kFigureFields, qualified("t")) +
+           ")is distinct from(" + JoinColumns(kFigureFields, figure) +
+           ") order by t.FItemID for no key update of t)update t_ravlen as t set " + assignments +
+           " from w as v where t.FItemID=v.FItemID";
 }
 
 } // namespace
 
 const QByteArray kListReels = "select " + kListed + " from t_ravlen order by FItemID";
 const QByteArray kReadReel = "select " + kListed + " from t_ravlen where FItemID=$1";
-const QByteArray kLockRunReels =
-    "select " + kListed + " from t_ravlen where FItemID=any($1::bigint[]) order by FItemID for update";
+const QByteArray kReadRunReels =
+    "select " + kListed + " from t_ravlen where FItemID=any($1::bigint[]) order by FItemID";
 const QByteArray kStoreRunFigures = StoreRunFigures();
 const QByteArray kInsertReel =
     "insert into t_ravlen(" +

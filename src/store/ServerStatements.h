@@ -14,11 +14,17 @@ extern const QByteArray kListReels;
 extern const QByteArray kReadReel;
 
 // The start of a run: the reels of the grid ($1, an array of keys) read at
-// once and locked until the run ends, always in key order, so that two runs
-// never wait for each other in a circle.
-extern const QByteArray kLockRunReels;
-// The figures of a run in one statement: the keys ($1) and each figure ($2
-// on) as arrays; a figure a reel did not get is null and stays as it was.
+// once, in key order, without a lock: runs never wait for one another, nor
+// for an edit, while they work out their figures.
+extern const QByteArray kReadRunReels;
+// The figures of a run in one statement, sent with its commit: the keys
+// ($1), the winding values the run read ($2 to $6) and each figure ($7 on)
+// as arrays; a figure a reel did not get is null and stays as it was. Only a
+// reel whose figures change is written (and locked, in key order, for as
+// long as the statement and the commit take), and only while it still has
+// the winding values its figures were worked out from: a reel another user
+// changed since the run read it keeps that user's values and the figures it
+// had, never figures that belong to other values.
 extern const QByteArray kStoreRunFigures;
 
 // Every reel with its stored lengths in the selection's order
@@ -34,20 +40,25 @@ inline constexpr const char* kSelectByLengthNested =
 extern const QByteArray kInsertReel;
 // A changed reel (its values as for a new one, then its key).
 extern const QByteArray kUpdateReel;
-inline constexpr const char* kDeleteReel = "delete from t_ravlen where FItemID=$1";
+// A reel deleted; through the schema's function, since an engineer may not
+// delete from the table itself (that right would let them lock it whole).
+inline constexpr const char* kDeleteReel = "select t_ravlen_delete_reel($1)";
 
 inline constexpr const char* kBegin = "begin";
 inline constexpr const char* kCommit = "commit";
 inline constexpr const char* kRollback = "rollback";
 
-// The time limits of a session, each set only where nothing else set it
-// (coil.server's options, the role or the database, the server's
-// configuration): how long a statement waits for a lock another user holds,
-// how long a statement may run, and how long a transaction may stand idle
-// before the server ends the session (a program stopped in the middle of a
-// run then no longer holds its reels).
-inline constexpr const char* kApplyTimeLimits =
-    "select set_config(d.name,d.setting,false) from (values('lock_timeout','5s'),('statement_timeout','60s'),"
+// The time limits of a transaction, sent with its first statement, each set
+// only where nothing else set it (coil.server's options, the role or the
+// database, the server's configuration): how long a statement waits for a
+// lock another user holds, how long a statement may run, and how long the
+// transaction may stand idle before the server ends the session (a program
+// stopped in the middle of a run then no longer holds up the others). They
+// hold for that transaction alone: behind a connection pooler the next
+// transaction may run on another of the server's sessions, and this one may
+// serve another program next.
+inline constexpr const char* kTransactionLimits =
+    "select set_config(d.name,d.setting,true) from (values('lock_timeout','5s'),('statement_timeout','60s'),"
     "('idle_in_transaction_session_timeout','60s')) as d(name,setting) join pg_settings as s on s.name=d.name "
     "where s.source='default'";
 
@@ -59,12 +70,15 @@ inline constexpr const char* kReadSchemaVersion = "select max(FVersion) from t_r
 
 // Moving a catalogue file onto a server: how many reels are there already,
 // which of the keys given ($1, an array) are taken, every column of the
-// reels loaded at once, and the key a new reel gets set after the largest.
+// reels loaded at once, and the key a new reel gets set after the largest,
+// unless the server would give a larger one already (keys other reels had,
+// since deleted, are never given again) or there is no positive key at all.
 inline constexpr const char* kCountReels = "select count(*) from t_ravlen";
 inline constexpr const char* kTakenKeys =
     "select FItemID from t_ravlen where FItemID=any($1::bigint[]) order by FItemID";
 extern const QByteArray kCopyReels;
 inline constexpr const char* kFollowLargestKey =
-    "select setval(pg_get_serial_sequence('t_ravlen','fitemid'),max(FItemID)) from t_ravlen";
+    "select setval(s.seq,k.largest) from (select pg_get_serial_sequence('t_ravlen','fitemid')::regclass as seq) as "
+    "s,(select max(FItemID) as largest from t_ravlen) as k where k.largest>coalesce(pg_sequence_last_value(s.seq),0)";
 
 } // namespace ServerSql

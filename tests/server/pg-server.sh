@@ -4,7 +4,13 @@
 #   pg-server.sh start-tls <folder> <port>   the same, also listening on
 #                                            localhost:<port> with TLS: a
 #                                            certificate for "localhost"
-#                                            signed by <folder>/tls/root.crt
+#                                            signed by <folder>/tls/root.crt;
+#                                            there the user ravlen_pw must
+#                                            give a password, and
+#                                            <folder>/tls/client.crt is a
+#                                            client certificate whose key
+#                                            (client.key) is encrypted with
+#                                            the passphrase "reel-key-passphrase"
 #   pg-server.sh stop <folder>               stops it and removes the folder
 #   pg-server.sh halt <folder>               stops it at once, keeping its data
 #   pg-server.sh resume <folder>             starts it again after a halt
@@ -50,6 +56,11 @@ make_certificates() {
     as_owner openssl x509 -req -in "$tls/server.csr" -CA "$tls/root.crt" -CAkey "$tls/root.key" \
         -CAcreateserial -days 2 -extfile "$tls/server.ext" -out "$tls/server.crt" 2>/dev/null
     as_owner chmod 600 "$tls/server.key"
+    as_owner openssl req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -passout pass:reel-key-passphrase \
+        -subj "/CN=ravlen" -keyout "$tls/client.key" -out "$tls/client.csr" 2>/dev/null
+    as_owner openssl x509 -req -in "$tls/client.csr" -CA "$tls/root.crt" -CAkey "$tls/root.key" \
+        -CAcreateserial -days 2 -out "$tls/client.crt" 2>/dev/null
+    as_owner chmod 600 "$tls/client.key"
 }
 
 start_server() {
@@ -73,6 +84,9 @@ start | start-tls)
         make_certificates
         options="$options -c listen_addresses=localhost -c ssl=on -c ssl_cert_file=$folder/tls/server.crt"
         options="$options -c ssl_key_file=$folder/tls/server.key"
+        # the first line that matches decides: ravlen_pw gives its password
+        as_owner sh -c "{ echo 'hostssl all ravlen_pw all scram-sha-256'; cat '$folder/data/pg_hba.conf'; } \
+            >'$folder/data/pg_hba.new' && mv '$folder/data/pg_hba.new' '$folder/data/pg_hba.conf'"
     else
         options="$options -c listen_addresses=''"
     fi

@@ -1,7 +1,8 @@
 #include "OwnServer.h"
 
+#include "TestScript.h"
+
 #include <QFile>
-#include <QProcess>
 
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -10,14 +11,7 @@
 namespace {
 
 QString Run(const QStringList& arguments, int* exitCode = nullptr) {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(QStringLiteral("sh"), QStringList{QStringLiteral(RAVLEN_TEST_SERVER_SCRIPT)} + arguments);
-    if (!process.waitForFinished(120000))
-        qFatal("pg-server.sh did not end");
-    if (exitCode)
-        *exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    return QString::fromUtf8(process.readAll());
+    return RunTestScript(QStringLiteral(RAVLEN_TEST_SERVER_SCRIPT), arguments, exitCode);
 }
 
 // A TCP port on localhost nobody listens on now.
@@ -60,6 +54,14 @@ QString OwnServer::ConnectionString() const {
 
 QString OwnServer::RootCertificate() const {
     return m_folder + QStringLiteral("/tls/root.crt");
+}
+
+QString OwnServer::ClientCertificate() const {
+    return m_folder + QStringLiteral("/tls/client.crt");
+}
+
+QString OwnServer::ClientKey() const {
+    return m_folder + QStringLiteral("/tls/client.key");
 }
 
 void OwnServer::Halt() {

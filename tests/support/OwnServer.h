@@ -22,9 +22,16 @@ public:
     // Its database "ravlen" as its user "ravlen", over the socket.
     QString ConnectionString() const;
     // With TLS: its port on localhost, and the root certificate that signed
-    // its certificate for the name localhost.
+    // its certificate for the name localhost; a client certificate signed by
+    // the same root, whose key is encrypted with the passphrase given; and
+    // the user who must give a password there (the role is the test's to
+    // make).
     int Port() const { return m_port; }
     QString RootCertificate() const;
+    QString ClientCertificate() const;
+    QString ClientKey() const;
+    static constexpr const char* kClientKeyPassphrase = "reel-key-passphrase";
+    static constexpr const char* kPasswordUser = "ravlen_pw";
 
     // Stopped at once, as by a power cut; started again; a fast restart.
     void Halt();

@@ -61,13 +61,21 @@ inline const QString kServerListReels =
     QStringLiteral("select FItemID,FName,FWJ,FNJ,FKD,FYL,FXS,FPZ,FZZ,FKC from t_ravlen order by FItemID");
 inline const QString kServerReadReel =
     QStringLiteral("select FItemID,FName,FWJ,FNJ,FKD,FYL,FXS,FPZ,FZZ,FKC from t_ravlen where FItemID=$1");
-inline const QString kServerLockRunReels =
+// A run's start reads its reels without a lock; its end locks, in key order,
+// and writes the reels whose figures change and that still have the winding
+// values it read.
+inline const QString kServerReadRunReels =
     QStringLiteral("select FItemID,FName,FWJ,FNJ,FKD,FYL,FXS,FPZ,FZZ,FKC from t_ravlen where FItemID=any($1::bigint[]) "
-                   "order by FItemID for update");
+                   "order by FItemID");
 inline const QString kServerStoreRunFigures = QStringLiteral(
-    "update t_ravlen as t set FCS=coalesce(v.FCS,t.FCS),FQS=coalesce(v.FQS,t.FQS),FQtyBS=coalesce(v.FQtyBS,t.FQtyBS),"
-    "FQtyQR=coalesce(v.FQtyQR,t.FQtyQR) from unnest($1::bigint[],$2::float8[],$3::float8[],$4::float8[],$5::float8[]) "
-    "as v(id,FCS,FQS,FQtyBS,FQtyQR) where t.FItemID=v.id");
+    "with v as(select * from unnest($1::bigint[],$2::float8[],$3::float8[],$4::float8[],$5::float8[],$6::float8[],"
+    "$7::float8[],$8::float8[],$9::float8[],$10::float8[]) as v(id,FWJ,FNJ,FKD,FYL,FXS,FCS,FQS,FQtyBS,FQtyQR)),w "
+    "as(select t.FItemID,v.FCS,v.FQS,v.FQtyBS,v.FQtyQR from t_ravlen as t join v on t.FItemID=v.id "
+    "where(t.FWJ,t.FNJ,t.FKD,t.FYL,t.FXS)is not distinct from(v.FWJ,v.FNJ,v.FKD,v.FYL,v.FXS)and(t.FCS,t.FQS,t.FQtyBS,"
+    "t.FQtyQR)is distinct from(coalesce(v.FCS,t.FCS),coalesce(v.FQS,t.FQS),coalesce(v.FQtyBS,t.FQtyBS),coalesce(v."
+    "FQtyQR,t.FQtyQR)) order by t.FItemID for no key update of t)update t_ravlen as t set FCS=coalesce(v.FCS,t.FCS),"
+    "FQS=coalesce(v.FQS,t.FQS),FQtyBS=coalesce(v.FQtyBS,t.FQtyBS),FQtyQR=coalesce(v.FQtyQR,t.FQtyQR) from w as v where "
+    "t.FItemID=v.FItemID");
 inline const QString kServerSelectByConservative =
     QStringLiteral("select FItemID,FQtyBS,FQtyQR from t_ravlen order by FQtyBS asc nulls first,FItemID");
 inline const QString kServerSelectByNested =
@@ -77,10 +85,11 @@ inline const QString kServerInsertReel = QStringLiteral(
 inline const QString kServerUpdateReel = QStringLiteral(
     "update t_ravlen set FName=$1,FWJ=$2,FNJ=$3,FKD=$4,FYL=$5,FXS=$6,FModelID='0',FPZ=$7,FZZ=$8,FKC=$9 where "
     "FItemID=$10");
-inline const QString kServerDeleteReel = QStringLiteral("delete from t_ravlen where FItemID=$1");
-// A new session's time limits, where nothing else set them.
-inline const QString kServerApplyTimeLimits = QStringLiteral(
-    "select set_config(d.name,d.setting,false) from (values('lock_timeout','5s'),('statement_timeout','60s'),"
+inline const QString kServerDeleteReel = QStringLiteral("select t_ravlen_delete_reel($1)");
+// A transaction's time limits, where nothing else set them, with its first
+// statement.
+inline const QString kServerTransactionLimits = QStringLiteral(
+    "select set_config(d.name,d.setting,true) from (values('lock_timeout','5s'),('statement_timeout','60s'),"
     "('idle_in_transaction_session_timeout','60s')) as d(name,setting) join pg_settings as s on s.name=d.name "
     "where s.source='default'");
 // Start-up's check of the catalogue.
@@ -95,7 +104,9 @@ inline const QString kServerTakenKeys =
 inline const QString kServerCopyReels =
     QStringLiteral("copy t_ravlen(FItemID,FName,FWJ,FNJ,FKD,FYL,FXS,FModelID,FCS,FQS,FQtyBS,FQtyQR,FPZ,FZZ,FKC)from "
                    "stdin");
-inline const QString kServerFollowLargestKey =
-    QStringLiteral("select setval(pg_get_serial_sequence('t_ravlen','fitemid'),max(FItemID)) from t_ravlen");
+// The next key after the largest copied, never back to one given before.
+inline const QString kServerFollowLargestKey = QStringLiteral(
+    "select setval(s.seq,k.largest) from (select pg_get_serial_sequence('t_ravlen','fitemid')::regclass as seq) as "
+    "s,(select max(FItemID) as largest from t_ravlen) as k where k.largest>coalesce(pg_sequence_last_value(s.seq),0)");
 
 } // namespace Pinned

@@ -17,7 +17,8 @@ namespace SystemLog {
 enum class Fault {
     Refused, // the program could not start on its catalogue
     Error,   // the general error report
-    Undone,  // an action undone because another user held a reel too long
+    Undone,  // an action undone at a time limit: another user held a reel too long,
+             // or a statement ran too long
 };
 
 // The catalogue the program works on, named in every line from now on.

@@ -42,6 +42,18 @@ void RefuseStart(const QString& text) {
     MessageNotice(text);
 }
 
+namespace {
+
+// An action a time limit undid: the notice, with the store's words on its
+// second line, kept in the system log as well.
+void NoticeUndone(const QString& notice, const BusyError& error) {
+    const QString text = notice + u'\r' + error.text();
+    SystemLog::Write(SystemLog::Fault::Undone, text);
+    MessageNotice(text);
+}
+
+} // namespace
+
 void RunAction(const std::function<void()>& action) {
     for (int attempt = 1;; ++attempt) {
         try {
@@ -54,10 +66,11 @@ void RunAction(const std::function<void()>& action) {
                 continue;
             ReportError(error.text());
             return;
+        } catch (const StatementTimeoutError& error) {
+            NoticeUndone(kTimeLimitNotice, error);
+            return;
         } catch (const BusyError& error) {
-            const QString notice = kBusyNotice + u'\r' + error.text();
-            SystemLog::Write(SystemLog::Fault::Undone, notice);
-            MessageNotice(notice);
+            NoticeUndone(kBusyNotice, error);
             return;
         } catch (const TwofoldError& error) {
             ReportError(error.first());

@@ -48,9 +48,13 @@ void RefuseStart(const QString& text);
 // action needed longer than the catalogue's time limit, and the action's
 // part was undone) is no fault of the program: a notice asks the user to try
 // again later, with the store's words on its second line, and the system log
-// keeps what was undone.
+// keeps what was undone. A StatementTimeoutError (the server cut the action's
+// statement off at its time limit) gets a notice of its own, saying so.
 constexpr int kActionAttempts = 5;
 inline const QString kBusyNotice = QStringLiteral("其他用户正在修改线盘，请稍后再试。");
+inline const QString kTimeLimitNotice =
+    QStringLiteral("服务器上的操作超过了语句时间限制（statement_timeout），已被中止，所做的修改已全部撤销。"
+                   "请稍后再试；如果经常如此，请告知数据库管理员。");
 void RunAction(const std::function<void()>& action);
 
 } // namespace Notices

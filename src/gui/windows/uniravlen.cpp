@@ -10,6 +10,7 @@
 #include "CellGrid.h"
 #include "CommandButton.h"
 #include "GeneralFormat.h"
+#include "KeyPassphraseDialog.h"
 #include "MainWindowLayout.h"
 #include "NoteLabel.h"
 #include "Notices.h"
@@ -19,6 +20,7 @@
 #include "ReelTableView.h"
 #include "RegionalSettings.h"
 #include "RememberedInputs.h"
+#include "ServerProtectionWords.h"
 #include "ShadedPanel.h"
 #include "StatusPanels.h"
 #include "TopBarInputs.h"
@@ -269,6 +271,8 @@ void TfrmRavlen::SBClick() {
 
 bool TfrmRavlen::FormShow() {
     using namespace ReelGridColumns;
+    // the passphrase of an encrypted client key, asked for when libpq needs it
+    ServerConnection::SetKeyPassphraseAsk(&AskKeyPassphrase);
     const CatalogueOpening opening = m_data.OpenIn(m_exeDir);
     switch (opening.outcome) {
     case CatalogueOpening::Outcome::Opened:
@@ -308,11 +312,9 @@ bool TfrmRavlen::FormShow() {
 }
 
 void TfrmRavlen::ShowServerConnection() {
-    const QString encryption = m_data.Server().Encryption();
-    SB->SetPanelText(2, encryption.isEmpty() ? QStringLiteral("服务器·未加密") : QStringLiteral("服务器·已加密"));
-    SB->SetPanelToolTip(2, encryption.isEmpty()
-                               ? QStringLiteral("线盘目录在数据库服务器上，连接未加密。")
-                               : QStringLiteral("线盘目录在数据库服务器上，连接已加密（%1）。").arg(encryption));
+    const ServerProtectionWords protection = DescribeProtection(m_data.Server().ConnectionProtection());
+    SB->SetPanelText(2, protection.panel);
+    SB->SetPanelToolTip(2, protection.toolTip);
 }
 
 void TfrmRavlen::LoadReelGrid() {

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Runs one of the tests' shell scripts (tests/server/) with sh: all it said,
+// and its exit code (-1 when it crashed). A script that does not end within
+// `timeoutMs` ends the test run.
+QString RunTestScript(const QString& script, const QStringList& arguments, int* exitCode = nullptr,
+                      int timeoutMs = 120000);
