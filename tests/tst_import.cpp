@@ -22,13 +22,6 @@
 
 namespace {
 
-void Open(TfrmData& data, const CatalogueFixture& fixture) {
-    if (CatalogueFixture::OnServer())
-        data.OpenServer(ServerSettings::FromText(fixture.ServerConnectionString()));
-    else
-        data.OpenCatalogue(TfrmData::ConnectionTextFor(fixture.DbPath()));
-}
-
 // The columns as the window asks for them, written out here.
 QList<ReelSheetColumn> Columns() {
     const QStringList mm{"mm", "毫米"};
@@ -146,7 +139,7 @@ void TestImport::sameReelsEveryWay() {
     QFETCH(QByteArray, bytes);
     CatalogueFixture fixture;
     TfrmData data;
-    Open(data, fixture);
+    fixture.Open(data);
     ReelImport import(data.Store(), Columns());
     QVERIFY2(import.Read(bytes), qPrintable(SheetProblemsText(import.Problems())));
     QCOMPARE(import.NewCount(), 3);
@@ -219,7 +212,7 @@ void TestImport::refusedWithItsReason() {
     fixture.AddReel(KeptValues(QStringLiteral("C0"), 1000, 500, 600, 50, 0.95));
     const QStringList before = Catalogue(fixture);
     TfrmData data;
-    Open(data, fixture);
+    fixture.Open(data);
     ReelImport import(data.Store(), Columns());
     QVERIFY(!import.Read((kHeader + QStringLiteral("A,1200,600,700,50,0.95,,,\n") + rows).toUtf8()));
     QCOMPARE(SheetProblemsText(import.Problems()), problems);
@@ -233,7 +226,7 @@ void TestImport::oneBadRowAmongAThousand() {
     fixture.AddReel(KeptValues(QStringLiteral("C0"), 1000, 500, 600, 50, 0.95));
     const QStringList before = Catalogue(fixture);
     TfrmData data;
-    Open(data, fixture);
+    fixture.Open(data);
     QStringList statements;
     data.Store().SetTrace([&](const QString& statement) { statements << statement; });
     {
@@ -282,7 +275,7 @@ void TestImport::knownNamesUpdatedOrSkipped() {
     fixture.AddReel(KeptValues(QStringLiteral("C0"), 1000, 500, 600, 50, 0.95));
     fixture.AddReel(KeptValues(QStringLiteral("φ1200"), 1200, 600, 700, 50, 0.95, 60));
     TfrmData data;
-    Open(data, fixture);
+    fixture.Open(data);
     ReelImport import(data.Store(), Columns());
     // no columns for the tare and the rated load
     QVERIFY(import.Read(QStringLiteral("线盘规格,线盘直径,内胆直径,内胆宽度,装盘余量,宽度系数,库存\n"
@@ -321,7 +314,7 @@ void TestImport::storingFailsStoresNothing() {
     }
     const QStringList before = Catalogue(fixture);
     TfrmData data;
-    Open(data, fixture);
+    fixture.Open(data);
     ReelImport import(data.Store(), Columns());
     QVERIFY(import.Read((kHeader + QStringLiteral("a,1000,500,600,50,0.95,,,\n"
                                                   "φ1200,1250,600,700,50,0.95,,,\n"

@@ -1,8 +1,8 @@
 // The reels on hand through the real window: the stock in the editor and in
 // the grid's last column, taken along by the clipboard, the CSV file and the
 // printed sheet; the selection that keeps to the reels on hand, with its own
-// notice when that is why none was chosen; the check remembered; and a
-// catalogue file made before the stock came.
+// notice when that is why none was chosen; and the check remembered. A
+// catalogue file made before the stock came: tst_weight's olderCatalogueFile.
 
 #include "CatalogueFixture.h"
 #include "DesktopDialogs.h"
@@ -10,7 +10,6 @@
 #include "KeptValues.h"
 #include "MainWindowHarness.h"
 #include "ModalDriver.h"
-#include "ReadOnlyFile.h"
 #include "StatusPanels.h"
 #include "TestCleanup.h"
 
@@ -72,8 +71,6 @@ private slots:
     void selectionKeepsToReelsOnHand_data();
     void selectionKeepsToReelsOnHand();
     void checkIsRememberedAndClearsTheChoice();
-    void olderCatalogueFile_data();
-    void olderCatalogueFile();
 };
 
 // The stock is optional: empty is stored as not counted; anything else must
@@ -272,57 +269,6 @@ void TestStock::checkIsRememberedAndClearsTheChoice() {
     QVERIFY(again.Start());
     QVERIFY(StockCheck(again).isChecked());
     QVERIFY(again.notices.All().isEmpty());
-}
-
-// A catalogue file made after the weights but before the stock gets its
-// column when the program starts; one that may not be written is shown as
-// it is, and the stock can neither be typed in nor checked, as the tooltips
-// say.
-void TestStock::olderCatalogueFile_data() {
-    QTest::addColumn<bool>("readOnly");
-    QTest::newRow("writable") << false;
-    QTest::newRow("read-only") << true;
-}
-
-void TestStock::olderCatalogueFile() {
-    if (CatalogueFixture::OnServer())
-        QSKIP("about the catalogue file");
-    QFETCH(bool, readOnly);
-    CatalogueFixture fixture;
-    fixture.UseTableWithoutStock();
-    fixture.AddReel(QStringLiteral("φ1200"), 1200, 600, 700, 50, 0.95);
-    std::unique_ptr<ReadOnlyFile> lock;
-    if (readOnly) {
-        lock = std::make_unique<ReadOnlyFile>(fixture.DbPath());
-        if (!lock->Works())
-            QSKIP("the catalogue file cannot be made read-only here");
-    }
-    MainWindowHarness h(fixture);
-    QVERIFY(h.Start());
-    QVERIFY(h.notices.All().isEmpty()); // no notice either way
-    QCOMPARE(h.Grid().Cell(2, 1), QStringLiteral("φ1200"));
-    QCOMPARE(h.Grid().Cell(kStockColumn, 1), QString());
-    QCOMPARE(fixture.Columns().contains(QStringLiteral("fkc")), !readOnly);
-    QCOMPARE(StockCheck(h).isEnabled(), !readOnly);
-    QCOMPARE(StockCheck(h).toolTip(),
-             readOnly ? QStringLiteral("线盘数据库文件中没有库存字段，且此文件不能写入，因此无法按库存选盘。")
-                      : QString());
-    bool enabled = false;
-    bool weightsEnabled = false;
-    QString tip;
-    ModalDriver edit([&](QDialog& dialog) {
-        enabled = EditorDriver::FieldOf(dialog, "edKC").isEnabled();
-        weightsEnabled = EditorDriver::FieldOf(dialog, "edZZ").isEnabled();
-        tip = EditorDriver::FieldOf(dialog, "edKC").toolTip();
-        QTest::mouseClick(&EditorDriver::ButtonOf(dialog, "Button2"), Qt::LeftButton);
-    });
-    h.Grid().SetCurrentCell(2, 1);
-    h.window->AdvGridDblClick();
-    QVERIFY(edit.Ran());
-    QCOMPARE(enabled, !readOnly);
-    QVERIFY(weightsEnabled); // the file keeps its weights either way
-    QCOMPARE(tip, readOnly ? QStringLiteral("线盘数据库文件中没有库存字段，且此文件不能写入，因此无法录入库存。")
-                           : QString());
 }
 
 QTEST_MAIN(TestStock)

@@ -72,15 +72,6 @@ private slots:
     void serverRunAndSelectionCostTwoRoundTrips_data();
     void serverRunAndSelectionCostTwoRoundTrips();
     void serverFailureAtTheEndKeepsNothingOfTheRun();
-
-private:
-    // The catalogue through the data container, where this run keeps it.
-    void Open(TfrmData& data, const CatalogueFixture& fixture) {
-        if (CatalogueFixture::OnServer())
-            data.OpenServer(ServerSettings::FromText(fixture.ServerConnectionString()));
-        else
-            data.OpenCatalogue(TfrmData::ConnectionTextFor(fixture.DbPath()));
-    }
 };
 
 // Tests of the catalogue file and its statement object only.
@@ -222,7 +213,7 @@ void TestStore::opensOnlyARealDatabase() {
     TfrmData data;
     bool opened = true;
     try {
-        Open(data, fixture);
+        fixture.Open(data);
     } catch (const ActionError&) {
         opened = false;
     }
@@ -234,7 +225,7 @@ void TestStore::neverCreatesTheFile() {
     FILE_ONLY();
     CatalogueFixture fixture(false);
     TfrmData data;
-    QVERIFY_THROWS_EXCEPTION(ActionError, Open(data, fixture));
+    QVERIFY_THROWS_EXCEPTION(ActionError, fixture.Open(data));
     QVERIFY(!QFile::exists(fixture.DbPath()));
 }
 
@@ -246,7 +237,7 @@ void TestStore::fieldsComeBackAsStored() {
     const qint64 key = fixture.AddReel(QStringLiteral("φ1200"), 1200, 600, 700, 50, 0.95);
     fixture.Exec(QStringLiteral("update t_ravlen set FCS=0.00001, FQS=1.5e15, FQtyBS=-0.0 where FItemID=%1").arg(key));
     TfrmData data;
-    Open(data, fixture);
+    fixture.Open(data);
     CatalogueQuery& q = data.Q1;
     q.Close();
     q.Clear();
@@ -277,7 +268,7 @@ void TestStore::readReel() {
     const qint64 key =
         fixture.AddReel(CatalogueFixture::Reel{QStringLiteral("φ1200"), 1200, QVariant(), 700, 50, 0.95});
     TfrmData data;
-    Open(data, fixture);
+    fixture.Open(data);
     const ReelRecord reel = data.Store().ReadReel(QString::number(key));
     QCOMPARE(reel[ReelField::Key], FieldValue(key));
     QCOMPARE(reel[ReelField::Name], FieldValue(QStringLiteral("φ1200")));
@@ -297,7 +288,7 @@ void TestStore::missingKeyReadsAsNull() {
     CatalogueFixture fixture;
     fixture.AddReel(QStringLiteral("φ800"), 800, 400, 500, 40, 0.95);
     TfrmData data;
-    Open(data, fixture);
+    fixture.Open(data);
     for (const QString& key : {QStringLiteral("999"), QStringLiteral("x")})
         QCOMPARE(data.Store().ReadReel(key), ReelRecord());
 }
@@ -315,7 +306,7 @@ void TestStore::boundValuesRoundTrip() {
     QFETCH(QString, name);
     CatalogueFixture fixture;
     TfrmData data;
-    Open(data, fixture);
+    fixture.Open(data);
     data.Store().InsertReel(KeptValues(name, 1200, 600, 700, 50, 0.95));
     QList<ReelRecord> listed;
     data.Store().ListReels([&](const ReelRecord& reel) { listed << reel; });
@@ -333,7 +324,7 @@ void TestStore::updateAndDelete() {
     CatalogueFixture fixture;
     const auto [a, b] = AddReelsAB(fixture);
     TfrmData data;
-    Open(data, fixture);
+    fixture.Open(data);
     QVERIFY(data.Store().UpdateReel(QString::number(b), KeptValues(QStringLiteral("b2"), 1250, 650, 750, 55, 0.9)));
     QCOMPARE(fixture.ReadReel(b).value("FName").toString(), QStringLiteral("b2"));
     QCOMPARE(fixture.ReadReel(b).value("FKD").toDouble(), 750.0);
@@ -350,7 +341,7 @@ void TestStore::updateAndDelete() {
 void TestStore::weightsRoundTrip() {
     CatalogueFixture fixture;
     TfrmData data;
-    Open(data, fixture);
+    fixture.Open(data);
     QVERIFY(data.Store().Fields() == ReelFieldSet::All());
     ReelRecord reel = KeptValues(QStringLiteral("φ1200"), 1200, 600, 700, 50, 0.95);
     reel[ReelField::Tare] = 85.5;
@@ -409,7 +400,7 @@ void TestStore::olderFileGetsTheWeights() {
             QSKIP("the catalogue file cannot be made read-only here");
     }
     TfrmData data;
-    Open(data, fixture);
+    fixture.Open(data);
     const ReelFieldSet missing = beforeWeights ? ReelFieldSet{ReelField::Tare, ReelField::RatedLoad, ReelField::Stock}
                                                : ReelFieldSet{ReelField::Stock};
     const ReelFieldSet kept = readOnly ? ReelFieldSet::All().Without(missing) : ReelFieldSet::All();
@@ -439,7 +430,7 @@ void TestStore::storeFigureAndSelectByLength() {
     const auto [a, b] = AddReelsAB(fixture);
     const qint64 c = fixture.AddReel(QStringLiteral("c"), 1600, 800, 900, 60, 0.95);
     TfrmData frmData;
-    Open(frmData, fixture);
+    fixture.Open(frmData);
     CatalogueStore& data = frmData.Store();
     const struct {
         qint64 key;
@@ -502,7 +493,7 @@ void TestStore::aRunKeepsItsFiguresExactly() {
     const auto [a, b] = AddReelsAB(fixture);
     fixture.Exec(QStringLiteral("update t_ravlen set FQS=14 where FItemID=%1").arg(a));
     TfrmData frmData;
-    Open(frmData, fixture);
+    fixture.Open(frmData);
     CatalogueStore& data = frmData.Store();
     data.BeginRun({QString::number(a), QString::number(b)});
     data.StoreFigure(ReelField::Layers, figure, QString::number(a));
@@ -552,7 +543,7 @@ void TestStore::walksInTheSelectionOrder() {
         return keys;
     };
     TfrmData data;
-    Open(data, fixture);
+    fixture.Open(data);
     CatalogueStore& store = data.Store();
     auto walk = [&](WindingKind winding) {
         QList<qint64> walked;
@@ -580,7 +571,7 @@ void TestStore::walksInTheSelectionOrder() {
 void TestStore::failingStatementRaisesStoreText() {
     CatalogueFixture fixture;
     TfrmData data;
-    Open(data, fixture);
+    fixture.Open(data);
     fixture.Exec(QStringLiteral("drop table t_ravlen"));
     try {
         data.Store().ListReels([](const ReelRecord&) {});
@@ -596,7 +587,7 @@ void TestStore::statementsRunInOrderThroughOneObject() {
     const qint64 first = fixture.AddReel(QStringLiteral("a"), 1, 2, 3, 4, 5);
     fixture.AddReel(QStringLiteral("b"), 6, 7, 8, 9, 10);
     TfrmData data;
-    Open(data, fixture);
+    fixture.Open(data);
     QStringList trace;
     data.Q1.SetTrace([&](const QString& text) { trace << text; });
     for (int round = 0; round < 3; ++round) { // the same statement text again and again
@@ -616,7 +607,7 @@ void TestStore::builtStatementsKeepTheCacheBounded() {
     CatalogueFixture fixture;
     const qint64 key = fixture.AddReel(QStringLiteral("a"), 1, 2, 3, 4, 5);
     TfrmData data;
-    Open(data, fixture);
+    fixture.Open(data);
     CatalogueQuery& q = data.Q1;
     auto preparedOnTheConnection = [&] {
         int count = 0;
@@ -693,7 +684,7 @@ void TestStore::serverRunIsOneTransaction() {
     CatalogueFixture fixture;
     const auto [a, b] = AddReelsAB(fixture);
     TfrmData frmData;
-    Open(frmData, fixture);
+    fixture.Open(frmData);
     CatalogueStore& data = frmData.Store();
     data.BeginRun({QString::number(a), QString::number(b)});
     QCOMPARE(data.ReadReel(QString::number(b))[ReelField::Flange], FieldValue(1200.0));
@@ -743,7 +734,7 @@ void TestStore::serverRunAndSelectionCostTwoRoundTrips() {
             keys << QString::number(key);
     }
     TfrmData frmData;
-    Open(frmData, fixture);
+    fixture.Open(frmData);
     CatalogueStore& data = frmData.Store();
     const long long before = frmData.Server().RoundTrips();
     data.BeginRun(keys);
@@ -785,7 +776,7 @@ void TestStore::serverFailureAtTheEndKeepsNothingOfTheRun() {
                                 "when (new.FItemID = %1) execute function refuse_figures()")
                      .arg(b));
     TfrmData frmData;
-    Open(frmData, fixture);
+    fixture.Open(frmData);
     CatalogueStore& data = frmData.Store();
     const int reconnects = frmData.Server().Reconnects();
     auto run = [&] {

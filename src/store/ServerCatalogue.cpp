@@ -321,14 +321,18 @@ int ServerCatalogue::StoreReels(const QList<ReelRecord>& added, const QList<Chan
         statements.push_back({ServerSql::kUpdateReel.constData(), parameters});
     }
     statements.push_back({ServerSql::kCommit, {}});
+    const std::vector<ServerResult> results = ExecTransaction(statements);
     const std::size_t firstChange = 1 + static_cast<std::size_t>(added.size());
+    int found = 0;
+    for (qsizetype i = 0; i < changed.size(); ++i)
+        found += results[firstChange + static_cast<std::size_t>(i)].Changed() > 0 ? 1 : 0;
+    return found;
+}
+
+std::vector<ServerResult> ServerCatalogue::ExecTransaction(const std::vector<ServerStatement>& statements) {
     for (int attempt = 1;; ++attempt) {
         try {
-            const std::vector<ServerResult> results = m_server.ExecTogether(statements);
-            int found = 0;
-            for (qsizetype i = 0; i < changed.size(); ++i)
-                found += results[firstChange + static_cast<std::size_t>(i)].Changed() > 0 ? 1 : 0;
-            return found;
+            return m_server.ExecTogether(statements);
         } catch (const RetryableError&) {
             Abandon();
             if (attempt >= kAttempts)
@@ -355,29 +359,22 @@ void ServerCatalogue::BeginRun(const QStringList& keys) {
         {ServerSql::kBegin, {}},
         {ServerSql::kReadRunReels.constData(), {idArray.Take()}, ParameterForm::Binary},
     };
-    for (int attempt = 1;; ++attempt) {
-        try {
-            m_inRun = true;
-            const std::vector<ServerResult> results = m_server.ExecTogether(start);
-            const Records records(results.back());
-            m_run.reserve(static_cast<std::size_t>(records.Count()));
-            for (int row = 0; row < records.Count(); ++row) {
-                RunReel& reel = m_run.emplace_back();
-                records.Fill(row, reel.reel);
-                reel.key = FieldInteger(reel.reel[ReelField::Key]);
-                reel.held = true;
-            }
-            return; // by key, as the statement orders them
-        } catch (const RetryableError&) {
-            Abandon();
-            if (attempt >= kAttempts)
-                throw;
-            PauseBeforeAttempt(attempt);
-        } catch (const ActionError&) {
-            Abandon();
-            throw;
+    const std::vector<ServerResult> results = ExecTransaction(start);
+    m_inRun = true;
+    try {
+        const Records records(results.back());
+        m_run.reserve(static_cast<std::size_t>(records.Count()));
+        for (int row = 0; row < records.Count(); ++row) {
+            RunReel& reel = m_run.emplace_back();
+            records.Fill(row, reel.reel);
+            reel.key = FieldInteger(reel.reel[ReelField::Key]);
+            reel.held = true;
         }
+    } catch (const ActionError&) {
+        Abandon();
+        throw;
     }
+    // by key, as the statement orders them
 }
 
 bool ServerCatalogue::CommitRun() {

@@ -71,6 +71,10 @@ private:
     // A statement outside a run, tried again while another user's
     // transaction is in its way.
     ServerResult Exec(const char* sql, const ServerParameters& parameters = {});
+    // Statements sent together that begin a transaction: tried again while
+    // another user's transaction is in their way, and the transaction undone
+    // on the server when they fail.
+    std::vector<ServerResult> ExecTransaction(const std::vector<ServerStatement>& statements);
     // A statement inside the run; when it fails the run is undone.
     ServerResult ExecInRun(const char* sql, const ServerParameters& parameters = {});
     // The run's figures as the statement that stores them takes them, with

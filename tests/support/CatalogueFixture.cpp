@@ -1,7 +1,9 @@
 #include "CatalogueFixture.h"
 
 #include "ServerSchema.h"
+#include "ServerSettings.h"
 #include "SqlScript.h"
+#include "uniData.h"
 
 #include <QAtomicInt>
 #include <QDir>
@@ -71,6 +73,13 @@ CatalogueFixture::~CatalogueFixture() {
 
 QString CatalogueFixture::SchemaPath() {
     return QStringLiteral(RAVLEN_DATA_DIR "/schema.sql");
+}
+
+void CatalogueFixture::Open(TfrmData& data) const {
+    if (m_server)
+        data.OpenServer(ServerSettings::FromText(ServerConnectionString()));
+    else
+        data.OpenCatalogue(TfrmData::ConnectionTextFor(DbPath()));
 }
 
 QString CatalogueFixture::ServerSchemaPath() {

@@ -11,6 +11,7 @@
 #include <memory>
 
 class ServerSchema;
+class TfrmData;
 
 // A catalogue of one's own for a test, with reels added as the test needs
 // them, read and checked through a connection of the fixture's own. It is
@@ -46,6 +47,9 @@ public:
     static QString WhyNoServer();
 
     QString Dir() const { return m_dir.path(); }
+    // Opens the catalogue through the program's data container, where this
+    // run keeps it.
+    void Open(TfrmData& data) const;
     QString DbPath() const;
     // Where the user's own settings (QSettings, user scope) are kept for the
     // program started on this catalogue: two programs started on the same
