@@ -161,7 +161,9 @@ void TestWeight::editorKeepsTheWeights() {
     QString focused;
     ModalDriver add([&](QDialog& dialog) {
         TypeAndSave(dialog, {"φ1200", "1200", "600", "700", "50", "0.95"}, tare, rated);
-        focused = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+        // the dialog's own focus child: the application's depends on which
+        // window the platform made active, which a busy machine may delay
+        focused = dialog.focusWidget() ? dialog.focusWidget()->objectName() : QString();
         if (dialog.isVisible())
             QTest::mouseClick(&EditorDriver::ButtonOf(dialog, "Button2"), Qt::LeftButton);
     });
