@@ -64,8 +64,9 @@ BEGIN
     -- reading every reel; adding one whose key the server gives; changing
     -- the values the editor writes and the figures a run writes, never a key
     EXECUTE format('GRANT SELECT ON t_ravlen TO %I', engineers);
-    EXECUTE format('GRANT INSERT (FName, FWJ, FNJ, FKD, FYL, FXS, FModelID, FPZ, FZZ) ON t_ravlen TO %I', engineers);
-    EXECUTE format('GRANT UPDATE (FName, FWJ, FNJ, FKD, FYL, FXS, FModelID, FCS, FQS, FQtyBS, FQtyQR, FPZ, FZZ) '
+    EXECUTE format('GRANT INSERT (FName, FWJ, FNJ, FKD, FYL, FXS, FModelID, FPZ, FZZ, FKC) ON t_ravlen TO %I',
+                   engineers);
+    EXECUTE format('GRANT UPDATE (FName, FWJ, FNJ, FKD, FYL, FXS, FModelID, FCS, FQS, FQtyBS, FQtyQR, FPZ, FZZ, FKC) '
                    'ON t_ravlen TO %I', engineers);
     -- the program checks the schema's version at start-up
     EXECUTE format('GRANT SELECT ON t_ravlen_version TO %I', engineers);

@@ -3,7 +3,8 @@
 -- FCS, FQS, FQtyBS and FQtyQR hold the figures of the last calculation run
 -- (layers, turns per layer, conservative and nested length in m).
 -- FPZ is the reel's own weight (tare) and FZZ the load it is rated to carry,
--- both in kg; either may be unknown (null).
+-- both in kg; either may be unknown (null). FKC is how many reels of this type
+-- the plant has on hand, a whole number; unknown (null) when not counted.
 CREATE TABLE t_ravlen (
     FItemID  INTEGER PRIMARY KEY AUTOINCREMENT CHECK (FItemID <> 0),
     FName    TEXT,
@@ -18,7 +19,8 @@ CREATE TABLE t_ravlen (
     FQtyBS   REAL,
     FQtyQR   REAL,
     FPZ      REAL,
-    FZZ      REAL
+    FZZ      REAL,
+    FKC      REAL
 );
 
 -- The cables the plant makes, which the main window fills the cable's

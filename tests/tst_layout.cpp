@@ -144,6 +144,8 @@ void TestLayout::controls_data() {
     QTest::newRow("rbqr") << "rbqr" << QPoint(841 + 103, 51 + 185) << QSize(68, 17) << "【嵌入】" << right;
     QTest::newRow("btnCDSELECT") << "btnCDSELECT" << QPoint(841 + 8, 51 + 207) << QSize(176, 53) << "计算可使用的电缆盘"
                                  << right;
+    QTest::newRow("chkKC") << "chkKC" << QPoint(841 + 10, 51 + 270) << QSize(175, 17) << "选盘时只选有库存的线盘"
+                           << right;
     QTest::newRow("Bevel2") << "Bevel2" << QPoint(841 + 4, 51 + 298) << QSize(185, 2) << "" << right;
     QTest::newRow("Label8") << "Label8" << QPoint(841 + 10, 51 + 313) << QSize() << "电缆类型:" << right;
     // its width follows its longest item (kindBoxShowsItsLongestItem)
@@ -267,12 +269,12 @@ void TestLayout::tabOrderAndStartFocus() {
         }
         return visited;
     };
-    QCOMPARE(tabs(11), (QStringList{"edDZ", "edXH", "AdvGrid", "btnCALC", "edCD", "btnCDSELECT", "rbqr", "cbLX",
-                                    "chkWQ", "chkZZ", "edWJ"}));
+    QCOMPARE(tabs(12), (QStringList{"edDZ", "edXH", "AdvGrid", "btnCALC", "edCD", "btnCDSELECT", "rbqr", "chkKC",
+                                    "cbLX", "chkWQ", "chkZZ", "edWJ"}));
     m_h->Radio("rbbs").click();
     m_h->Field("edWJ").setFocus();
-    QCOMPARE(tabs(11), (QStringList{"edDZ", "edXH", "AdvGrid", "btnCALC", "edCD", "btnCDSELECT", "rbbs", "cbLX",
-                                    "chkWQ", "chkZZ", "edWJ"}));
+    QCOMPARE(tabs(12), (QStringList{"edDZ", "edXH", "AdvGrid", "btnCALC", "edCD", "btnCDSELECT", "rbbs", "chkKC",
+                                    "cbLX", "chkWQ", "chkZZ", "edWJ"}));
 }
 
 void TestLayout::radioGroup() {

@@ -346,16 +346,21 @@ void TestServer::startUpRefusesTheCatalogue_data() {
     QTest::addColumn<QString>("reason");
     QTest::newRow("the first version, without its version")
         << "drop table t_ravlen_version"
-        << "线盘目录的结构版本为 1，本程序需要版本 4：请先依次运行 "
-           "upgrade-postgresql-2.sql、upgrade-postgresql-3.sql、upgrade-postgresql-4.sql。";
-    QTest::newRow("the version before the reels' weights") << "update t_ravlen_version set FVersion=2"
-                                                           << "线盘目录的结构版本为 2，本程序需要版本 4：请先依次运行 "
-                                                              "upgrade-postgresql-3.sql、upgrade-postgresql-4.sql。";
+        << "线盘目录的结构版本为 1，本程序需要版本 5：请先依次运行 "
+           "upgrade-postgresql-2.sql、upgrade-postgresql-3.sql、upgrade-postgresql-4.sql、upgrade-postgresql-5.sql。";
+    QTest::newRow("the version before the reels' weights")
+        << "update t_ravlen_version set FVersion=2"
+        << "线盘目录的结构版本为 2，本程序需要版本 5：请先依次运行 "
+           "upgrade-postgresql-3.sql、upgrade-postgresql-4.sql、upgrade-postgresql-5.sql。";
     QTest::newRow("the version whose history kept every update")
         << "update t_ravlen_version set FVersion=3"
-        << "线盘目录的结构版本为 3，本程序需要版本 4：请先依次运行 upgrade-postgresql-4.sql。";
-    QTest::newRow("a later version") << "update t_ravlen_version set FVersion=5"
-                                     << "线盘目录的结构版本为 5，本程序只能使用版本 4：请使用与之相应的程序。";
+        << "线盘目录的结构版本为 3，本程序需要版本 5：请先依次运行 "
+           "upgrade-postgresql-4.sql、upgrade-postgresql-5.sql。";
+    QTest::newRow("the version before the stock")
+        << "update t_ravlen_version set FVersion=4"
+        << "线盘目录的结构版本为 4，本程序需要版本 5：请先依次运行 upgrade-postgresql-5.sql。";
+    QTest::newRow("a later version") << "update t_ravlen_version set FVersion=6"
+                                     << "线盘目录的结构版本为 6，本程序只能使用版本 5：请使用与之相应的程序。";
     QTest::newRow("no catalogue") << "drop table t_ravlen_version; drop table t_ravlen"
                                   << "数据库中没有线盘目录（表 t_ravlen）。";
     QTest::newRow("a database in LATIN1") << "LATIN1"
@@ -406,31 +411,34 @@ void TestServer::upgradeFromTheFirstVersion() {
         data.OpenServer(ServerSettings::FromText(old.ConnectionString()));
         QFAIL("a catalogue of the first version was opened");
     } catch (const ActionError& error) {
-        QCOMPARE(error.text(), QStringLiteral("线盘目录的结构版本为 1，本程序需要版本 4：请先依次运行 "
+        QCOMPARE(error.text(), QStringLiteral("线盘目录的结构版本为 1，本程序需要版本 5：请先依次运行 "
                                               "upgrade-postgresql-2.sql、upgrade-postgresql-3.sql、"
-                                              "upgrade-postgresql-4.sql。"));
+                                              "upgrade-postgresql-4.sql、upgrade-postgresql-5.sql。"));
     }
 
     const QString upgrade = ReadText(QStringLiteral(RAVLEN_DATA_DIR "/upgrade-postgresql-2.sql"));
     const QString weights = ReadText(QStringLiteral(RAVLEN_DATA_DIR "/upgrade-postgresql-3.sql"));
     const QString hosting = ReadText(QStringLiteral(RAVLEN_DATA_DIR "/upgrade-postgresql-4.sql"));
+    const QString stock = ReadText(QStringLiteral(RAVLEN_DATA_DIR "/upgrade-postgresql-5.sql"));
     // none before the version it upgrades
     QVERIFY(!old.TryExec(weights).isEmpty());
     QVERIFY(!old.TryExec(hosting).isEmpty());
+    QVERIFY(!old.TryExec(stock).isEmpty());
     QCOMPARE(old.TryExec(upgrade), QString());
     QVERIFY(!old.TryExec(hosting).isEmpty());
     QCOMPARE(old.TryExec(weights), QString());
+    QVERIFY(!old.TryExec(stock).isEmpty());
     QCOMPARE(old.TryExec(hosting), QString());
+    QCOMPARE(old.TryExec(stock), QString());
     data.OpenServer(ServerSettings::FromText(old.ConnectionString()));
-    // every reel and figure as it was, the weights unknown
-    QList<QVariantList> weighed = before;
-    for (QVariantList& row : weighed)
-        row << QVariant() << QVariant();
+    // every reel and figure as it was, the weights and the stock unknown
     const QList<QVariantList> after = old.Query(QStringLiteral("select * from t_ravlen order by FItemID")).values;
-    QCOMPARE(after.size(), weighed.size());
+    QCOMPARE(after.size(), before.size());
     for (qsizetype i = 0; i < after.size(); ++i) {
+        QCOMPARE(after[i].size(), before[i].size() + 3);
         QCOMPARE(after[i].mid(0, before[i].size()), before[i]);
-        QVERIFY(after[i].value(before[i].size()).isNull() && after[i].value(before[i].size() + 1).isNull());
+        for (qsizetype added = before[i].size(); added < after[i].size(); ++added)
+            QVERIFY(after[i].value(added).isNull());
     }
     QCOMPARE(ListedKeys(data), (QList<qint64>{1, 2}));
 
@@ -442,6 +450,7 @@ void TestServer::upgradeFromTheFirstVersion() {
     QVERIFY(!old.TryExec(upgrade).isEmpty());
     QVERIFY(!old.TryExec(weights).isEmpty());
     QVERIFY(!old.TryExec(hosting).isEmpty());
+    QVERIFY(!old.TryExec(stock).isEmpty());
     QCOMPARE(SchemaOf(old), SchemaOf(fresh));
 
     const qint64 large = 3000000000LL;
@@ -473,7 +482,7 @@ void TestServer::historyOfChanges_data() {
                             << "update"
                             << "φ1200/1200/6"
                             << "φ1200/1250/6";
-    for (const char* column : {"FNJ", "FKD", "FYL", "FXS", "FPZ", "FZZ"})
+    for (const char* column : {"FNJ", "FKD", "FYL", "FXS", "FPZ", "FZZ", "FKC"})
         QTest::newRow(column) << QStringLiteral("update t_ravlen set %1=%1+1 where FItemID=1").arg(column) << "update"
                               << "φ1200/1200/6"
                               << "φ1200/1200/6";
@@ -500,8 +509,8 @@ void TestServer::historyOfChanges_data() {
                                          << ""
                                          << "";
     QTest::newRow("every kept value as it was")
-        << "update t_ravlen set FName='φ1200',FWJ=1200,FNJ=600,FKD=700,FYL=50,FXS=0.95,FModelID='0',FPZ=85,FZZ=1300 "
-           "where FItemID=1"
+        << "update t_ravlen set FName='φ1200',FWJ=1200,FNJ=600,FKD=700,FYL=50,FXS=0.95,FModelID='0',FPZ=85,FZZ=1300,"
+           "FKC=3 where FItemID=1"
         << ""
         << ""
         << "";
@@ -513,6 +522,10 @@ void TestServer::historyOfChanges_data() {
                                            << "update"
                                            << "φ1200/1200/6"
                                            << "φ1200/1200/6";
+    QTest::newRow("a stock no longer counted") << "update t_ravlen set FKC=null where FItemID=1"
+                                               << "update"
+                                               << "φ1200/1200/6"
+                                               << "φ1200/1200/6";
 }
 
 void TestServer::historyOfChanges() {
@@ -522,8 +535,8 @@ void TestServer::historyOfChanges() {
     QFETCH(QString, after);
     ServerSchema schema(TheTestServer());
     schema.Exec(ReadText(CatalogueFixture::ServerSchemaPath()));
-    schema.Exec(QStringLiteral("insert into t_ravlen(FItemID,FName,FWJ,FNJ,FKD,FYL,FXS,FModelID,FCS,FPZ,FZZ) "
-                               "values(1,'φ1200',1200,600,700,50,0.95,'0',6,85,1300);"
+    schema.Exec(QStringLiteral("insert into t_ravlen(FItemID,FName,FWJ,FNJ,FKD,FYL,FXS,FModelID,FCS,FPZ,FZZ,FKC) "
+                               "values(1,'φ1200',1200,600,700,50,0.95,'0',6,85,1300,3);"
                                "delete from t_ravlen_history"));
     schema.Exec(change);
     const QList<QVariantList> kept =

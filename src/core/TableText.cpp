@@ -32,18 +32,8 @@ QString Joined(const QList<QStringList>& rows, QChar fieldSeparator, const QStri
     return text;
 }
 
-} // namespace
-
-QByteArray CsvFile(const QList<QStringList>& records) {
-    return QByteArrayLiteral("\xEF\xBB\xBF") + Joined(records, u',', QStringLiteral("\r\n"), u",\"\r\n", true).toUtf8();
-}
-
-QString TabSeparatedText(const QList<QStringList>& rows) {
-    return Joined(rows, u'\t', QStringLiteral("\n"), u"\t\"\r\n", false);
-}
-
-namespace {
 const QString kFormulaStarts = QStringLiteral("=+-@\t\r");
+
 } // namespace
 
 QString FormulaGuarded(const QString& text) {
@@ -52,4 +42,12 @@ QString FormulaGuarded(const QString& text) {
 
 QString FormulaUnguarded(const QString& text) {
     return text.size() >= 2 && text.front() == u'\'' && kFormulaStarts.contains(text[1]) ? text.mid(1) : text;
+}
+
+QByteArray CsvFile(const QList<QStringList>& records) {
+    return QByteArrayLiteral("\xEF\xBB\xBF") + Joined(records, u',', QStringLiteral("\r\n"), u",\"\r\n", true).toUtf8();
+}
+
+QString TabSeparatedText(const QList<QStringList>& rows) {
+    return Joined(rows, u'\t', QStringLiteral("\n"), u"\t\"\r\n", false);
 }

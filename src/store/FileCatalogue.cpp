@@ -1,5 +1,6 @@
 #include "FileCatalogue.h"
 
+#include "ActionError.h"
 #include "CableStatements.h"
 #include "PlainInteger.h"
 #include "ReelColumns.h"
@@ -134,6 +135,24 @@ void FileCatalogue::DeleteReel(const QString& key) {
     Q1.Bind(":key", KeyValue(key));
     Q1.ExecSQL();
     Q1.Close();
+}
+
+int FileCatalogue::StoreReels(const QList<ReelRecord>& added, const QList<ChangedReel>& changed) {
+    CONN.BeginTransaction();
+    int found = 0;
+    try {
+        for (const ReelRecord& reel : added)
+            InsertReel(reel);
+        for (const auto& [key, reel] : changed)
+            found += UpdateReel(key, reel) ? 1 : 0;
+    } catch (const ActionError&) {
+        Q1.Close();
+        CONN.Rollback();
+        throw;
+    }
+    if (!CONN.Commit()) // the store undid the transaction itself
+        throw ActionError(QStringLiteral("数据库撤销了这次写入，线盘目录没有改变。"));
+    return found;
 }
 
 void FileCatalogue::BeginRun(const QStringList&) {

@@ -27,6 +27,7 @@ public:
     void InsertReel(const ReelRecord& reel) override;
     bool UpdateReel(const QString& key, const ReelRecord& reel) override;
     void DeleteReel(const QString& key) override;
+    int StoreReels(const QList<ReelRecord>& added, const QList<ChangedReel>& changed) override;
     void BeginRun(const QStringList& keys) override;
     bool CommitRun() override;
     bool InRun() const override;

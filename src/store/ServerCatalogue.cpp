@@ -290,6 +290,42 @@ void ServerCatalogue::DeleteReel(const QString& key) {
         Exec(ServerSql::kDeleteReel, {Number(*id)});
 }
 
+int ServerCatalogue::StoreReels(const QList<ReelRecord>& added, const QList<ChangedReel>& changed) {
+    // the transaction with all its statements in one round trip, however
+    // many reels: a plant's list of hundreds over a site link
+    std::vector<ServerStatement> statements{{ServerSql::kBegin, {}}};
+    for (const ReelRecord& reel : added)
+        statements.push_back({ServerSql::kInsertReel.constData(), ReelParameters(reel)});
+    for (const auto& [key, reel] : changed) {
+        ServerParameters parameters = ReelParameters(reel);
+        parameters.push_back(Number(PlainInteger(key).value_or(0))); // no reel has a key that is no number
+        statements.push_back({ServerSql::kUpdateReel.constData(), parameters});
+    }
+    statements.push_back({ServerSql::kCommit, {}});
+    const std::vector<ServerResult> results = ExecTransaction(statements);
+    const std::size_t firstChange = 1 + static_cast<std::size_t>(added.size());
+    int found = 0;
+    for (qsizetype i = 0; i < changed.size(); ++i)
+        found += results[firstChange + static_cast<std::size_t>(i)].Changed() > 0 ? 1 : 0;
+    return found;
+}
+
+std::vector<ServerResult> ServerCatalogue::ExecTransaction(const std::vector<ServerStatement>& statements) {
+    for (int attempt = 1;; ++attempt) {
+        try {
+            return m_server.ExecTogether(statements);
+        } catch (const RetryableError&) {
+            Abandon();
+            if (attempt >= kAttempts)
+                throw;
+            PauseBeforeAttempt(attempt);
+        } catch (const ActionError&) {
+            Abandon();
+            throw;
+        }
+    }
+}
+
 void ServerCatalogue::BeginRun(const QStringList& keys) {
     std::vector<qint64> ids;
     for (const QString& key : keys) {
@@ -304,29 +340,22 @@ void ServerCatalogue::BeginRun(const QStringList& keys) {
         {ServerSql::kBegin, {}},
         {ServerSql::kReadRunReels.constData(), {idArray.Take()}, ParameterForm::Binary},
     };
-    for (int attempt = 1;; ++attempt) {
-        try {
-            m_inRun = true;
-            const std::vector<ServerResult> results = m_server.ExecTogether(start);
-            const Records records(results.back());
-            m_run.reserve(static_cast<std::size_t>(records.Count()));
-            for (int row = 0; row < records.Count(); ++row) {
-                RunReel& reel = m_run.emplace_back();
-                records.Fill(row, reel.reel);
-                reel.key = FieldInteger(reel.reel[ReelField::Key]);
-                reel.held = true;
-            }
-            return; // by key, as the statement orders them
-        } catch (const RetryableError&) {
-            Abandon();
-            if (attempt >= kAttempts)
-                throw;
-            PauseBeforeAttempt(attempt);
-        } catch (const ActionError&) {
-            Abandon();
-            throw;
+    const std::vector<ServerResult> results = ExecTransaction(start);
+    m_inRun = true;
+    try {
+        const Records records(results.back());
+        m_run.reserve(static_cast<std::size_t>(records.Count()));
+        for (int row = 0; row < records.Count(); ++row) {
+            RunReel& reel = m_run.emplace_back();
+            records.Fill(row, reel.reel);
+            reel.key = FieldInteger(reel.reel[ReelField::Key]);
+            reel.held = true;
         }
+    } catch (const ActionError&) {
+        Abandon();
+        throw;
     }
+    // by key, as the statement orders them
 }
 
 bool ServerCatalogue::CommitRun() {

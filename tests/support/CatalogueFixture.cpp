@@ -1,7 +1,9 @@
 #include "CatalogueFixture.h"
 
 #include "ServerSchema.h"
+#include "ServerSettings.h"
 #include "SqlScript.h"
+#include "uniData.h"
 
 #include <QAtomicInt>
 #include <QDir>
@@ -73,6 +75,13 @@ QString CatalogueFixture::SchemaPath() {
     return QStringLiteral(RAVLEN_DATA_DIR "/schema.sql");
 }
 
+void CatalogueFixture::Open(TfrmData& data) const {
+    if (m_server)
+        data.OpenServer(ServerSettings::FromText(ServerConnectionString()));
+    else
+        data.OpenCatalogue(TfrmData::ConnectionTextFor(DbPath()));
+}
+
 QString CatalogueFixture::ServerSchemaPath() {
     return QStringLiteral(RAVLEN_DATA_DIR "/schema-postgresql.sql");
 }
@@ -86,6 +95,13 @@ void CatalogueFixture::UseTableWithoutWeights() {
     Exec(QStringLiteral("CREATE TABLE t_ravlen (FItemID INTEGER PRIMARY KEY AUTOINCREMENT CHECK (FItemID <> 0), "
                         "FName TEXT, FWJ REAL, FNJ REAL, FKD REAL, FYL REAL, FXS REAL, FModelID TEXT, "
                         "FCS REAL, FQS REAL, FQtyBS REAL, FQtyQR REAL)"));
+}
+
+void CatalogueFixture::UseTableWithoutStock() {
+    Exec(QStringLiteral("drop table t_ravlen"));
+    Exec(QStringLiteral("CREATE TABLE t_ravlen (FItemID INTEGER PRIMARY KEY AUTOINCREMENT CHECK (FItemID <> 0), "
+                        "FName TEXT, FWJ REAL, FNJ REAL, FKD REAL, FYL REAL, FXS REAL, FModelID TEXT, "
+                        "FCS REAL, FQS REAL, FQtyBS REAL, FQtyQR REAL, FPZ REAL, FZZ REAL)"));
 }
 
 QStringList CatalogueFixture::Columns() {

@@ -13,6 +13,7 @@
 #include <utility>
 
 class ServerSchema;
+class TfrmData;
 
 // A catalogue of one's own for a test, with reels added as the test needs
 // them, read and checked through a connection of the fixture's own. It is
@@ -48,6 +49,9 @@ public:
     static QString WhyNoServer();
 
     QString Dir() const { return m_dir.path(); }
+    // Opens the catalogue through the program's data container, where this
+    // run keeps it.
+    void Open(TfrmData& data) const;
     QString DbPath() const;
     // Where the user's own settings (QSettings, user scope) are kept for the
     // program started on this catalogue: two programs started on the same
@@ -75,8 +79,12 @@ public:
     QList<QVariantMap> CableRows();
 
     // The catalogue file as one made before the reels' weights came: its
-    // table without the columns FPZ and FZZ, and no reels.
+    // table without the columns FPZ and FZZ (nor FKC, which came after them),
+    // and no reels.
     void UseTableWithoutWeights();
+    // The catalogue file as one made after the weights, before the stock
+    // came: its table without the column FKC, and no reels.
+    void UseTableWithoutStock();
     // The lower-case names of the catalogue table's columns.
     QStringList Columns();
 

@@ -6,14 +6,18 @@
 
 namespace {
 DesktopDialogs::SaveFileChooser g_saveFile;
-DesktopDialogs::PrintPreview g_preview;
 DesktopDialogs::OpenFileChooser g_openFile;
+DesktopDialogs::PrintPreview g_preview;
 } // namespace
 
 namespace DesktopDialogs {
 
 void SetSaveFileChooser(SaveFileChooser chooser) {
     g_saveFile = std::move(chooser);
+}
+
+void SetOpenFileChooser(OpenFileChooser chooser) {
+    g_openFile = std::move(chooser);
 }
 
 void SetPrintPreview(PrintPreview preview) {
@@ -26,6 +30,12 @@ QString AskSaveFileName(QWidget* parent, const QString& caption, const QString& 
     return QFileDialog::getSaveFileName(parent, caption, suggested, filter);
 }
 
+QString AskOpenFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter) {
+    if (g_openFile)
+        return g_openFile(parent, caption, folder, filter);
+    return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+}
+
 bool PreviewAndPrint(QWidget* parent, QPrinter& printer, const PagePainter& paint) {
     if (g_preview)
         return g_preview(parent, printer, paint);
@@ -36,16 +46,6 @@ bool PreviewAndPrint(QWidget* parent, QPrinter& printer, const PagePainter& pain
                      [&paint](QPrinter* pages) { paint(*pages); });
     // accepted only by printing; its close button rejects it
     return dialog.exec() == QDialog::Accepted;
-}
-
-void SetOpenFileChooser(OpenFileChooser chooser) {
-    g_openFile = std::move(chooser);
-}
-
-QString AskOpenFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter) {
-    if (g_openFile)
-        return g_openFile(parent, caption, folder, filter);
-    return QFileDialog::getOpenFileName(parent, caption, folder, filter);
 }
 
 } // namespace DesktopDialogs

@@ -53,6 +53,7 @@ inline constexpr Place kPlaces[] = {
     {"rbbs", Region::RightPanel, 21, 185, 65, 17},        // 【保守】
     {"rbqr", Region::RightPanel, 103, 185, 68, 17},       // 【嵌入】
     {"btnCDSELECT", Region::RightPanel, 8, 207, 176, 53}, // 计算可使用的电缆盘
+    {"chkKC", Region::RightPanel, 10, 270, 175, 17},      // 选盘时只选有库存的线盘
     {"Bevel2", Region::RightPanel, 4, 298, 185, 2},
     {"Label8", Region::RightPanel, 10, 313, 0, 0},     // 电缆类型:
     {"cbLX", Region::RightPanel, 71, 310, 110, 21},    // the kind of cable

@@ -28,6 +28,7 @@ ReelGridMenu::ReelGridMenu(QWidget& window, CellGrid& grid, CellFindField& find,
     window.addAction(findAction);
     m_menu->addSeparator();
     AddAction("actExportCsv", QStringLiteral("导出CSV…"), &ReelGridMenu::ExportCsv);
+    AddAction("actImportReels", QStringLiteral("从CSV导入线盘…"), &ReelGridMenu::ImportReels);
     QAction* print = AddAction("actPrint", QStringLiteral("打印…"), &ReelGridMenu::Print);
     print->setShortcut(QKeySequence::Print);
     print->setShortcutContext(Qt::WindowShortcut);

@@ -87,6 +87,13 @@ public:
     void ExportCsv();
     void PrintGrid();
 
+    // Reels taken from a spreadsheet's CSV file (the grid's menu): the file
+    // checked row by row as the editor checks a reel, refused whole with the
+    // first rows at fault, reels of names the catalogue has already updated
+    // or left as they are as the user chooses, and all of it stored at once
+    // after the user agrees.
+    void ImportReels();
+
     // The half cross-section of a reel of the last calculation with its
     // cable wound on it, in a dialog of its own; `row` is the reel's grid row.
     void ShowWindingPicture(int row);
@@ -197,6 +204,7 @@ private:
     QRadioButton* rbbs = nullptr;
     QRadioButton* rbqr = nullptr;
     QPushButton* btnCDSELECT = nullptr;
+    QCheckBox* chkKC = nullptr;
     QFrame* Bevel2 = nullptr;
     QLabel* Label8 = nullptr;
     QComboBox* cbLX = nullptr;

@@ -15,7 +15,7 @@ class QPushButton;
 class TfrmData;
 
 // The editor dialog for one reel: a new one when ItemKey is "0", else the
-// reel with that key. It checks the six reel values and stores them with one
+// reel with that key. It checks the reel's values and stores them with one
 // insert or update; it closes only by saving, by its exit button or by its
 // close box.
 class Tfrmravlen_edit : public TEditorDialog {

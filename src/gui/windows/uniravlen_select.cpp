@@ -81,6 +81,8 @@ void TfrmRavlen::SelectReel() {
         selection.KeepToBendingRule(ChosenCableKind());
     if (loadCheck)
         selection.KeepToRatedLoad(**cableWeight);
+    if (chkKC->isEnabled() && chkKC->isChecked())
+        selection.KeepToStock();
     std::optional<ReelChoice> chosen;
     try {
         chosen = selection.ChooseAndFinish(length);
