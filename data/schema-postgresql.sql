@@ -32,10 +32,11 @@ CREATE TABLE t_ravlen_version (
     FOne     boolean PRIMARY KEY DEFAULT true CHECK (FOne),
     FVersion integer NOT NULL
 );
-INSERT INTO t_ravlen_version (FVersion) VALUES (5);
+INSERT INTO t_ravlen_version (FVersion) VALUES (6);
 
--- Every reel added, changed or deleted: when, by which login, and the row
--- before and after (null for an added reel before, a deleted one after).
+-- Every reel and every cable added, changed or deleted: when, by which
+-- login, the table (t_ravlen for a reel, t_ravlen_cable for a cable), and the
+-- row before and after (null for an added one before, a deleted one after).
 -- Figures a calculation run writes are left out: they change with every run.
 -- The owner prunes it by its time (t_ravlen_prune_history).
 CREATE TABLE t_ravlen_history (
@@ -43,7 +44,8 @@ CREATE TABLE t_ravlen_history (
     FLogin  text NOT NULL,
     FAction text NOT NULL CHECK (FAction IN ('insert', 'update', 'delete')),
     FBefore jsonb,
-    FAfter  jsonb
+    FAfter  jsonb,
+    FTable  text NOT NULL DEFAULT 't_ravlen'
 );
 CREATE INDEX t_ravlen_history_when ON t_ravlen_history (FWhen);
 
@@ -52,9 +54,9 @@ CREATE INDEX t_ravlen_history_when ON t_ravlen_history (FWhen);
 CREATE FUNCTION t_ravlen_keep_history() RETURNS trigger
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
 BEGIN
-    EXECUTE format('INSERT INTO %I.t_ravlen_history (FLogin, FAction, FBefore, FAfter) VALUES ($1, $2, $3, $4)',
-                   TG_TABLE_SCHEMA)
-        USING session_user::text, lower(TG_OP), to_jsonb(OLD), to_jsonb(NEW);
+    EXECUTE format('INSERT INTO %I.t_ravlen_history (FLogin, FTable, FAction, FBefore, FAfter) '
+                   'VALUES ($1, $2, $3, $4, $5)', TG_TABLE_SCHEMA)
+        USING session_user::text, TG_TABLE_NAME::text, lower(TG_OP), to_jsonb(OLD), to_jsonb(NEW);
     RETURN NULL;
 END
 $$;
@@ -116,3 +118,26 @@ CREATE TABLE t_ravlen_cable (
     FBZ     text
 );
 CREATE UNIQUE INDEX t_ravlen_cable_name ON t_ravlen_cable (lower(FName));
+
+-- Every cable added or deleted is kept; an update when it changes anything
+-- (every column of a cable is the user's).
+CREATE TRIGGER t_ravlen_cable_history_kept
+    AFTER INSERT OR DELETE ON t_ravlen_cable
+    FOR EACH ROW EXECUTE FUNCTION t_ravlen_keep_history();
+CREATE TRIGGER t_ravlen_cable_history_changed
+    AFTER UPDATE ON t_ravlen_cable
+    FOR EACH ROW
+    WHEN (OLD.* IS DISTINCT FROM NEW.*)
+    EXECUTE FUNCTION t_ravlen_keep_history();
+
+-- A cable deleted by its key, with its owner's rights, as a reel is.
+-- Returns how many cables went (0 or 1).
+DO $$
+BEGIN
+    EXECUTE format($f$
+        CREATE FUNCTION t_ravlen_delete_cable(cable bigint) RETURNS integer
+        LANGUAGE sql SECURITY DEFINER SET search_path = %I, pg_temp AS
+        'WITH deleted AS (DELETE FROM t_ravlen_cable WHERE FItemID = cable RETURNING 1) SELECT count(*)::integer FROM deleted'
+        $f$, current_schema());
+END
+$$;

@@ -14,6 +14,7 @@
 #include "MainWindowHarness.h"
 #include "ModalDriver.h"
 #include "PinnedCableStatements.h"
+#include "PinnedStatements.h"
 #include "ReadOnlyFile.h"
 #include "RegionalSettings.h"
 #include "StatusPanels.h"
@@ -317,9 +318,11 @@ void TestCables::aWriteIsOneTransaction() {
     CableCatalogue& cables = *h.data.Cables();
     QCOMPARE(cables.InsertCable(kArmoured), CableCatalogue::Saved::Done);
     cables.ListCables();
+    // on the server each transaction, and each statement outside one, comes with its time limits
     if (CatalogueFixture::OnServer())
-        QCOMPARE(sent, (QStringList{"begin", PinnedCables::kServerLock, PinnedCables::kServerNames,
-                                    PinnedCables::kServerInsert, "commit", PinnedCables::kServerList}));
+        QCOMPARE(sent, (QStringList{"begin", Pinned::kServerTransactionLimits, PinnedCables::kServerLock,
+                                    PinnedCables::kServerNames, PinnedCables::kServerInsert, "commit",
+                                    Pinned::kServerTransactionLimits, PinnedCables::kServerList}));
     else
         QCOMPARE(sent,
                  (QStringList{"begin", PinnedCables::kNames, PinnedCables::kInsert, "commit", PinnedCables::kList}));
@@ -577,6 +580,20 @@ void TestCables::twoEngineersAtOnce() {
     std::sort(expected.begin(), expected.end());
     QCOMPARE(names, expected);
     QCOMPARE(fixture.CableRows().size(), expected.size()); // no name twice
+
+    // on the server the history keeps every write of them: each cable
+    // added, each weight and each import's other values, each deletion
+    if (!CatalogueFixture::OnServer())
+        return;
+    QMap<QString, int> kept;
+    for (const QVariantMap& row : fixture.Rows(QStringLiteral(
+             "select FAction,count(*) from t_ravlen_history where FTable='t_ravlen_cable' group by FAction")))
+        kept.insert(row.value(QStringLiteral("faction")).toString(), row.value(QStringLiteral("count")).toInt());
+    // added: 2 × 12 own, 12 shared, 2 × 24 imported of one's own, 12 imported by both
+    QCOMPARE(kept.value(QStringLiteral("insert")), 96);
+    // 2 × 4 weights, and each cable both imported updated by the second import
+    QCOMPARE(kept.value(QStringLiteral("update")), 20);
+    QCOMPARE(kept.value(QStringLiteral("delete")), 8);
 }
 
 // A catalogue file made before the cables came gets their table when the

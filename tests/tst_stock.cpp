@@ -104,7 +104,9 @@ void TestStock::editorKeepsTheStock() {
         EditorDriver::Paste(dialog, {"φ1200", "1200", "600", "700", "50", "0.95"});
         EditorDriver::FieldOf(dialog, "edKC").setText(typed);
         QTest::mouseClick(&EditorDriver::ButtonOf(dialog, "Button1"), Qt::LeftButton);
-        focused = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+        // the dialog's own focus child: the application's depends on which
+        // window the platform made active, which a busy machine may delay
+        focused = dialog.focusWidget() ? dialog.focusWidget()->objectName() : QString();
         if (dialog.isVisible())
             QTest::mouseClick(&EditorDriver::ButtonOf(dialog, "Button2"), Qt::LeftButton);
     });

@@ -78,6 +78,6 @@ const QByteArray kUpdate =
     "update t_ravlen_cable set " +
     Numbered([](const CableFieldInfo& info, const QByteArray& value) { return info.name + ('=' + value); }) +
     " where FItemID=" + kKeyAfterValues;
-const QByteArray kDelete = "delete from t_ravlen_cable where FItemID=$1";
+const QByteArray kDelete = "select t_ravlen_delete_cable($1)";
 
 } // namespace CableServerSql

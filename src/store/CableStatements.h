@@ -43,7 +43,9 @@ extern const QByteArray kRead; // $1: the key
 extern const QByteArray kNames;
 extern const QByteArray kInsert; // $1 ... the values
 extern const QByteArray kUpdate; // the values, then the key
-extern const QByteArray kDelete; // $1: the key
+// A cable deleted through the function that deletes one by its key ($1),
+// the engineers' only way to delete: its answer is how many went.
+extern const QByteArray kDelete;
 // Held by a write of cables until its transaction ends, so that no other
 // write of cables runs between its names read and its cables written.
 inline constexpr const char* kLock = "select pg_advisory_xact_lock('t_ravlen_cable'::regclass::oid::bigint)";

@@ -3,10 +3,9 @@
 #include "ActionError.h"
 #include "CableStatements.h"
 #include "ServerConnection.h"
+#include "ServerRetry.h"
 #include "ServerStatements.h"
 #include "ServerValues.h"
-
-#include <QThread>
 
 namespace {
 
@@ -56,19 +55,8 @@ void ServerCables::Undo() {
 }
 
 std::vector<bool> ServerCables::Transact(const Decide& decide) {
-    for (int attempt = 1;; ++attempt) {
-        try {
-            return TransactOnce(decide);
-        } catch (const RetryableError&) {
-            Undo();
-            if (attempt >= kAttempts)
-                throw;
-            QThread::msleep(static_cast<unsigned long>(5 * attempt));
-        } catch (const ActionError&) {
-            Undo();
-            throw;
-        }
-    }
+    return ServerRetry::Transaction(
+        kAttempts, [&] { return TransactOnce(decide); }, [this] { Undo(); });
 }
 
 std::vector<bool> ServerCables::TransactOnce(const Decide& decide) {
@@ -84,7 +72,9 @@ std::vector<bool> ServerCables::TransactOnce(const Decide& decide) {
         cables.push_back({FieldInteger(rows.Field(row, 0)), rows.Field(row, 1).text()});
 
     std::vector<ServerStatement> writes;
+    std::vector<bool> deletes;
     for (const CableChange& change : decide(cables)) {
+        deletes.push_back(!change.values);
         if (!change.values) {
             writes.push_back({CableServerSql::kDelete.constData(), {ServerValues::Number(change.key)}});
             continue;
@@ -99,6 +89,6 @@ std::vector<bool> ServerCables::TransactOnce(const Decide& decide) {
     const std::vector<ServerResult> written = m_server.ExecTogether(writes);
     std::vector<bool> found;
     for (std::size_t i = 0; i + 1 < written.size(); ++i)
-        found.push_back(written[i].Changed() > 0);
+        found.push_back(deletes[i] ? FieldInteger(written[i].Field(0, 0)) > 0 : written[i].Changed() > 0);
     return found;
 }

@@ -5,16 +5,16 @@
 #include "ReelColumns.h"
 #include "SelectionOrder.h"
 #include "ServerBinaryArray.h"
+#include "ServerRetry.h"
 #include "ServerStatements.h"
 #include "ServerValues.h"
-
-#include <QThread>
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
+using ServerRetry::PauseBeforeAttempt;
 using ServerValues::Number;
 using ServerValues::Parameter;
 
@@ -69,12 +69,6 @@ private:
     const ServerResult& m_rows;
     std::vector<Listed> m_listed;
 };
-
-// A short, growing pause before a statement is tried again, so that the
-// transaction in the way can finish.
-void PauseBeforeAttempt(int attempt) {
-    QThread::msleep(static_cast<unsigned long>(5 * attempt));
-}
 
 } // namespace
 
@@ -311,19 +305,8 @@ int ServerCatalogue::StoreReels(const QList<ReelRecord>& added, const QList<Chan
 }
 
 std::vector<ServerResult> ServerCatalogue::ExecTransaction(const std::vector<ServerStatement>& statements) {
-    for (int attempt = 1;; ++attempt) {
-        try {
-            return m_server.ExecTogether(statements);
-        } catch (const RetryableError&) {
-            Abandon();
-            if (attempt >= kAttempts)
-                throw;
-            PauseBeforeAttempt(attempt);
-        } catch (const ActionError&) {
-            Abandon();
-            throw;
-        }
-    }
+    return ServerRetry::Transaction(
+        kAttempts, [&] { return m_server.ExecTogether(statements); }, [this] { Abandon(); });
 }
 
 void ServerCatalogue::BeginRun(const QStringList& keys) {

@@ -89,6 +89,7 @@ lrwxrwxrwx root/root ./usr/bin/ravlen -> /opt/ravlen/ravlen
 -rw-r--r-- root/root ./opt/ravlen/sql/upgrade-postgresql-3.sql
 -rw-r--r-- root/root ./opt/ravlen/sql/upgrade-postgresql-4.sql
 -rw-r--r-- root/root ./opt/ravlen/sql/upgrade-postgresql-5.sql
+-rw-r--r-- root/root ./opt/ravlen/sql/upgrade-postgresql-6.sql
 -rw-r--r-- root/root ./usr/share/applications/$app.desktop
 -rw-r--r-- root/root ./usr/share/doc/ravlen/NEWS.Debian.gz
 -rw-r--r-- root/root ./usr/share/doc/ravlen/changelog.Debian.gz

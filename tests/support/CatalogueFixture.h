@@ -77,6 +77,8 @@ public:
     // Every cable's stored row in key order, column name (upper and lower
     // case as the table names it) to value.
     QList<QVariantMap> CableRows();
+    // The rows a query returns, through the fixture's own connection.
+    QList<QVariantMap> Rows(const QString& sql);
 
     // The catalogue file as one made before the reels' weights came: its
     // table without the columns FPZ and FZZ (nor FKC, which came after them),
@@ -106,7 +108,6 @@ public:
 
 private:
     QSqlDatabase Db();
-    QList<QVariantMap> Rows(const QString& sql);
     // A row of the table with the values given (a null one left out) after
     // the columns given with their texts; its key.
     qint64 InsertRow(const QString& table, const QList<std::pair<const char*, FieldValue>>& values,

@@ -29,7 +29,7 @@ inline const QString kServerInsert =
     QStringLiteral("insert into t_ravlen_cable(FName,FWJ,FDZ,FLX,FBZ)values($1,$2,$3,$4,$5)");
 inline const QString kServerUpdate =
     QStringLiteral("update t_ravlen_cable set FName=$1,FWJ=$2,FDZ=$3,FLX=$4,FBZ=$5 where FItemID=$6");
-inline const QString kServerDelete = QStringLiteral("delete from t_ravlen_cable where FItemID=$1");
+inline const QString kServerDelete = QStringLiteral("select t_ravlen_delete_cable($1)");
 inline const QString kServerLock =
     QStringLiteral("select pg_advisory_xact_lock('t_ravlen_cable'::regclass::oid::bigint)");
 
