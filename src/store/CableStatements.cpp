@@ -79,5 +79,9 @@ const QByteArray kUpdate =
     Numbered([](const CableFieldInfo& info, const QByteArray& value) { return info.name + ('=' + value); }) +
     " where FItemID=" + kKeyAfterValues;
 const QByteArray kDelete = "select t_ravlen_delete_cable($1)";
+const QByteArray kCopyCables = "copy t_ravlen_cable(" + AllCableColumns() + ")from stdin";
+const QByteArray kCopyNewCables =
+    "copy t_ravlen_cable(" + JoinCableValueColumns([](const CableFieldInfo& info) { return QByteArray(info.name); }) +
+    ")from stdin";
 
 } // namespace CableServerSql

@@ -50,4 +50,16 @@ extern const QByteArray kDelete;
 // write of cables runs between its names read and its cables written.
 inline constexpr const char* kLock = "select pg_advisory_xact_lock('t_ravlen_cable'::regclass::oid::bigint)";
 
+// Moving a catalogue file's cables onto a server: how many cables are there
+// already; every cable loaded at once with its key, or, into a catalogue
+// that has cables, without (the server gives the keys); and the key a new
+// cable gets set after the largest, never moved back.
+inline constexpr const char* kCountCables = "select count(*) from t_ravlen_cable";
+extern const QByteArray kCopyCables;
+extern const QByteArray kCopyNewCables;
+inline constexpr const char* kFollowLargestKey =
+    "select setval(s.seq,k.largest) from (select pg_get_serial_sequence('t_ravlen_cable','fitemid')::regclass as seq) "
+    "as s,(select max(FItemID) as largest from t_ravlen_cable) as k where "
+    "k.largest>coalesce(pg_sequence_last_value(s.seq),0)";
+
 } // namespace CableServerSql
