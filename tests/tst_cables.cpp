@@ -7,7 +7,6 @@
 #include "CableFields.h"
 #include "CableKindText.h"
 #include "CableList.h"
-#include "CableStatements.h"
 #include "CableValues.h"
 #include "CatalogueFixture.h"
 #include "DesktopDialogs.h"
@@ -237,8 +236,6 @@ private slots:
         DesktopDialogs::SetPrintPreview({});
         NOTHING_LEFT_OVER();
     }
-    void statementTexts_data();
-    void statementTexts();
     void aWriteIsOneTransaction();
     void valueChecks_data();
     void valueChecks();
@@ -271,41 +268,6 @@ private slots:
     void importNamesTaken();
     void exportReadsBack();
 };
-
-// What the program sends about its cables, each statement against its
-// literal text.
-void TestCables::statementTexts_data() {
-    QTest::addColumn<QString>("sent");
-    QTest::addColumn<QString>("pinned");
-    const struct {
-        const char* tag;
-        QString sent;
-        QString pinned;
-    } rows[] = {
-        {"list", CableSql::kList, PinnedCables::kList},
-        {"read", CableSql::kRead, PinnedCables::kRead},
-        {"names", CableSql::kNames, PinnedCables::kNames},
-        {"insert", CableSql::kInsert, PinnedCables::kInsert},
-        {"update", CableSql::kUpdate, PinnedCables::kUpdate},
-        {"delete", CableSql::kDelete, PinnedCables::kDelete},
-        {"table there", CableSql::kTableThere, PinnedCables::kTableThere},
-        {"server list", QString::fromLatin1(CableServerSql::kList), PinnedCables::kServerList},
-        {"server read", QString::fromLatin1(CableServerSql::kRead), PinnedCables::kServerRead},
-        {"server names", QString::fromLatin1(CableServerSql::kNames), PinnedCables::kServerNames},
-        {"server insert", QString::fromLatin1(CableServerSql::kInsert), PinnedCables::kServerInsert},
-        {"server update", QString::fromLatin1(CableServerSql::kUpdate), PinnedCables::kServerUpdate},
-        {"server delete", QString::fromLatin1(CableServerSql::kDelete), PinnedCables::kServerDelete},
-        {"server lock", QString::fromLatin1(CableServerSql::kLock), PinnedCables::kServerLock},
-    };
-    for (const auto& row : rows)
-        QTest::newRow(row.tag) << row.sent << row.pinned;
-}
-
-void TestCables::statementTexts() {
-    QFETCH(QString, sent);
-    QFETCH(QString, pinned);
-    QCOMPARE(sent, pinned);
-}
 
 // A write of cables is one transaction in which the names are read first,
 // on the server under the lock no other write of cables passes; a list is

@@ -3,9 +3,11 @@
 // they are stored; no widget is linked here.
 
 #include "ActionError.h"
+#include "CableStatements.h"
 #include "CatalogueFiles.h"
 #include "CatalogueFixture.h"
 #include "KeptValues.h"
+#include "PinnedCableStatements.h"
 #include "PinnedStatements.h"
 #include "ReadOnlyFile.h"
 #include "ReelStatements.h"
@@ -138,6 +140,26 @@ void TestStore::statementTexts_data() {
         {"server copy", QString::fromUtf8(ServerSql::kCopyReels), Pinned::kServerCopyReels},
         {"server follow the largest key", QString::fromUtf8(ServerSql::kFollowLargestKey),
          Pinned::kServerFollowLargestKey},
+        {"cable list", CableSql::kList, PinnedCables::kList},
+        {"cable read", CableSql::kRead, PinnedCables::kRead},
+        {"cable names", CableSql::kNames, PinnedCables::kNames},
+        {"cable insert", CableSql::kInsert, PinnedCables::kInsert},
+        {"cable update", CableSql::kUpdate, PinnedCables::kUpdate},
+        {"cable delete", CableSql::kDelete, PinnedCables::kDelete},
+        {"cable table there", CableSql::kTableThere, PinnedCables::kTableThere},
+        {"server cable list", QString::fromLatin1(CableServerSql::kList), PinnedCables::kServerList},
+        {"server cable read", QString::fromLatin1(CableServerSql::kRead), PinnedCables::kServerRead},
+        {"server cable names", QString::fromLatin1(CableServerSql::kNames), PinnedCables::kServerNames},
+        {"server cable insert", QString::fromLatin1(CableServerSql::kInsert), PinnedCables::kServerInsert},
+        {"server cable update", QString::fromLatin1(CableServerSql::kUpdate), PinnedCables::kServerUpdate},
+        {"server cable delete", QString::fromLatin1(CableServerSql::kDelete), PinnedCables::kServerDelete},
+        {"server cable lock", QString::fromLatin1(CableServerSql::kLock), PinnedCables::kServerLock},
+        {"server cable count", QString::fromUtf8(CableServerSql::kCountCables), PinnedCables::kServerCount},
+        {"server cable copy", QString::fromUtf8(CableServerSql::kCopyCables), PinnedCables::kServerCopy},
+        {"server cable copy without keys", QString::fromUtf8(CableServerSql::kCopyNewCables),
+         PinnedCables::kServerCopyWithoutKeys},
+        {"server cable follow the largest key", QString::fromUtf8(CableServerSql::kFollowLargestKey),
+         PinnedCables::kServerFollowLargestKey},
     };
     for (const auto& row : rows)
         QTest::newRow(row.tag) << row.sent << row.pinned;

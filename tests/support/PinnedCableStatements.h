@@ -33,4 +33,13 @@ inline const QString kServerDelete = QStringLiteral("select t_ravlen_delete_cabl
 inline const QString kServerLock =
     QStringLiteral("select pg_advisory_xact_lock('t_ravlen_cable'::regclass::oid::bigint)");
 
+// A catalogue file's cables moved onto a server.
+inline const QString kServerCount = QStringLiteral("select count(*) from t_ravlen_cable");
+inline const QString kServerCopy = QStringLiteral("copy t_ravlen_cable(FItemID,FName,FWJ,FDZ,FLX,FBZ)from stdin");
+inline const QString kServerCopyWithoutKeys = QStringLiteral("copy t_ravlen_cable(FName,FWJ,FDZ,FLX,FBZ)from stdin");
+inline const QString kServerFollowLargestKey = QStringLiteral(
+    "select setval(s.seq,k.largest) from (select pg_get_serial_sequence('t_ravlen_cable','fitemid')::regclass as seq) "
+    "as s,(select max(FItemID) as largest from t_ravlen_cable) as k where "
+    "k.largest>coalesce(pg_sequence_last_value(s.seq),0)");
+
 } // namespace PinnedCables
