@@ -198,6 +198,8 @@ void TestImport::refusedWithItsReason_data() {
         << "B,1400,710,750,60,0,9,,,3"
         << "第3行：这一行有 10 个单元格，而表头只有 9 列：用逗号分隔的文件中，含逗号的内容（如小数逗号 "
            "12,5）要放在引号里。";
+    QTest::newRow("a long text cut short")
+        << "B,1400,710,750,60,0.9,,," + QString(60, u'x') << "第3行：库存“" + QString(40, u'x') + "…”不是数字。";
     QTest::newRow("a name twice, in another case") << "a ,1400,710,750,60,0.9,,,"
                                                    << "第3行：线盘规格“a”与第2行重复。";
     QTest::newRow("the first fault of a row, and of every row")

@@ -17,8 +17,11 @@ QString Folded(const QString& name) {
     return TrimmedText(name).toCaseFolded();
 }
 
+// A cell's text in a problem's sentence: a long one (a name pasted whole)
+// is cut short, so that the notice still lists the other rows.
 QString Quoted(const QString& text) {
-    return u'“' + text + u'”';
+    constexpr qsizetype kLongest = 40;
+    return u'“' + (text.size() > kLongest ? text.left(kLongest) + u'…' : text) + u'”';
 }
 
 // A value the editor will not leave empty: its column must be in the file.
