@@ -269,9 +269,9 @@ private slots:
     void exportReadsBack();
 };
 
-// A write of cables is one transaction in which the names are read first,
-// on the server under the lock no other write of cables passes; a list is
-// one statement.
+// A write of cables is one transaction in which the cables are read first
+// (their names compared), on the server under the lock no other write of
+// cables passes; a list is one statement.
 void TestCables::aWriteIsOneTransaction() {
     CatalogueFixture fixture;
     MainWindowHarness h(fixture);
@@ -283,11 +283,11 @@ void TestCables::aWriteIsOneTransaction() {
     // on the server each transaction, and each statement outside one, comes with its time limits
     if (CatalogueFixture::OnServer())
         QCOMPARE(sent, (QStringList{"begin", Pinned::kServerTransactionLimits, PinnedCables::kServerLock,
-                                    PinnedCables::kServerNames, PinnedCables::kServerInsert, "commit",
+                                    PinnedCables::kServerList, PinnedCables::kServerInsert, "commit",
                                     Pinned::kServerTransactionLimits, PinnedCables::kServerList}));
     else
         QCOMPARE(sent,
-                 (QStringList{"begin", PinnedCables::kNames, PinnedCables::kInsert, "commit", PinnedCables::kList}));
+                 (QStringList{"begin", PinnedCables::kList, PinnedCables::kInsert, "commit", PinnedCables::kList}));
 }
 
 // Each value of a cable as the editor and an import check it: kept as the
@@ -1095,6 +1095,8 @@ void TestCables::importRefusesBadColumns_data() {
         << QStringList{"b", "40", "", "三芯", ""}
         << "第3行：电缆类型“三芯”须为单芯铠装、单芯非铠装、多芯铠装、多芯非铠装之一，或留空。";
     row("a name given twice") << QStringList{" A ", "40", "", "", ""} << "第3行：型号规格“A”与第2行相同。";
+    row("a long text cut short") << QStringList{"b", QString(200, u'9') + "x", "", "", ""}
+                                 << "第3行：电缆外径“" + QString(40, u'9') + "…”不是数字。";
 }
 
 void TestCables::importRefusesBadColumns() {
@@ -1136,22 +1138,36 @@ void TestCables::importOneBadRowInAThousand() {
 
 // Names the catalogue has already (in any case) are named, and the user
 // chooses: those cables updated with the file's values, or left as they are.
+// A column the file does not have leaves that value of a cable it updates as
+// it was.
 void TestCables::importNamesTaken_data() {
     QTest::addColumn<bool>("update");
-    QTest::newRow("update them") << true;
-    QTest::newRow("skip them") << false;
+    QTest::addColumn<bool>("allColumns"); // else no 单重 and no 备注
+    QTest::addColumn<QString>("kept");    // the cable of the name both have, afterwards
+    QTest::newRow("update them") << true << true << "KVV-450/750V 10×1.5|15.5|310|多芯非铠装|新";
+    QTest::newRow("skip them") << false << true << "kvv-450/750V 10×1.5|15|300|多芯非铠装|旧";
+    QTest::newRow("update them from a file without some columns")
+        << true << false << "KVV-450/750V 10×1.5|15.5|300|多芯非铠装|旧";
 }
 
 void TestCables::importNamesTaken() {
     QFETCH(bool, update);
+    QFETCH(bool, allColumns);
+    QFETCH(QString, kept);
     CatalogueFixture fixture;
     fixture.AddCable(kArmoured);
-    fixture.AddCable(kControl);
+    fixture.AddCable(Cable(QStringLiteral("kvv-450/750V 10×1.5"), 15, 300, QStringLiteral("多芯非铠装"), "旧"));
     MainWindowHarness h(fixture);
     QVERIFY(h.Start());
-    const QList<QStringList> rows{Header(true),
-                                  {"KVV-450/750V 10×1.5", "15.5", "310", "多芯非铠装", "新"},
-                                  {"BV-450/750V 1×2.5", "3.4", "32", "", ""}};
+    QList<QStringList> rows{Header(true),
+                            {"KVV-450/750V 10×1.5", "15.5", "310", "多芯非铠装", "新"},
+                            {"BV-450/750V 1×2.5", "3.4", "32", "", ""}};
+    if (!allColumns) {
+        for (QStringList& row : rows) {
+            row.removeAt(4);
+            row.removeAt(2);
+        }
+    }
     Import(h, SheetFile(rows, {"UTF-8", u',', u'.', true}), update);
     QCOMPARE(h.notices.Questions(),
              QStringList{QStringLiteral("文件中有 1 种电缆已在电缆库中：KVV-450/750V 10×1.5\r"
@@ -1160,8 +1176,8 @@ void TestCables::importNamesTaken() {
              QStringList{QStringLiteral("已从文件【电缆.csv】导入电缆：新增 1 种，更新 %1 种，跳过 %2 种。")
                              .arg(update ? 1 : 0)
                              .arg(update ? 0 : 1)});
-    const QString control = update ? QStringLiteral("KVV-450/750V 10×1.5|15.5|310|多芯非铠装|新") : Line(kControl);
-    QCOMPARE(Stored(fixture), (QStringList{Line(kArmoured), control, "BV-450/750V 1×2.5|3.4|32||"}));
+    QCOMPARE(Stored(fixture), (QStringList{Line(kArmoured), kept,
+                                           allColumns ? "BV-450/750V 1×2.5|3.4|32||" : "BV-450/750V 1×2.5|3.4|||"}));
 }
 
 // The list exported as the grid exports (a byte-order mark, numbers with a

@@ -142,7 +142,6 @@ void TestStore::statementTexts_data() {
          Pinned::kServerFollowLargestKey},
         {"cable list", CableSql::kList, PinnedCables::kList},
         {"cable read", CableSql::kRead, PinnedCables::kRead},
-        {"cable names", CableSql::kNames, PinnedCables::kNames},
         {"cable insert", CableSql::kInsert, PinnedCables::kInsert},
         {"cable update", CableSql::kUpdate, PinnedCables::kUpdate},
         {"cable delete", CableSql::kDelete, PinnedCables::kDelete},

@@ -14,6 +14,10 @@ CableFile ReadCableFile(const QByteArray& bytes, const CableFileWords& words) {
     file.problems = table.problems;
     if (!file.problems.isEmpty())
         return file;
+    for (std::size_t i = 0; i < std::size(kCableValueFields); ++i) {
+        if (table.present.value(static_cast<qsizetype>(i)))
+            file.given << kCableValueFields[i];
+    }
     QHash<QString, int> lineOfName;
     for (const SheetRow& row : table.rows) {
         CableRecord cable;

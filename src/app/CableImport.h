@@ -21,6 +21,7 @@
 // against spreadsheets' formulas comes back without the guard.
 struct CableFile {
     std::vector<CableRecord> cables; // in the file's order
+    QList<CableField> given;         // the fields the file has columns for
     QList<SheetProblem> problems;
 };
 

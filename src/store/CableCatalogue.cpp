@@ -4,17 +4,21 @@
 
 #include <QHash>
 
+#include <iterator>
+
 namespace {
 
-using NamedCable = CableCatalogue::NamedCable;
-
-// The cables by the key their names are compared by.
-QHash<QString, qint64> ByName(const std::vector<NamedCable>& cables) {
-    QHash<QString, qint64> byName;
+// The cables' places among `cables` by the key their names are compared by.
+QHash<QString, std::size_t> ByName(const std::vector<CableRecord>& cables) {
+    QHash<QString, std::size_t> byName;
     byName.reserve(static_cast<qsizetype>(cables.size()));
-    for (const NamedCable& cable : cables)
-        byName.insert(CableNameKey(cable.name), cable.key);
+    for (std::size_t i = 0; i < cables.size(); ++i)
+        byName.insert(CableNameKey(cables[i][CableField::Name].text()), i);
     return byName;
+}
+
+qint64 KeyOf(const CableRecord& cable) {
+    return FieldInteger(cable[CableField::Key]);
 }
 
 QString NameOf(const CableRecord& cable) {
@@ -25,7 +29,7 @@ QString NameOf(const CableRecord& cable) {
 
 CableCatalogue::Saved CableCatalogue::InsertCable(const CableRecord& cable) {
     bool taken = false;
-    Transact([&](const std::vector<NamedCable>& cables) -> std::vector<CableChange> {
+    Transact([&](const std::vector<CableRecord>& cables) -> std::vector<CableChange> {
         taken = ByName(cables).contains(CableNameKey(NameOf(cable)));
         if (taken)
             return {};
@@ -36,10 +40,11 @@ CableCatalogue::Saved CableCatalogue::InsertCable(const CableRecord& cable) {
 
 CableCatalogue::Saved CableCatalogue::UpdateCable(qint64 key, const CableRecord& cable) {
     Saved saved = Saved::Done;
-    const std::vector<bool> found = Transact([&](const std::vector<NamedCable>& cables) -> std::vector<CableChange> {
+    const std::vector<bool> found = Transact([&](const std::vector<CableRecord>& cables) -> std::vector<CableChange> {
         saved = Saved::Done;
-        const qint64 named = ByName(cables).value(CableNameKey(NameOf(cable)), 0);
-        if (named != 0 && named != key) {
+        const QHash<QString, std::size_t> byName = ByName(cables);
+        const auto named = byName.constFind(CableNameKey(NameOf(cable)));
+        if (named != byName.cend() && KeyOf(cables[*named]) != key) {
             saved = Saved::NameTaken;
             return {};
         }
@@ -51,26 +56,35 @@ CableCatalogue::Saved CableCatalogue::UpdateCable(qint64 key, const CableRecord&
 }
 
 bool CableCatalogue::DeleteCable(qint64 key) {
-    const std::vector<bool> found = Transact([&](const std::vector<NamedCable>&) -> std::vector<CableChange> {
+    const std::vector<bool> found = Transact([&](const std::vector<CableRecord>&) -> std::vector<CableChange> {
         return {{key, std::nullopt}};
     });
     return found.front();
 }
 
-CableCatalogue::Imported CableCatalogue::ImportCables(const std::vector<CableRecord>& cables, bool updateTaken) {
+QList<CableField> CableCatalogue::AllValueFields() {
+    return QList<CableField>(std::begin(kCableValueFields), std::end(kCableValueFields));
+}
+
+CableCatalogue::Imported CableCatalogue::ImportCables(const std::vector<CableRecord>& cables, bool updateTaken,
+                                                      const QList<CableField>& given) {
     Imported imported;
-    Transact([&](const std::vector<NamedCable>& there) {
+    Transact([&](const std::vector<CableRecord>& there) {
         imported = {};
-        const QHash<QString, qint64> byName = ByName(there);
+        const QHash<QString, std::size_t> byName = ByName(there);
         std::vector<CableChange> changes;
         changes.reserve(cables.size());
         for (const CableRecord& cable : cables) {
-            const qint64 key = byName.value(CableNameKey(NameOf(cable)), 0);
-            if (key == 0) {
+            const auto taken = byName.constFind(CableNameKey(NameOf(cable)));
+            if (taken == byName.cend()) {
                 changes.push_back({0, cable});
                 ++imported.added;
             } else if (updateTaken) {
-                changes.push_back({key, cable});
+                // the values the file gives; those it has no column for stay
+                CableRecord updated = there[*taken];
+                for (const CableField field : given)
+                    updated[field] = cable[field];
+                changes.push_back({KeyOf(updated), updated});
                 ++imported.updated;
             } else {
                 ++imported.skipped;

@@ -2,6 +2,7 @@
 
 #include "CableFields.h"
 
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -38,21 +39,18 @@ public:
     bool DeleteCable(qint64 key);
 
     // The cables of a file, all of them in one transaction: a name the
-    // catalogue does not have is added; one it has is updated with the file's
-    // values, or, without `updateTaken`, left as it is. The names must
-    // differ among themselves.
+    // catalogue does not have is added; one it has is updated with the
+    // file's values of the fields `given` (those the file has columns for;
+    // its others stay as they were), or, without `updateTaken`, left as it
+    // is. The names must differ among themselves.
     struct Imported {
         int added = 0;
         int updated = 0;
         int skipped = 0;
     };
-    Imported ImportCables(const std::vector<CableRecord>& cables, bool updateTaken);
-
-    // A cable's key and name, all a write looks at of the others.
-    struct NamedCable {
-        qint64 key;
-        QString name;
-    };
+    Imported ImportCables(const std::vector<CableRecord>& cables, bool updateTaken,
+                          const QList<CableField>& given = AllValueFields());
+    static QList<CableField> AllValueFields();
 
 protected:
     // A write: key 0 with values adds a cable; a key with values changes
@@ -61,10 +59,9 @@ protected:
         qint64 key = 0;
         std::optional<CableRecord> values;
     };
-    using Decide = std::function<std::vector<CableChange>(const std::vector<NamedCable>& cables)>;
+    using Decide = std::function<std::vector<CableChange>(const std::vector<CableRecord>& cables)>;
     // One transaction, which no other write of cables runs beside: every
-    // cable's key and name read, then the changes `decide` makes of them
-    // written. For each change, whether it found its cable (an addition
-    // always does).
+    // cable read, then the changes `decide` makes of them written. For each
+    // change, whether it found its cable (an addition always does).
     virtual std::vector<bool> Transact(const Decide& decide) = 0;
 };

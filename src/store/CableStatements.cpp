@@ -16,7 +16,6 @@ QByteArray PlaceholderOf(const CableFieldInfo& info) {
 
 const QString kList = QString::fromLatin1("select " + AllCableColumns() + " from t_ravlen_cable");
 const QString kRead = kList + QStringLiteral(" where FItemID=:key");
-const QString kNames = QStringLiteral("select FItemID,FName from t_ravlen_cable");
 const QString kInsert =
     QString::fromLatin1("insert into t_ravlen_cable(" +
                         JoinCableValueColumns([](const CableFieldInfo& info) { return QByteArray(info.name); }) +

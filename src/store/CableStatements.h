@@ -14,8 +14,6 @@ namespace CableSql {
 // Every cable with every field; one by key (:key).
 extern const QString kList;
 extern const QString kRead;
-// Every cable's key and name, what a write checks a name against.
-extern const QString kNames;
 // A new cable with the values the user keeps; the store assigns its key.
 extern const QString kInsert;
 // A cable's values changed (:key), a cable deleted (:key).
@@ -40,6 +38,8 @@ namespace CableServerSql {
 
 extern const QByteArray kList;
 extern const QByteArray kRead; // $1: the key
+// Every cable's key and name, which a merge of a file's cables checks the
+// names against.
 extern const QByteArray kNames;
 extern const QByteArray kInsert; // $1 ... the values
 extern const QByteArray kUpdate; // the values, then the key

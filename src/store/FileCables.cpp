@@ -56,13 +56,7 @@ std::vector<bool> FileCables::Transact(const Decide& decide) {
     CONN.BeginTransaction();
     std::vector<bool> found;
     try {
-        std::vector<NamedCable> cables;
-        Use(CableSql::kNames);
-        Q1.Open();
-        for (; !Q1.Eof(); Q1.Next())
-            cables.push_back({FieldInteger(Q1.Field("FItemID")), FieldText(Q1.Field("FName"), u'.')});
-        Q1.Close();
-        for (const CableChange& change : decide(cables))
+        for (const CableChange& change : decide(ListCables()))
             found.push_back(Write(change));
         CONN.Commit();
     } catch (const ActionError&) {

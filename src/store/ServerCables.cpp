@@ -63,17 +63,11 @@ std::vector<bool> ServerCables::TransactOnce(const Decide& decide) {
     const std::vector<ServerResult> start = m_server.ExecTogether({
         {ServerSql::kBegin, {}},
         {CableServerSql::kLock, {}},
-        {CableServerSql::kNames.constData(), {}},
+        {CableServerSql::kList.constData(), {}},
     });
-    const ServerResult& rows = start.back();
-    std::vector<NamedCable> cables;
-    cables.reserve(static_cast<std::size_t>(rows.Rows()));
-    for (int row = 0; row < rows.Rows(); ++row)
-        cables.push_back({FieldInteger(rows.Field(row, 0)), rows.Field(row, 1).text()});
-
     std::vector<ServerStatement> writes;
     std::vector<bool> deletes;
-    for (const CableChange& change : decide(cables)) {
+    for (const CableChange& change : decide(Cables(start.back()))) {
         deletes.push_back(!change.values);
         if (!change.values) {
             writes.push_back({CableServerSql::kDelete.constData(), {ServerValues::Number(change.key)}});

@@ -10,7 +10,6 @@ namespace PinnedCables {
 inline const QString kList = QStringLiteral("select FItemID,FName,FWJ,FDZ,FLX,FBZ from t_ravlen_cable");
 inline const QString kRead =
     QStringLiteral("select FItemID,FName,FWJ,FDZ,FLX,FBZ from t_ravlen_cable where FItemID=:key");
-inline const QString kNames = QStringLiteral("select FItemID,FName from t_ravlen_cable");
 inline const QString kInsert =
     QStringLiteral("insert into t_ravlen_cable(FName,FWJ,FDZ,FLX,FBZ)values(:FName,:FWJ,:FDZ,:FLX,:FBZ)");
 inline const QString kUpdate =

@@ -266,6 +266,14 @@ void TfrmCableList::btnDeleteClick() {
 
 namespace {
 
+// A cell's text in a problem's sentence, trimmed; a long one (a name pasted
+// whole) cut short, so that the notice still lists the other rows.
+QString Quoted(const QString& cell) {
+    constexpr qsizetype kLongest = 40;
+    const QString text = TrimmedText(cell);
+    return u'“' + (text.size() > kLongest ? text.left(kLongest) + u'…' : text) + u'”';
+}
+
 // What a cable file's header may call each column, and the units it may name.
 CableFileWords FileWords() {
     CableFileWords words;
@@ -282,13 +290,13 @@ CableFileWords FileWords() {
     words.refused = [](CableField field, const QString& cell, CableRefusal refusal) {
         if (refusal == CableRefusal::Empty)
             return Caption(field) + CableRefusalText(field, refusal) + u'。';
-        const QString quoted = Caption(field) + QStringLiteral("“") + TrimmedText(cell) + QStringLiteral("”");
+        const QString quoted = Caption(field) + Quoted(cell);
         if (refusal == CableRefusal::NotANumber)
             return quoted + SheetNumberProblem(cell) + u'。';
         return quoted + CableRefusalText(field, refusal) + u'。';
     };
     words.repeated = [](const QString& name, int line) {
-        return Caption(CableField::Name) + QStringLiteral("“%1”与第%2行相同。").arg(name).arg(line);
+        return Caption(CableField::Name) + Quoted(name) + QStringLiteral("与第%1行相同。").arg(line);
     };
     return words;
 }
@@ -341,7 +349,7 @@ void TfrmCableList::btnImportClick() {
                                        .arg(names));
     }
     Notices::RunAction([&] {
-        const CableCatalogue::Imported imported = m_cables.ImportCables(file.cables, update);
+        const CableCatalogue::Imported imported = m_cables.ImportCables(file.cables, update, file.given);
         edFind->clear();
         Reload();
         Notices::MessageNotice(QStringLiteral("已从文件【%1】导入电缆：新增 %2 种，更新 %3 种，跳过 %4 种。")
