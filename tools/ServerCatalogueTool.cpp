@@ -443,8 +443,7 @@ int MakeServerCatalogue(const QStringList& arguments) {
         if (!cables.empty()) {
             out << (cables.size() - static_cast<std::size_t>(leftOut.size())) << " cables copied";
             if (!leftOut.isEmpty())
-                out << "; " << leftOut.size() << " left as the server has them: "
-                    << leftOut.join(QStringLiteral(", "));
+                out << "; " << leftOut.size() << " left as the server has them: " << leftOut.join(QStringLiteral(", "));
             out << "\n";
         }
         // a text read as a number is worth a look: the file's own program
