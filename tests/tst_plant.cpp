@@ -547,10 +547,10 @@ void TestPlant::startUpRefusesAnotherVersion() {
     fixture.Exec(QStringLiteral("drop table t_ravlen_version"));
     MainWindowHarness h(fixture);
     QVERIFY(!h.Start());
-    QCOMPARE(
-        h.notices.Notices(),
-        QStringList{QStringLiteral("数据库打开失败！\r线盘目录的结构版本为 1，本程序需要版本 4：请先依次运行 "
-                                   "upgrade-postgresql-2.sql、upgrade-postgresql-3.sql、upgrade-postgresql-4.sql。")});
+    QCOMPARE(h.notices.Notices(),
+             QStringList{QStringLiteral("数据库打开失败！\r线盘目录的结构版本为 1，本程序需要版本 6：请先依次运行 "
+                                        "upgrade-postgresql-2.sql、upgrade-postgresql-3.sql、upgrade-postgresql-4.sql、"
+                                        "upgrade-postgresql-5.sql、upgrade-postgresql-6.sql。")});
 }
 
 QTEST_MAIN(TestPlant)

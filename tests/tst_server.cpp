@@ -4,6 +4,7 @@
 // first version, and the history of changes.
 
 #include "ActionError.h"
+#include "CableCatalogue.h"
 #include "CatalogueFixture.h"
 #include "EngineerLogin.h"
 #include "KeptValues.h"
@@ -34,6 +35,14 @@ QString Login() {
     if (!id.waitForFinished())
         qFatal("id -un did not end");
     return QString::fromUtf8(id.readAllStandardOutput()).trimmed();
+}
+
+// A cable as the cable editor keeps it, of that name.
+CableRecord CableNamed(const QString& name) {
+    CableRecord cable;
+    cable[CableField::Name] = name;
+    cable[CableField::Diameter] = 52.0;
+    return cable;
 }
 
 QString ReadText(const QString& path) {
@@ -125,8 +134,8 @@ QList<QVariantList> SchemaOf(ServerSchema& schema) {
         "select sequence_name,data_type,maximum_value from information_schema.sequences where sequence_schema=$1",
         "select conrelid::regclass::text,pg_get_constraintdef(oid) from pg_constraint where "
         "connamespace=$1::regnamespace order by 1,2",
-        "select tgname,pg_get_triggerdef(oid) from pg_trigger where tgrelid=($1||'.t_ravlen')::regclass "
-        "and not tgisinternal order by 1",
+        "select tgname,pg_get_triggerdef(pg_trigger.oid) from pg_trigger join pg_class on pg_class.oid=tgrelid "
+        "where relnamespace=$1::regnamespace and not tgisinternal order by 1",
         "select proname,prosrc,prosecdef,proconfig::text from pg_proc where pronamespace=$1::regnamespace order by 1",
         "select pg_get_indexdef(indexrelid) from pg_index join pg_class on pg_class.oid=indexrelid where "
         "relnamespace=$1::regnamespace order by 1",
@@ -163,6 +172,8 @@ private slots:
     void upgradeFromTheFirstVersion();
     void historyOfChanges_data();
     void historyOfChanges();
+    void historyOfCables_data();
+    void historyOfCables();
     void historyPrunedByTheOwner();
     void repeatedRunRewritesNothing();
     void reelChangedDuringARun_data();
@@ -346,16 +357,25 @@ void TestServer::startUpRefusesTheCatalogue_data() {
     QTest::addColumn<QString>("reason");
     QTest::newRow("the first version, without its version")
         << "drop table t_ravlen_version"
-        << "线盘目录的结构版本为 1，本程序需要版本 4：请先依次运行 "
-           "upgrade-postgresql-2.sql、upgrade-postgresql-3.sql、upgrade-postgresql-4.sql。";
-    QTest::newRow("the version before the reels' weights") << "update t_ravlen_version set FVersion=2"
-                                                           << "线盘目录的结构版本为 2，本程序需要版本 4：请先依次运行 "
-                                                              "upgrade-postgresql-3.sql、upgrade-postgresql-4.sql。";
+        << "线盘目录的结构版本为 1，本程序需要版本 6：请先依次运行 "
+           "upgrade-postgresql-2.sql、upgrade-postgresql-3.sql、upgrade-postgresql-4.sql、upgrade-postgresql-5.sql、"
+           "upgrade-postgresql-6.sql。";
+    QTest::newRow("the version before the reels' weights")
+        << "update t_ravlen_version set FVersion=2"
+        << "线盘目录的结构版本为 2，本程序需要版本 6：请先依次运行 "
+           "upgrade-postgresql-3.sql、upgrade-postgresql-4.sql、upgrade-postgresql-5.sql、upgrade-postgresql-6.sql。";
     QTest::newRow("the version whose history kept every update")
         << "update t_ravlen_version set FVersion=3"
-        << "线盘目录的结构版本为 3，本程序需要版本 4：请先依次运行 upgrade-postgresql-4.sql。";
-    QTest::newRow("a later version") << "update t_ravlen_version set FVersion=5"
-                                     << "线盘目录的结构版本为 5，本程序只能使用版本 4：请使用与之相应的程序。";
+        << "线盘目录的结构版本为 3，本程序需要版本 6：请先依次运行 "
+           "upgrade-postgresql-4.sql、upgrade-postgresql-5.sql、upgrade-postgresql-6.sql。";
+    QTest::newRow("the version before the stock") << "update t_ravlen_version set FVersion=4"
+                                                  << "线盘目录的结构版本为 4，本程序需要版本 6：请先依次运行 "
+                                                     "upgrade-postgresql-5.sql、upgrade-postgresql-6.sql。";
+    QTest::newRow("the version before the cables")
+        << "update t_ravlen_version set FVersion=5"
+        << "线盘目录的结构版本为 5，本程序需要版本 6：请先依次运行 upgrade-postgresql-6.sql。";
+    QTest::newRow("a later version") << "update t_ravlen_version set FVersion=7"
+                                     << "线盘目录的结构版本为 7，本程序只能使用版本 6：请使用与之相应的程序。";
     QTest::newRow("no catalogue") << "drop table t_ravlen_version; drop table t_ravlen"
                                   << "数据库中没有线盘目录（表 t_ravlen）。";
     QTest::newRow("a database in LATIN1") << "LATIN1"
@@ -406,31 +426,41 @@ void TestServer::upgradeFromTheFirstVersion() {
         data.OpenServer(ServerSettings::FromText(old.ConnectionString()));
         QFAIL("a catalogue of the first version was opened");
     } catch (const ActionError& error) {
-        QCOMPARE(error.text(), QStringLiteral("线盘目录的结构版本为 1，本程序需要版本 4：请先依次运行 "
+        QCOMPARE(error.text(), QStringLiteral("线盘目录的结构版本为 1，本程序需要版本 6：请先依次运行 "
                                               "upgrade-postgresql-2.sql、upgrade-postgresql-3.sql、"
-                                              "upgrade-postgresql-4.sql。"));
+                                              "upgrade-postgresql-4.sql、upgrade-postgresql-5.sql、"
+                                              "upgrade-postgresql-6.sql。"));
     }
 
     const QString upgrade = ReadText(QStringLiteral(RAVLEN_DATA_DIR "/upgrade-postgresql-2.sql"));
     const QString weights = ReadText(QStringLiteral(RAVLEN_DATA_DIR "/upgrade-postgresql-3.sql"));
     const QString hosting = ReadText(QStringLiteral(RAVLEN_DATA_DIR "/upgrade-postgresql-4.sql"));
+    const QString stock = ReadText(QStringLiteral(RAVLEN_DATA_DIR "/upgrade-postgresql-5.sql"));
+    const QString cables = ReadText(QStringLiteral(RAVLEN_DATA_DIR "/upgrade-postgresql-6.sql"));
     // none before the version it upgrades
     QVERIFY(!old.TryExec(weights).isEmpty());
     QVERIFY(!old.TryExec(hosting).isEmpty());
+    QVERIFY(!old.TryExec(stock).isEmpty());
+    QVERIFY(!old.TryExec(cables).isEmpty());
     QCOMPARE(old.TryExec(upgrade), QString());
     QVERIFY(!old.TryExec(hosting).isEmpty());
     QCOMPARE(old.TryExec(weights), QString());
+    QVERIFY(!old.TryExec(stock).isEmpty());
     QCOMPARE(old.TryExec(hosting), QString());
+    QVERIFY(!old.TryExec(cables).isEmpty());
+    QCOMPARE(old.TryExec(stock), QString());
+    // changes kept before the cables came are a reel's
+    old.Exec(QStringLiteral("update t_ravlen set FKC=3 where FItemID=1; update t_ravlen set FKC=null where FItemID=1"));
+    QCOMPARE(old.TryExec(cables), QString());
     data.OpenServer(ServerSettings::FromText(old.ConnectionString()));
-    // every reel and figure as it was, the weights unknown
-    QList<QVariantList> weighed = before;
-    for (QVariantList& row : weighed)
-        row << QVariant() << QVariant();
+    // every reel and figure as it was, the weights and the stock unknown
     const QList<QVariantList> after = old.Query(QStringLiteral("select * from t_ravlen order by FItemID")).values;
-    QCOMPARE(after.size(), weighed.size());
+    QCOMPARE(after.size(), before.size());
     for (qsizetype i = 0; i < after.size(); ++i) {
+        QCOMPARE(after[i].size(), before[i].size() + 3);
         QCOMPARE(after[i].mid(0, before[i].size()), before[i]);
-        QVERIFY(after[i].value(before[i].size()).isNull() && after[i].value(before[i].size() + 1).isNull());
+        for (qsizetype added = before[i].size(); added < after[i].size(); ++added)
+            QVERIFY(after[i].value(added).isNull());
     }
     QCOMPARE(ListedKeys(data), (QList<qint64>{1, 2}));
 
@@ -442,6 +472,8 @@ void TestServer::upgradeFromTheFirstVersion() {
     QVERIFY(!old.TryExec(upgrade).isEmpty());
     QVERIFY(!old.TryExec(weights).isEmpty());
     QVERIFY(!old.TryExec(hosting).isEmpty());
+    QVERIFY(!old.TryExec(stock).isEmpty());
+    QVERIFY(!old.TryExec(cables).isEmpty());
     QCOMPARE(SchemaOf(old), SchemaOf(fresh));
 
     const qint64 large = 3000000000LL;
@@ -449,8 +481,13 @@ void TestServer::upgradeFromTheFirstVersion() {
     QVERIFY(data.Store().UpdateReel(QString::number(large),
                                     KeptValues(QStringLiteral("φ2500"), 2500, 1400, 1400, 100, 0.9)));
     QCOMPARE(data.Store().ReadReel(QString::number(large))[ReelField::Name], FieldValue(QStringLiteral("φ2500")));
-    QCOMPARE(old.Query(QStringLiteral("select FAction from t_ravlen_history order by FWhen")).values,
-             (QList<QVariantList>{{"insert"}, {"update"}}));
+    QCOMPARE(data.Cables()->InsertCable(CableNamed(QStringLiteral("YJV 3×240"))), CableCatalogue::Saved::Done);
+    QCOMPARE(old.Query(QStringLiteral("select FTable,FAction from t_ravlen_history order by FWhen")).values,
+             (QList<QVariantList>{{"t_ravlen", "update"},
+                                  {"t_ravlen", "update"},
+                                  {"t_ravlen", "insert"},
+                                  {"t_ravlen", "update"},
+                                  {"t_ravlen_cable", "insert"}}));
 }
 
 // What the history keeps: a reel added, changed in any value the user keeps,
@@ -473,7 +510,7 @@ void TestServer::historyOfChanges_data() {
                             << "update"
                             << "φ1200/1200/6"
                             << "φ1200/1250/6";
-    for (const char* column : {"FNJ", "FKD", "FYL", "FXS", "FPZ", "FZZ"})
+    for (const char* column : {"FNJ", "FKD", "FYL", "FXS", "FPZ", "FZZ", "FKC"})
         QTest::newRow(column) << QStringLiteral("update t_ravlen set %1=%1+1 where FItemID=1").arg(column) << "update"
                               << "φ1200/1200/6"
                               << "φ1200/1200/6";
@@ -500,8 +537,8 @@ void TestServer::historyOfChanges_data() {
                                          << ""
                                          << "";
     QTest::newRow("every kept value as it was")
-        << "update t_ravlen set FName='φ1200',FWJ=1200,FNJ=600,FKD=700,FYL=50,FXS=0.95,FModelID='0',FPZ=85,FZZ=1300 "
-           "where FItemID=1"
+        << "update t_ravlen set FName='φ1200',FWJ=1200,FNJ=600,FKD=700,FYL=50,FXS=0.95,FModelID='0',FPZ=85,FZZ=1300,"
+           "FKC=3 where FItemID=1"
         << ""
         << ""
         << "";
@@ -513,6 +550,10 @@ void TestServer::historyOfChanges_data() {
                                            << "update"
                                            << "φ1200/1200/6"
                                            << "φ1200/1200/6";
+    QTest::newRow("a stock no longer counted") << "update t_ravlen set FKC=null where FItemID=1"
+                                               << "update"
+                                               << "φ1200/1200/6"
+                                               << "φ1200/1200/6";
 }
 
 void TestServer::historyOfChanges() {
@@ -522,8 +563,8 @@ void TestServer::historyOfChanges() {
     QFETCH(QString, after);
     ServerSchema schema(TheTestServer());
     schema.Exec(ReadText(CatalogueFixture::ServerSchemaPath()));
-    schema.Exec(QStringLiteral("insert into t_ravlen(FItemID,FName,FWJ,FNJ,FKD,FYL,FXS,FModelID,FCS,FPZ,FZZ) "
-                               "values(1,'φ1200',1200,600,700,50,0.95,'0',6,85,1300);"
+    schema.Exec(QStringLiteral("insert into t_ravlen(FItemID,FName,FWJ,FNJ,FKD,FYL,FXS,FModelID,FCS,FPZ,FZZ,FKC) "
+                               "values(1,'φ1200',1200,600,700,50,0.95,'0',6,85,1300,3);"
                                "delete from t_ravlen_history"));
     schema.Exec(change);
     const QList<QVariantList> kept =
@@ -538,6 +579,41 @@ void TestServer::historyOfChanges() {
         return;
     }
     QCOMPARE(kept, (QList<QVariantList>{{action, "ravlen", "t", before, after}}));
+}
+
+// The history keeps the cables' changes beside the reels', each named by its
+// table: a cable added, changed or deleted; a cable saved again as it was
+// leaves nothing.
+void TestServer::historyOfCables_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("kept"); // FTable/FAction/FBefore's name/FAfter's name; empty: nothing kept
+    QTest::newRow("added") << "insert into t_ravlen_cable(FName,FWJ) values('KVV 4×1.5',10)"
+                           << "t_ravlen_cable/insert//KVV 4×1.5";
+    QTest::newRow("renamed") << "update t_ravlen_cable set FName='YJV 3×240+1×120' where FItemID=1"
+                             << "t_ravlen_cable/update/YJV 3×240/YJV 3×240+1×120";
+    QTest::newRow("its weight known") << "update t_ravlen_cable set FDZ=8600 where FItemID=1"
+                                      << "t_ravlen_cable/update/YJV 3×240/YJV 3×240";
+    QTest::newRow("saved again as it was")
+        << "update t_ravlen_cable set FName='YJV 3×240',FWJ=52,FDZ=null,FLX='多芯铠装',FBZ=null where FItemID=1"
+        << "";
+    QTest::newRow("deleted") << "select t_ravlen_delete_cable(1)"
+                             << "t_ravlen_cable/delete/YJV 3×240/";
+}
+
+void TestServer::historyOfCables() {
+    QFETCH(QString, change);
+    QFETCH(QString, kept);
+    ServerSchema schema(TheTestServer());
+    schema.Exec(ReadText(CatalogueFixture::ServerSchemaPath()));
+    schema.Exec(QStringLiteral("insert into t_ravlen_cable(FName,FWJ,FLX) values('YJV 3×240',52,'多芯铠装')"));
+    schema.Exec(QStringLiteral("delete from t_ravlen_history"));
+    schema.Exec(change);
+    const QList<QVariantList> rows =
+        schema
+            .Query(QStringLiteral("select concat_ws('/',FTable,FAction,coalesce(FBefore->>'fname',''),"
+                                  "coalesce(FAfter->>'fname','')) from t_ravlen_history"))
+            .values;
+    QCOMPARE(rows, kept.isEmpty() ? QList<QVariantList>() : QList<QVariantList>{{kept}});
 }
 
 // The owner prunes the history by its time: what is older than the months
@@ -678,6 +754,20 @@ void TestServer::engineerRefused_data() {
                                                       << "permission denied for table t_ravlen";
     QTest::newRow("every reel deleted at once") << "delete from t_ravlen"
                                                 << "permission denied for table t_ravlen";
+    QTest::newRow("a cable's key changed") << "update t_ravlen_cable set FItemID=FItemID+1000 where FItemID={cable}"
+                                           << "permission denied for table t_ravlen_cable";
+    QTest::newRow("a new cable with a key of its own")
+        << "insert into t_ravlen_cable(FItemID,FName,FWJ) values(900000,'ahead',10)"
+        << "permission denied for table t_ravlen_cable";
+    QTest::newRow("the cables' next key moved")
+        << "select setval(pg_get_serial_sequence('t_ravlen_cable','fitemid'),900000)"
+        << "permission denied for sequence t_ravlen_cable_fitemid_seq";
+    QTest::newRow("the cables locked against writers") << "begin; lock table t_ravlen_cable in share mode"
+                                                       << "permission denied for table t_ravlen_cable";
+    QTest::newRow("every cable deleted at once") << "delete from t_ravlen_cable"
+                                                 << "permission denied for table t_ravlen_cable";
+    QTest::newRow("the history written") << "insert into t_ravlen_history(FLogin,FAction) values('x','insert')"
+                                         << "permission denied for table t_ravlen_history";
     QTest::newRow("the history pruned") << "select t_ravlen_prune_history(1)"
                                         << "permission denied for function t_ravlen_prune_history";
     QTest::newRow("another catalogue's reels") << "connect"
@@ -693,6 +783,16 @@ void TestServer::engineerRefused_data() {
     QTest::newRow("the run's reels locked")
         << "begin; select FItemID from t_ravlen where FItemID={key} for no key update"
         << "";
+    QTest::newRow("a cable's values changed")
+        << "update t_ravlen_cable set FName='y',FWJ=20,FDZ=300,FLX='多芯铠装',FBZ='n' where FItemID={cable}"
+        << "";
+    QTest::newRow("a cable added") << "insert into t_ravlen_cable(FName,FWJ) values('new',12)"
+                                   << "";
+    QTest::newRow("a cable deleted") << "select t_ravlen_delete_cable({cable})"
+                                     << "";
+    QTest::newRow("the cables' write lock")
+        << "begin; select pg_advisory_xact_lock('t_ravlen_cable'::regclass::oid::bigint)"
+        << "";
 }
 
 void TestServer::engineerRefused() {
@@ -700,13 +800,22 @@ void TestServer::engineerRefused() {
     QFETCH(QString, refusal);
     CatalogueFixture fixture;
     const qint64 key = fixture.AddReel(QStringLiteral("a"), 1000, 500, 600, 50, 0.95);
+    const qint64 cable = fixture.AddCable(CableNamed(QStringLiteral("YJV 3×240")));
     fixture.Exec(ReadText(QStringLiteral(RAVLEN_DATA_DIR "/roles-postgresql.sql")));
     ServerSchema admin(TheTestServer());
     const EngineerLogin engineer(admin, QStringLiteral("ravlen_eng_%1").arg(QCoreApplication::applicationPid()));
     const QString asEngineer = fixture.ServerConnectionString() + QStringLiteral(" user=") + engineer.Name();
-    const QList<QVariantList> before =
-        admin.Query(QStringLiteral("select * from %1.t_ravlen order by FItemID").arg(fixture.ServerSchemaName()))
-            .values;
+    // the reels, the cables and the history as they are
+    const auto catalogue = [&] {
+        QList<QVariantList> rows;
+        for (const char* table : {"t_ravlen", "t_ravlen_cable", "t_ravlen_history"})
+            rows << admin
+                        .Query(QStringLiteral("select * from %1.%2 order by 1")
+                                   .arg(fixture.ServerSchemaName(), QLatin1String(table)))
+                        .values;
+        return rows;
+    };
+    const QList<QVariantList> before = catalogue();
     if (sql == QLatin1String("connect")) {
         // another catalogue on the same server, in a database of its own,
         // with its own engineers
@@ -729,13 +838,11 @@ void TestServer::engineerRefused() {
         admin.Exec(QStringLiteral("drop role %1_engineer").arg(name));
         return;
     }
-    QCOMPARE(ServerRefusal(asEngineer, sql.replace(QStringLiteral("{key}"), QString::number(key))), refusal);
-    if (!refusal.isEmpty()) {
-        QCOMPARE(
-            admin.Query(QStringLiteral("select * from %1.t_ravlen order by FItemID").arg(fixture.ServerSchemaName()))
-                .values,
-            before);
-    }
+    sql.replace(QStringLiteral("{key}"), QString::number(key))
+        .replace(QStringLiteral("{cable}"), QString::number(cable));
+    QCOMPARE(ServerRefusal(asEngineer, sql), refusal);
+    if (!refusal.isEmpty())
+        QCOMPARE(catalogue(), before);
 }
 
 QTEST_GUILESS_MAIN(TestServer)

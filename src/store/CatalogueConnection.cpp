@@ -248,6 +248,16 @@ bool CatalogueConnection::ExecuteTogether(const QList<QByteArray>& statements) {
     return true;
 }
 
+void CatalogueConnection::Rollback() {
+    m_inTransaction = false;
+    if (!m_handle || sqlite3_get_autocommit(m_handle))
+        return;
+    if (m_trace)
+        m_trace(QStringLiteral("rollback"));
+    sqlite3_exec(m_handle, "ROLLBACK", nullptr, nullptr, nullptr);
+    EndWait();
+}
+
 bool CatalogueConnection::Commit() {
     m_inTransaction = false;
     if (m_handle && sqlite3_get_autocommit(m_handle))

@@ -40,6 +40,8 @@ public:
     // rolled the transaction back itself (after an I/O error); raises
     // ActionError when the commit fails.
     bool Commit();
+    // Undoes the transaction, where one is open.
+    void Rollback();
     bool InTransaction() const { return m_inTransaction; }
     // Runs the statements in one write transaction: all of them, or (when
     // one fails, or the file may not be written) none and false.
@@ -63,7 +65,7 @@ public:
     // handle can still be finalized.
     void OnClose(std::function<void()> callback) { m_onClose = std::move(callback); }
 
-    // Called with "begin" or "commit" for every transaction step;
+    // Called with "begin", "commit" or "rollback" for every transaction step;
     // for tests and diagnostics.
     using Trace = std::function<void(const QString& step)>;
     void SetTrace(Trace trace) { m_trace = std::move(trace); }

@@ -5,7 +5,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <QList>
+
 #include <functional>
+#include <utility>
 
 // Decides, for a reel's key and its stored length, whether a selection takes it.
 using ReelTaker = std::function<bool(const FieldValue& key, const FieldValue& length)>;
@@ -38,6 +41,11 @@ public:
     // False when no reel has the key any more: nothing changed.
     virtual bool UpdateReel(const QString& key, const ReelRecord& reel) = 0;
     virtual void DeleteReel(const QString& key) = 0;
+    // Reels added, and reels changed by key, in one transaction: every one
+    // of them, or, when one fails, none. Returns how many of the changed
+    // reels were there to change (another user may have deleted some).
+    using ChangedReel = std::pair<QString, ReelRecord>;
+    virtual int StoreReels(const QList<ReelRecord>& added, const QList<ChangedReel>& changed) = 0;
 
     // A calculation run (or a selection, with the run it makes): one
     // transaction over the reels with the given keys, the grid's. Reading a

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "CableCatalogue.h"
 #include "CatalogueConnection.h"
 #include "CatalogueQuery.h"
 #include "CatalogueStore.h"
+#include "FileCables.h"
 #include "FileCatalogue.h"
 #include "ServerConnection.h"
 
@@ -11,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+class ServerCables;
 class ServerCatalogue;
 
 // How opening the catalogue went.
@@ -76,11 +79,16 @@ public:
     const QString& ConnText() const { return m_connText; }
 
     CatalogueStore& Store() { return *m_store; }
+    // The catalogue's cables; none where a catalogue file made before they
+    // came may not be written.
+    CableCatalogue* Cables();
 
 private:
     FileCatalogue m_file;
+    FileCables m_fileCables;
     ServerConnection m_serverConnection;
     std::unique_ptr<ServerCatalogue> m_server;
+    std::unique_ptr<ServerCables> m_serverCables;
     CatalogueStore* m_store = &m_file;
     QString m_dbPath;
     QString m_connText;

@@ -117,22 +117,8 @@ void TfrmRavlen::CreateControls() {
     yellowText.setColor(QPalette::WindowText, yellow);
     chkZZ->setPalette(yellowText);
 
-    auto makeFlatButton = [&](const char* name, const QString& text) {
-        auto* button = Named(new QToolButton(AdvPanel2), name);
-        button->setText(text);
-        button->setAutoRaise(true);
-        button->setFocusPolicy(Qt::NoFocus);
-        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        QPalette palette = button->palette();
-        palette.setColor(QPalette::ButtonText, Qt::white);
-        button->setPalette(palette);
-        QFont font = button->font();
-        font.setBold(true);
-        button->setFont(font);
-        return button;
-    };
-    btnnewpan = makeFlatButton("btnnewpan", QStringLiteral("新增线盘"));
-    btndelpan = makeFlatButton("btndelpan", QStringLiteral("删除线盘"));
+    btnnewpan = MakeFlatButton(AdvPanel2, "btnnewpan", QStringLiteral("新增线盘"));
+    btndelpan = MakeFlatButton(AdvPanel2, "btndelpan", QStringLiteral("删除线盘"));
 
     btnCALC = Named(new CommandButton(QStringLiteral("计算装盘长度(所有线盘)"), AdvPanel3), "btnCALC");
     Bevel1 = MakeBevel(AdvPanel3, "Bevel1");
@@ -147,6 +133,9 @@ void TfrmRavlen::CreateControls() {
     rbqr = Named(new QRadioButton(WindingCaption(WindingKind::Nested), AdvPanel3), "rbqr");
     rbqr->setChecked(true);
     btnCDSELECT = Named(new CommandButton(QStringLiteral("计算可使用的电缆盘"), AdvPanel3), "btnCDSELECT");
+    chkKC = Named(new QCheckBox(QStringLiteral("选盘时只选有库存的线盘"), AdvPanel3), "chkKC");
+    // a choice made with the check or without it no longer holds once it is switched
+    connect(chkKC, &QCheckBox::toggled, this, &TfrmRavlen::ClearChoice);
     Bevel2 = MakeBevel(AdvPanel3, "Bevel2");
     CreateBendingControls();
     Label6 = MakeLabel(AdvPanel3, "Label6", QStringLiteral("电缆装盘弯曲半径要求:"), BgrColor(0x000080));
@@ -174,7 +163,8 @@ void TfrmRavlen::CreateControls() {
     edFind->setPlaceholderText(QStringLiteral("查找") + Header(Name));
     m_gridMenu = new ReelGridMenu(*this, *AdvGrid, *edFind,
                                   {[this] { CopySelection(); }, [this] { CopyWithHeaders(); }, [this] { ExportCsv(); },
-                                   [this] { PrintGrid(); }, [this](int row) { ShowWindingPicture(row); }});
+                                   [this] { ImportReels(); }, [this] { PrintGrid(); },
+                                   [this](int row) { ShowWindingPicture(row); }, [this] { ShowCableList(); }});
     AdvGrid->SetHintSource([this](int col, int row) { return MarkHint(col, row); });
     AdvGrid->SetCurrentCell(Key, 1);
     AdvGrid->SetAlignmentCallback([this](int col, int row) { return AdvGridGetAlignment(col, row); });
@@ -199,6 +189,7 @@ void TfrmRavlen::CreateControls() {
         ShowTable();
     });
     UpdateRadioTabStops();
+    CreateCableControls();
 }
 
 void TfrmRavlen::ArrangeControls() {
@@ -226,13 +217,15 @@ void TfrmRavlen::resizeEvent(QResizeEvent* event) {
 
 void TfrmRavlen::SetTabOrder() {
     QWidget::setTabOrder(edWJ, edDZ);
-    QWidget::setTabOrder(edDZ, AdvGrid);
+    QWidget::setTabOrder(edDZ, edXH);
+    QWidget::setTabOrder(edXH, AdvGrid);
     QWidget::setTabOrder(AdvGrid, btnCALC);
     QWidget::setTabOrder(btnCALC, edCD);
     QWidget::setTabOrder(edCD, btnCDSELECT);
     QWidget::setTabOrder(btnCDSELECT, rbbs);
     QWidget::setTabOrder(rbbs, rbqr);
-    QWidget::setTabOrder(rbqr, cbLX);
+    QWidget::setTabOrder(rbqr, chkKC);
+    QWidget::setTabOrder(chkKC, cbLX);
     QWidget::setTabOrder(cbLX, chkWQ);
     QWidget::setTabOrder(chkWQ, chkZZ);
 }
@@ -244,7 +237,7 @@ void TfrmRavlen::UpdateRadioTabStops() {
 }
 
 RememberedInputs::Controls TfrmRavlen::Inputs() const {
-    return {*edWJ, *edDZ, *cbLX, *rbbs, *rbqr, *chkWQ, *chkZZ};
+    return {*edWJ, *edDZ, *cbLX, *rbbs, *rbqr, *chkWQ, *chkZZ, *chkKC};
 }
 
 void TfrmRavlen::closeEvent(QCloseEvent* event) {
@@ -295,6 +288,12 @@ bool TfrmRavlen::FormShow() {
         chkZZ->setEnabled(false);
         chkZZ->setToolTip(QStringLiteral("线盘数据库文件中没有额定载重字段，且此文件不能写入，因此无法检查额定载重。"));
     }
+    if (!m_data.Store().Fields().Contains(ReelField::Stock)) {
+        // a catalogue file made before the stock came, which may not be written
+        chkKC->setEnabled(false);
+        chkKC->setToolTip(QStringLiteral("线盘数据库文件中没有库存字段，且此文件不能写入，因此无法按库存选盘。"));
+    }
+    EnableCableControls();
     if (m_data.OnServer())
         ShowServerConnection();
     Notices::RunAction([this] { LoadReelGrid(); });
@@ -329,8 +328,11 @@ void TfrmRavlen::LoadReelGrid() {
         if (n > 1)
             grid.AddRow();
         grid.SetIntegerCell(RowNumber, n, n);
-        for (int col = Key; col <= Coefficient; ++col)
-            ShowField(col, n, reel[*FieldOf(col)], units[col]);
+        for (int col = Key; col < Count; ++col) {
+            const std::optional<ReelField> field = FieldOf(col);
+            if (field && kListedFields.Contains(*field))
+                ShowField(col, n, reel[*field], units[col]);
+        }
         m_table.Add(reel);
     });
     FitRowNumbers(n);
@@ -452,7 +454,7 @@ void TfrmRavlen::btndelpanClick() {
 Qt::Alignment TfrmRavlen::AdvGridGetAlignment(int col, int row) const {
     if (row == 0)
         return Qt::AlignHCenter;
-    if (col >= ReelGridColumns::FlangeDiameter && col <= ReelGridColumns::GrossWeight)
+    if (col >= ReelGridColumns::FlangeDiameter)
         return Qt::AlignRight;
     return Qt::AlignLeft;
 }

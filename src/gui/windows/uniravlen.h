@@ -27,6 +27,7 @@ class ReelTableView;
 class ShadedPanel;
 class StatusPanels;
 class TfrmData;
+class TopBarCable;
 class TopBarInputs;
 
 // The main window: the reel grid with the cable-diameter field above it, the
@@ -86,9 +87,20 @@ public:
     void ExportCsv();
     void PrintGrid();
 
+    // Reels taken from a spreadsheet's CSV file (the grid's menu): the file
+    // checked row by row as the editor checks a reel, refused whole with the
+    // first rows at fault, reels of names the catalogue has already updated
+    // or left as they are as the user chooses, and all of it stored at once
+    // after the user agrees.
+    void ImportReels();
+
     // The half cross-section of a reel of the last calculation with its
     // cable wound on it, in a dialog of its own; `row` is the reel's grid row.
     void ShowWindingPicture(int row);
+
+    // The cable list (电缆库), from the top bar's button, the grid's menu or
+    // Ctrl+L; afterwards the top bar offers the cables as they are then.
+    void ShowCableList();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -104,6 +116,10 @@ private:
     void UpdateRadioTabStops();
     void SBClick();
     void CreateBendingControls();
+    // The cable chosen from the catalogue in the top bar, and the cable list.
+    void CreateCableControls();
+    // Where the catalogue keeps no cables, their controls are disabled and say why.
+    void EnableCableControls();
     void FitKindBox();
     // On a catalogue server: whether the connection is encrypted, in the
     // status bar's last panel.
@@ -165,6 +181,7 @@ private:
     ReelGridMenu* m_gridMenu = nullptr;
     StatusPanels* SB = nullptr;
     std::unique_ptr<TopBarInputs> m_inputs;
+    TopBarCable* m_cable = nullptr;
 
     QLabel* Label1 = nullptr;
     QLineEdit* edWJ = nullptr;
@@ -173,6 +190,9 @@ private:
     QLineEdit* edDZ = nullptr;
     QLabel* Label10 = nullptr;
     QCheckBox* chkZZ = nullptr;
+    QLabel* Label11 = nullptr;
+    QLineEdit* edXH = nullptr;
+    QToolButton* btnCables = nullptr;
     QToolButton* btnnewpan = nullptr;
     QToolButton* btndelpan = nullptr;
     QPushButton* btnCALC = nullptr;
@@ -184,6 +204,7 @@ private:
     QRadioButton* rbbs = nullptr;
     QRadioButton* rbqr = nullptr;
     QPushButton* btnCDSELECT = nullptr;
+    QCheckBox* chkKC = nullptr;
     QFrame* Bevel2 = nullptr;
     QLabel* Label8 = nullptr;
     QComboBox* cbLX = nullptr;

@@ -14,6 +14,7 @@
 #include "ReelTableView.h"
 #include "RegionalSettings.h"
 #include "StatusPanels.h"
+#include "TopBarCable.h"
 #include "TopBarInputs.h"
 #include "TrimmedText.h"
 #include "WindingTexts.h"
@@ -51,7 +52,9 @@ void TfrmRavlen::Wind(CalculationRun& run) {
 }
 
 void TfrmRavlen::ShowRun(const CalculationRun& run, std::optional<double> cableWeight) {
-    m_table.TakeRun(run, TrimmedText(edWJ->text()), cableWeight);
+    const std::optional<TopBarCable::Chosen>& cable = m_cable->Current();
+    m_table.TakeRun(run, TrimmedText(edWJ->text()), cableWeight, cable ? cable->name : QString(),
+                    cable ? cable->kind : std::nullopt);
     m_table.MarkBendingRule(ChosenCableKind());
     m_table.Weigh(ChosenWinding());
     ShowTable();
