@@ -20,5 +20,5 @@ ensure_packages "${BUILD_PACKAGES[@]}" clang libclang-rt-14-dev locales python3 
 ensure_locale de_DE.UTF-8
 build -DRAVLEN_BUILD_TESTS=ON
 (cd "$BUILD" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2)
-# A short libFuzzer run of the decimal-number reader, in a clang build of its own.
+# Short libFuzzer runs of the decimal-number reader and the spreadsheet reader, in a clang build of their own.
 bash "$ROOT/fuzz/run-short.sh" "${BUILD}-fuzz"

@@ -172,7 +172,7 @@ void TestCalculation::emptyCatalogueRunsNoStatement() {
     h.window->btnCALCClick();
     QVERIFY(trace.isEmpty());
     QVERIFY(h.notices.All().isEmpty());
-    QCOMPARE(h.RowTexts(1), QStringList(13, QString()));
+    QCOMPARE(h.RowTexts(1), QStringList(14, QString()));
 }
 
 // A run that stops at the first reel: the error report, and nothing of that

@@ -89,7 +89,7 @@ private slots:
 void TestEditor::dialogLayout() {
     TfrmData data;
     Tfrmravlen_edit dialog(data);
-    QCOMPARE(dialog.size(), QSize(307, 294));
+    QCOMPARE(dialog.size(), QSize(307, 319));
     QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
     QCOMPARE(dialog.ItemKey, QStringLiteral("0"));
     const struct {
@@ -97,9 +97,10 @@ void TestEditor::dialogLayout() {
         QRect rect;
         QString text;
     } fields[] = {
-        {"edName", {84, 15, 180, 21}, "φ"}, {"edWJ", {84, 40, 180, 21}, ""},  {"edNJ", {84, 65, 180, 21}, ""},
-        {"edKD", {84, 90, 180, 21}, ""},    {"edYL", {84, 115, 180, 21}, ""}, {"edXS", {84, 140, 180, 21}, "0.95"},
-        {"edPZ", {84, 165, 180, 21}, ""},   {"edZZ", {84, 190, 180, 21}, ""}, {"edModel", {84, 222, 180, 21}, ""},
+        {"edName", {84, 15, 180, 21}, "φ"},  {"edWJ", {84, 40, 180, 21}, ""},  {"edNJ", {84, 65, 180, 21}, ""},
+        {"edKD", {84, 90, 180, 21}, ""},     {"edYL", {84, 115, 180, 21}, ""}, {"edXS", {84, 140, 180, 21}, "0.95"},
+        {"edPZ", {84, 165, 180, 21}, ""},    {"edZZ", {84, 190, 180, 21}, ""}, {"edKC", {84, 215, 180, 21}, ""},
+        {"edModel", {84, 247, 180, 21}, ""},
     };
     for (const auto& field : fields) {
         QLineEdit& edit = FieldOf(dialog, field.name);
@@ -114,8 +115,8 @@ void TestEditor::dialogLayout() {
     for (QLabel* label : dialog.findChildren<QLabel*>())
         labels[label->text()] << label->pos();
     const QStringList captions{"线盘规格:", "线盘直径:", "内胆直径:", "内胆宽度:", "装盘余量:",
-                               "宽度系数:", "线盘皮重:", "额定载重:", "对应物料:"};
-    const QList<int> tops{15, 40, 65, 90, 115, 140, 165, 190, 222};
+                               "宽度系数:", "线盘皮重:", "额定载重:", "库存:",     "对应物料:"};
+    const QList<int> tops{15, 40, 65, 90, 115, 140, 165, 190, 215, 247};
     for (int i = 0; i < captions.size(); ++i) {
         QCOMPARE(labels.value(captions[i]).size(), 1);
         const QPoint at = labels.value(captions[i]).first();
@@ -132,12 +133,12 @@ void TestEditor::dialogLayout() {
     QList<QPoint> kilograms = labels.value(QStringLiteral("kg"));
     std::sort(kilograms.begin(), kilograms.end(), [](QPoint a, QPoint b) { return a.y() < b.y(); });
     QCOMPARE(kilograms, (QList<QPoint>{{266, 165 + 3}, {266, 190 + 3}}));
-    QCOMPARE(dialog.findChild<QFrame*>(QStringLiteral("Bevel1"))->geometry(), QRect(2, 250, 300, 2));
+    QCOMPARE(dialog.findChild<QFrame*>(QStringLiteral("Bevel1"))->geometry(), QRect(2, 275, 300, 2));
     QPushButton& save = ButtonOf(dialog, "Button1");
     QPushButton& exit = ButtonOf(dialog, "Button2");
-    QCOMPARE(save.geometry(), QRect(40, 258, 91, 25));
+    QCOMPARE(save.geometry(), QRect(40, 283, 91, 25));
     QCOMPARE(save.text(), QStringLiteral("保存"));
-    QCOMPARE(exit.geometry(), QRect(192, 258, 91, 25));
+    QCOMPARE(exit.geometry(), QRect(192, 283, 91, 25));
     QCOMPARE(exit.text(), QStringLiteral("退出"));
     for (QPushButton* button : {&save, &exit}) {
         QVERIFY(!button->isDefault());
@@ -153,20 +154,20 @@ void TestEditor::tabOrderEnterAndEscape() {
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QCOMPARE(dialog.focusWidget()->objectName(), QStringLiteral("edName"));
     QStringList order;
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < 11; ++i) {
         QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab);
         order << dialog.focusWidget()->objectName();
     }
-    QCOMPARE(order,
-             (QStringList{"edWJ", "edNJ", "edKD", "edYL", "edXS", "edPZ", "edZZ", "Button1", "Button2", "edName"}));
+    QCOMPARE(order, (QStringList{"edWJ", "edNJ", "edKD", "edYL", "edXS", "edPZ", "edZZ", "edKC", "Button1", "Button2",
+                                 "edName"}));
 
     // Enter in a field moves on and types nothing
     order.clear();
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 9; ++i) {
         QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
         order << dialog.focusWidget()->objectName();
     }
-    QCOMPARE(order, (QStringList{"edWJ", "edNJ", "edKD", "edYL", "edXS", "edPZ", "edZZ", "Button1"}));
+    QCOMPARE(order, (QStringList{"edWJ", "edNJ", "edKD", "edYL", "edXS", "edPZ", "edZZ", "edKC", "Button1"}));
     QCOMPARE(FieldTexts(dialog), (QStringList{"φ", "", "", "", "", "0.95"}));
     QVERIFY(dialog.isVisible());
 

@@ -209,8 +209,8 @@ QString FirstPanel(MainWindowHarness& h) {
 const QString kSlogan = QStringLiteral("选盘精准 · 装盘放心");
 
 const QStringList kCsvHeader{
-    "",         "线盘规格", "线盘直径[mm]", "内胆直径[mm]",      "内胆宽度[mm]",      "装盘余量[mm]",
-    "宽度系数", "装盘层数", "每层圈数",     "装盘长度(保守)[m]", "装盘长度(嵌入)[m]", "满盘重量[kg]"};
+    "",         "线盘规格", "线盘直径[mm]",      "内胆直径[mm]",      "内胆宽度[mm]", "装盘余量[mm]", "宽度系数",
+    "装盘层数", "每层圈数", "装盘长度(保守)[m]", "装盘长度(嵌入)[m]", "满盘重量[kg]", "库存"};
 
 } // namespace
 
@@ -290,8 +290,9 @@ void TestExport::menuOfTheGrid() {
         items << action->text();
         shortcuts << action->shortcut().toString(QKeySequence::PortableText);
     }
-    QCOMPARE(items, (QStringList{"复制", "复制(含表头)", "全选", "查找…", "导出CSV…", "打印…", "绕线示意图…"}));
-    QCOMPARE(shortcuts, (QStringList{"Ctrl+C", "", "Ctrl+A", "Ctrl+F", "", "Ctrl+P", ""}));
+    QCOMPARE(items, (QStringList{"复制", "复制(含表头)", "全选", "查找…", "导出CSV…", "从CSV导入线盘…", "打印…",
+                                 "绕线示意图…", "电缆库…"}));
+    QCOMPARE(shortcuts, (QStringList{"Ctrl+C", "", "Ctrl+A", "Ctrl+F", "", "", "Ctrl+P", "", "Ctrl+L"}));
     menu->close();
     // the right-click moved nothing, and a double-click still opens the editor
     QCOMPARE(h.Grid().Row(), 1);
@@ -333,17 +334,17 @@ void TestExport::selectAllAndCopyWithHeaders() {
     QTest::keyClick(h.Grid().viewport(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(h.Grid().viewport(), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(),
-             // the full reel's weight last, empty: no cable weight was typed
-             QStringLiteral("φ1000\t1000mm\t500mm\t600mm\t50mm\t0.95\t5\t14\t156m\t172m\t\n"
-                            "φ1200\t1200mm\t600mm\t700mm\t50mm\t0.95\t6\t16\t277m\t307m\t\n"
-                            "φ1600\t1600mm\t800mm\t900mm\t60mm\t0.95\t8\t21\t650m\t726m\t"));
+             // the full reel's weight and the stock last, empty: no cable weight was typed, no reel counted
+             QStringLiteral("φ1000\t1000mm\t500mm\t600mm\t50mm\t0.95\t5\t14\t156m\t172m\t\t\n"
+                            "φ1200\t1200mm\t600mm\t700mm\t50mm\t0.95\t6\t16\t277m\t307m\t\t\n"
+                            "φ1600\t1600mm\t800mm\t900mm\t60mm\t0.95\t8\t21\t650m\t726m\t\t"));
     Drag(h.Grid(), {9, 2}, {11, 3});
     QVERIFY(Choose(h.OpenGridMenu(10, 2), QStringLiteral("复制(含表头)")));
     QCOMPARE(QGuiApplication::clipboard()->text(),
              QStringLiteral("每层圈数\t装盘长度(保守)\t装盘长度(嵌入)\n16\t277m\t307m\n21\t650m\t726m"));
     // the menu's 全选 too, and in a field Ctrl+A is the field's
     QVERIFY(Choose(h.OpenGridMenu(10, 2), QStringLiteral("全选")));
-    QCOMPARE(h.Grid().Selection(), QRect(QPoint(1, 1), QPoint(12, 3)));
+    QCOMPARE(h.Grid().Selection(), QRect(QPoint(1, 1), QPoint(13, 3)));
     h.Field("edWJ").setFocus();
     h.Field("edWJ").setCursorPosition(0);
     QTest::keyClick(&h.Field("edWJ"), Qt::Key_A, Qt::ControlModifier);
@@ -431,23 +432,24 @@ void TestExport::csvExport_data() {
     QTest::addColumn<QChar>("separator");
     QTest::addColumn<QString>("diameter"); // empty: no calculation
     QTest::addColumn<QList<QStringList>>("records");
-    QTest::newRow("figures") << kThreeReels << QChar(u'.') << "40"
-                             << QList<QStringList>{
-                                    kCsvHeader,
-                                    {"1", "φ1000", "1000", "500", "600", "50", "0.95", "5", "14", "156", "172", ""},
-                                    {"2", "φ1200", "1200", "600", "700", "50", "0.95", "6", "16", "277", "307", ""},
-                                    {"3", "φ1600", "1600", "800", "900", "60", "0.95", "8", "21", "650", "726", ""}};
+    QTest::newRow("figures")
+        << kThreeReels << QChar(u'.') << "40"
+        << QList<QStringList>{kCsvHeader,
+                              {"1", "φ1000", "1000", "500", "600", "50", "0.95", "5", "14", "156", "172", "", ""},
+                              {"2", "φ1200", "1200", "600", "700", "50", "0.95", "6", "16", "277", "307", "", ""},
+                              {"3", "φ1600", "1600", "800", "900", "60", "0.95", "8", "21", "650", "726", "", ""}};
     QTest::newRow("before any calculation: empty figures")
         << QList<Reel>{kThreeReels[1]} << QChar(u'.') << ""
-        << QList<QStringList>{kCsvHeader, {"1", "φ1200", "1200", "600", "700", "50", "0.95", "", "", "", "", ""}};
+        << QList<QStringList>{kCsvHeader, {"1", "φ1200", "1200", "600", "700", "50", "0.95", "", "", "", "", "", ""}};
     QTest::newRow("decimal comma on screen, point in the file")
         << QList<Reel>{{QStringLiteral("φ12,5"), 1200.5, 600, 700, 50, 0.95}} << QChar(u',') << "1e-16"
         << QList<QStringList>{kCsvHeader,
                               {"1", "φ12,5", "1200.5", "600", "700", "50", "0.95", "2.5025E18", "6.65E18",
-                               "4.44520961189378E37", "5.04086769988755E37", ""}};
+                               "4.44520961189378E37", "5.04086769988755E37", "", ""}};
     QTest::newRow("every awkward character in a name")
         << QList<Reel>{{kAwkwardName, 1200, 600, 700, 50, 0.95}} << QChar(u'.') << ""
-        << QList<QStringList>{kCsvHeader, {"1", kAwkwardName, "1200", "600", "700", "50", "0.95", "", "", "", "", ""}};
+        << QList<QStringList>{kCsvHeader,
+                              {"1", kAwkwardName, "1200", "600", "700", "50", "0.95", "", "", "", "", "", ""}};
     QTest::newRow("empty catalogue: the header alone")
         << QList<Reel>{} << QChar(u'.') << "40" << QList<QStringList>{kCsvHeader};
 }

@@ -128,6 +128,9 @@ void TestLayout::controls_data() {
     QTest::newRow("edDZ") << "edDZ" << QPoint(290, 13) << QSize(119, 27) << "" << 0;
     QTest::newRow("Label10") << "Label10" << QPoint(413, 20) << QSize() << "kg/km" << 0;
     QTest::newRow("chkZZ") << "chkZZ" << QPoint(470, 17) << QSize() << "选盘时检查额定载重" << 0;
+    QTest::newRow("Label11") << "Label11" << QPoint(606, 20) << QSize() << "电缆型号:" << 0;
+    QTest::newRow("edXH") << "edXH" << QPoint(662, 13) << QSize(130, 27) << "" << 0;
+    QTest::newRow("btnCables") << "btnCables" << QPoint(794, 13) << QSize(42, 27) << "电缆库" << 0;
     QTest::newRow("btnnewpan") << "btnnewpan" << QPoint(840 + 5, 2) << QSize(92, 44) << "新增线盘" << right;
     QTest::newRow("btndelpan") << "btndelpan" << QPoint(840 + 98, 2) << QSize(92, 44) << "删除线盘" << right;
     QTest::newRow("btnCALC") << "btnCALC" << QPoint(841 + 8, 51 + 15) << QSize(176, 53) << "计算装盘长度(所有线盘)"
@@ -141,6 +144,8 @@ void TestLayout::controls_data() {
     QTest::newRow("rbqr") << "rbqr" << QPoint(841 + 103, 51 + 185) << QSize(68, 17) << "【嵌入】" << right;
     QTest::newRow("btnCDSELECT") << "btnCDSELECT" << QPoint(841 + 8, 51 + 207) << QSize(176, 53) << "计算可使用的电缆盘"
                                  << right;
+    QTest::newRow("chkKC") << "chkKC" << QPoint(841 + 10, 51 + 270) << QSize(175, 17) << "选盘时只选有库存的线盘"
+                           << right;
     QTest::newRow("Bevel2") << "Bevel2" << QPoint(841 + 4, 51 + 298) << QSize(185, 2) << "" << right;
     QTest::newRow("Label8") << "Label8" << QPoint(841 + 10, 51 + 313) << QSize() << "电缆类型:" << right;
     // its width follows its longest item (kindBoxShowsItsLongestItem)
@@ -264,12 +269,12 @@ void TestLayout::tabOrderAndStartFocus() {
         }
         return visited;
     };
-    QCOMPARE(tabs(10), (QStringList{"edDZ", "AdvGrid", "btnCALC", "edCD", "btnCDSELECT", "rbqr", "cbLX", "chkWQ",
-                                    "chkZZ", "edWJ"}));
+    QCOMPARE(tabs(12), (QStringList{"edDZ", "edXH", "AdvGrid", "btnCALC", "edCD", "btnCDSELECT", "rbqr", "chkKC",
+                                    "cbLX", "chkWQ", "chkZZ", "edWJ"}));
     m_h->Radio("rbbs").click();
     m_h->Field("edWJ").setFocus();
-    QCOMPARE(tabs(10), (QStringList{"edDZ", "AdvGrid", "btnCALC", "edCD", "btnCDSELECT", "rbbs", "cbLX", "chkWQ",
-                                    "chkZZ", "edWJ"}));
+    QCOMPARE(tabs(12), (QStringList{"edDZ", "edXH", "AdvGrid", "btnCALC", "edCD", "btnCDSELECT", "rbbs", "chkKC",
+                                    "cbLX", "chkWQ", "chkZZ", "edWJ"}));
 }
 
 void TestLayout::radioGroup() {

@@ -1,7 +1,8 @@
 // A catalogue file moved onto a server by the catalogue tool: every reel with
 // its key and figures, numbers the file keeps as text and keys beyond 32
 // bits; into an empty catalogue only, unless told to merge where no key
-// clashes; never with a password on the command line.
+// clashes; its cables along with them; never with a password on the command
+// line.
 
 #include "CatalogueFixture.h"
 #include "FileSnapshot.h"
@@ -112,6 +113,8 @@ private slots:
     void weightsGoAlong_data();
     void weightsGoAlong();
     void intoACatalogueWithReels();
+    void cablesGoAlong_data();
+    void cablesGoAlong();
     void passwordRefused_data();
     void passwordRefused();
 };
@@ -228,6 +231,92 @@ void TestMove::weightsGoAlong() {
     QCOMPARE(Plain(schema.Query(QStringLiteral("select FPZ,FZZ from t_ravlen order by FItemID limit 3")).values),
              Plain(weights));
     QCOMPARE(schema.Query(QStringLiteral("select count(*) from t_ravlen")).values, QList<QVariantList>{{10LL}});
+}
+
+// The file's cables go along: with their keys into a catalogue without
+// cables (the server's next key after them), a number kept as text read as
+// a reel's is; into one with cables only when told to merge, with the keys
+// the server gives, leaving out the names it has (in any case), which the
+// tool names. A file made before the cables came has none to copy.
+void TestMove::cablesGoAlong_data() {
+    QTest::addColumn<bool>("serverHasCables"); // the sample cables made on the server first
+    QTest::addColumn<bool>("merge");
+    QTest::addColumn<QStringList>("changes");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("said"); // the tool's words after its reels' line
+    QTest::addColumn<int>("cables");   // on the server afterwards
+    const QStringList three{
+        QStringLiteral("insert into t_ravlen_cable(FItemID,FName,FWJ,FDZ,FLX) values(5,'yjv22-0.6/1kv 3×240+1×120',"
+                       "56,10800,'多芯铠装')"),
+        QStringLiteral("insert into t_ravlen_cable(FItemID,FName,FWJ,FBZ) values(7,'KVV \"A\"'||char(9)||'4×1.5',"
+                       "'12,5','铜芯')"),
+        QStringLiteral("insert into t_ravlen_cable(FItemID,FName,FWJ) values(9,'电缆 1',30)")};
+    QTest::newRow("into a catalogue without cables")
+        << false << false << three << 0
+        << "3 cables copied\n1 text read as a number:\ncable 7, FWJ: '12,5' read as 12.5" << 3;
+    QTest::newRow("merged into one with cables")
+        << true << true << three << 0
+        << "2 cables copied; 1 left as the server has them: yjv22-0.6/1kv 3×240+1×120\n1 text read as a number:\n"
+           "cable 7, FWJ: '12,5' read as 12.5"
+        << 23;
+    QTest::newRow("into one with cables, not merged")
+        << true << false << three << 1
+        << "the catalogue on the server holds 21 cables already; give --merge to add "
+           "the file's cables to them"
+        << 21;
+    QTest::newRow("a file made before the cables")
+        << false << false << QStringList{QStringLiteral("drop table t_ravlen_cable")} << 0 << "" << 0;
+}
+
+void TestMove::cablesGoAlong() {
+    QFETCH(bool, serverHasCables);
+    QFETCH(bool, merge);
+    QFETCH(QStringList, changes);
+    QFETCH(int, code);
+    QFETCH(QString, said);
+    QFETCH(int, cables);
+    QTemporaryDir folder;
+    const QString file = MakeFile(folder, QStringLiteral("coil.mdb"), changes, true);
+    ServerSchema schema(TestServer());
+    QStringList arguments{QStringLiteral("--server"), schema.ConnectionString(), CatalogueFixture::ServerSchemaPath()};
+    if (serverHasCables)
+        arguments << QStringLiteral(RAVLEN_DATA_DIR "/sample_cables.sql");
+    arguments << QStringLiteral("--copy") << file;
+    if (merge)
+        arguments << QStringLiteral("--merge");
+    const Said tool = Tool(arguments);
+    QCOMPARE(tool.code, code);
+    if (code != 0) {
+        QCOMPARE(tool.text, file + QStringLiteral(": ") + said);
+        // nothing of the run stays: not even the schema
+        QCOMPARE(schema.Query(QStringLiteral("select to_regclass('t_ravlen') is null")).values,
+                 QList<QVariantList>{{"t"}});
+        return;
+    }
+    QCOMPARE(tool.text.section(u'\n', 1), said);
+    QCOMPARE(schema.Query(QStringLiteral("select count(*) from t_ravlen_cable")).values,
+             QList<QVariantList>{{qint64(cables)}});
+    if (cables == 0)
+        return;
+    const QList<QVariantList> copied =
+        schema.Query(QStringLiteral("select FName,FWJ,FDZ,FLX,FBZ from t_ravlen_cable where FName like 'KVV \"A\"%'"))
+            .values;
+    QCOMPARE(Plain(copied), Plain({{QStringLiteral("KVV \"A\"\t4×1.5"), 12.5, QVariant(), QVariant(), "铜芯"}}));
+    if (!serverHasCables) {
+        // with their keys, and a new cable gets the next after the largest
+        QCOMPARE(schema.Query(QStringLiteral("select FItemID from t_ravlen_cable order by 1")).values,
+                 (QList<QVariantList>{{5LL}, {7LL}, {9LL}}));
+        QCOMPARE(
+            schema.Query(QStringLiteral("insert into t_ravlen_cable(FName,FWJ) values('new',10) returning FItemID"))
+                .values,
+            QList<QVariantList>{{10LL}});
+    }
+    // the history keeps each cable copied
+    QCOMPARE(schema
+                 .Query(QStringLiteral("select count(*) from t_ravlen_history where FTable='t_ravlen_cable' and "
+                                       "FAction='insert'"))
+                 .values,
+             QList<QVariantList>{{qint64(cables + (serverHasCables ? 0 : 1))}});
 }
 
 // A value no reading makes a number of: nothing is copied, and the tool

@@ -40,11 +40,14 @@ struct Round {
 const Round kFirstRound{QStringLiteral("700"), {"6", "16", "277", "307"}, 710};
 const Round kSecondRound{QStringLiteral("710"), {"6", "16", "281", "312"}, 720};
 
+// The reels' table as the schema makes it: its first statement.
 QString SchemaText() {
     QFile file(CatalogueFixture::SchemaPath());
     if (!file.open(QIODevice::ReadOnly))
         qFatal("cannot read the schema");
-    return QString::fromUtf8(file.readAll());
+    const QString schema = QString::fromUtf8(file.readAll());
+    const qsizetype table = schema.indexOf(QStringLiteral("CREATE TABLE t_ravlen ("));
+    return schema.left(schema.indexOf(u';', table) + 1);
 }
 
 } // namespace
@@ -66,16 +69,16 @@ private:
 void TestOutsideChanges::everyStatementAfterAChange_data() {
     QTest::addColumn<QStringList>("change");
     const QString columnsInOrder =
-        QStringLiteral("FItemID,FName,FWJ,FNJ,FKD,FYL,FXS,FModelID,FCS,FQS,FQtyBS,FQtyQR,FPZ,FZZ");
+        QStringLiteral("FItemID,FName,FWJ,FNJ,FKD,FYL,FXS,FModelID,FCS,FQS,FQtyBS,FQtyQR,FPZ,FZZ,FKC");
     QTest::newRow("index made") << QStringList{"create index t_ravlen_by_name on t_ravlen(FName)"};
     QTest::newRow("column added") << QStringList{"alter table t_ravlen add column FNote TEXT default 'note'"};
-    QTest::newRow("table rebuilt, columns reordered")
-        << QStringList{"create table t_new (FZZ REAL, FPZ REAL, FQtyQR REAL, FQtyBS REAL, FQS REAL, FCS REAL, "
-                       "FModelID TEXT, FXS REAL, "
-                       "FYL REAL, FKD REAL, FNJ REAL, FWJ REAL, FName TEXT, "
-                       "FItemID INTEGER PRIMARY KEY AUTOINCREMENT CHECK (FItemID <> 0))",
-                       "insert into t_new(" + columnsInOrder + ") select " + columnsInOrder + " from t_ravlen",
-                       "drop table t_ravlen", "alter table t_new rename to t_ravlen"};
+    QTest::newRow("table rebuilt, columns reordered") << QStringList{
+        "create table t_new (FKC REAL, FZZ REAL, FPZ REAL, FQtyQR REAL, FQtyBS REAL, FQS REAL, FCS REAL, "
+        "FModelID TEXT, FXS REAL, "
+        "FYL REAL, FKD REAL, FNJ REAL, FWJ REAL, FName TEXT, "
+        "FItemID INTEGER PRIMARY KEY AUTOINCREMENT CHECK (FItemID <> 0))",
+        "insert into t_new(" + columnsInOrder + ") select " + columnsInOrder + " from t_ravlen", "drop table t_ravlen",
+        "alter table t_new rename to t_ravlen"};
     QTest::newRow("table dropped and made again") << QStringList{
         "create temp table t_kept as select * from t_ravlen", "drop table t_ravlen", SchemaText(),
         "insert into t_ravlen(" + columnsInOrder + ") select " + columnsInOrder + " from t_kept", "drop table t_kept"};

@@ -21,6 +21,7 @@
 
 #include <libpq-fe.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -28,9 +29,11 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocumentFragment>
+#include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
 
@@ -601,7 +604,8 @@ void TestPlant::readOnlyCatalogue() {
     const QString login = QStringLiteral("ravlen_ro_%1").arg(QCoreApplication::applicationPid());
     const QString reels = QStringLiteral("insert into t_ravlen(FName,FWJ,FNJ,FKD,FYL,FXS,FModelID) values"
                                          "('φ1000',1000,500,600,50,0.95,'0'),('φ1200',1200,600,700,50,0.95,'0'),"
-                                         "('φ1600',1600,800,900,60,0.95,'0')");
+                                         "('φ1600',1600,800,900,60,0.95,'0');"
+                                         "insert into t_ravlen_cable(FName,FWJ) values('YJV 3×240',52)");
     if (onStandby) {
         primary = std::make_unique<OwnServer>();
         if (!primary->Running())
@@ -620,8 +624,9 @@ void TestPlant::readOnlyCatalogue() {
         fixture->Exec(ReadText(QStringLiteral(RAVLEN_DATA_DIR "/roles-postgresql.sql")));
         admin = std::make_unique<ServerSchema>(qEnvironmentVariable("RAVLEN_TEST_SERVER"));
         if (where == QLatin1String("reader")) {
-            admin->Exec(QStringLiteral("create role %1 login; grant connect on database ravlen to %1; grant usage on "
-                                       "schema %2 to %1; grant select on %2.t_ravlen,%2.t_ravlen_version to %1")
+            admin->Exec(QStringLiteral(
+                            "create role %1 login; grant connect on database ravlen to %1; grant usage on "
+                            "schema %2 to %1; grant select on %2.t_ravlen,%2.t_ravlen_version,%2.t_ravlen_cable to %1")
                             .arg(login, fixture->ServerSchemaName()));
         } else {
             admin->Exec(QStringLiteral("create role %1 login in role ravlen_engineer; alter role %1 set "
@@ -674,6 +679,35 @@ void TestPlant::readOnlyCatalogue() {
         });
         window.AdvGridDblClick();
         QVERIFY(look.Ran());
+        // the cables are listed and offered, and nothing changes them
+        ModalDriver cables([&](QDialog& dialog) {
+            QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("lbCount"))->text(), QStringLiteral("共 1 种电缆"));
+            for (const char* name : {"btnNew", "btnEdit", "btnDelete", "btnImport"}) {
+                const auto* button = dialog.findChild<QPushButton*>(QString::fromLatin1(name));
+                QVERIFY2(!button->isEnabled(), name);
+                QCOMPARE(button->toolTip(), why);
+            }
+            QVERIFY(dialog.findChild<QPushButton*>(QStringLiteral("btnExport"))->isEnabled());
+            // nor the keys that would: an editor they opened is closed, and told
+            bool opened = false;
+            QTimer closer;
+            QObject::connect(&closer, &QTimer::timeout, [&] {
+                if (auto* editor = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                    editor && editor != &dialog) {
+                    opened = true;
+                    editor->reject();
+                }
+            });
+            closer.start(20);
+            for (const Qt::Key key : {Qt::Key_Insert, Qt::Key_Return, Qt::Key_Delete})
+                QTest::keyClick(dialog.findChild<QWidget*>(QStringLiteral("lvCables")), key);
+            QVERIFY(!opened);
+            dialog.reject();
+        });
+        window.ShowCableList();
+        QVERIFY(cables.Ran());
+        QVERIFY2(notices.All().isEmpty(), qPrintable(notices.All().value(0).text));
+        QVERIFY(!window.findChild<QAction*>(QStringLiteral("actImportReels"))->isEnabled());
 
         if (onStandby) {
             // a change on the server comes over; no LISTEN holds on a standby
@@ -714,10 +748,10 @@ void TestPlant::startUpRefusesAnotherVersion() {
     fixture.Exec(QStringLiteral("drop table t_ravlen_version"));
     MainWindowHarness h(fixture);
     QVERIFY(!h.Start());
-    QCOMPARE(
-        h.notices.Notices(),
-        QStringList{QStringLiteral("数据库打开失败！\r线盘目录的结构版本为 1，本程序需要版本 4：请先依次运行 "
-                                   "upgrade-postgresql-2.sql、upgrade-postgresql-3.sql、upgrade-postgresql-4.sql。")});
+    QCOMPARE(h.notices.Notices(),
+             QStringList{QStringLiteral("数据库打开失败！\r线盘目录的结构版本为 1，本程序需要版本 6：请先依次运行 "
+                                        "upgrade-postgresql-2.sql、upgrade-postgresql-3.sql、upgrade-postgresql-4.sql、"
+                                        "upgrade-postgresql-5.sql、upgrade-postgresql-6.sql。")});
 }
 
 QTEST_MAIN(TestPlant)

@@ -513,7 +513,7 @@ void TestReliability::tableDroppedWhileRunning() {
     QVERIFY(leave.Ran());
     QCOMPARE(h.notices.Errors(), QStringList{QStringLiteral("no such table: t_ravlen.")});
     QCOMPARE(h.Grid().RowCount(), 2);
-    QCOMPARE(h.RowTexts(1), QStringList(13, QString()));
+    QCOMPARE(h.RowTexts(1), QStringList(14, QString()));
     h.Field("edWJ").setText(QStringLiteral("40"));
     h.window->btnCALCClick(); // nothing listed, nothing to do
     QCOMPARE(h.notices.All().size(), 1);

@@ -18,16 +18,25 @@
 namespace {
 
 // The catalogue of a fixture, opened where this run keeps it.
-void Open(TfrmData& data, const CatalogueFixture& fixture) {
-    if (CatalogueFixture::OnServer())
-        data.OpenServer(ServerSettings::FromText(fixture.ServerConnectionString()));
-    else
-        data.OpenCatalogue(TfrmData::ConnectionTextFor(fixture.DbPath()));
-}
-
 QVariantList StoredFigures(CatalogueFixture& fixture, qint64 key) {
     const QVariantMap row = fixture.ReadReel(key);
     return {row.value("FCS"), row.value("FQS"), row.value("FQtyBS"), row.value("FQtyQR")};
+}
+
+// φ1400, φ1200, φ1600 and φ1000, in that order of keys; nested for 40 mm
+// 441 m, 307 m, 726 m and 172 m, barrels 710, 600, 800 and 500 mm.
+const QStringList kFourReels{"φ1400", "φ1200", "φ1600", "φ1000"};
+
+QList<qint64> AddFourReels(CatalogueFixture& fixture) {
+    return {fixture.AddReel(QStringLiteral("φ1400"), 1400, 710, 750, 60, 0.95),
+            fixture.AddReel(QStringLiteral("φ1200"), 1200, 600, 700, 50, 0.95),
+            fixture.AddReel(QStringLiteral("φ1600"), 1600, 800, 900, 60, 0.95),
+            fixture.AddReel(QStringLiteral("φ1000"), 1000, 500, 600, 50, 0.95)};
+}
+
+// The name of the reel of the four chosen, or nothing.
+QString ChosenOfFour(const ReelChoice& choice, const QList<qint64>& keys) {
+    return choice.key == 0 ? QString() : kFourReels.value(int(keys.indexOf(choice.key)), QStringLiteral("?"));
 }
 
 std::vector<ListedReel> Listed(const QList<qint64>& keys) {
@@ -76,6 +85,7 @@ public:
     void InsertReel(const ReelRecord&) override {}
     bool UpdateReel(const QString&, const ReelRecord&) override { return false; }
     void DeleteReel(const QString&) override {}
+    int StoreReels(const QList<ReelRecord>&, const QList<ChangedReel>&) override { return 0; }
     void BeginRun(const QStringList& keys) override {
         log << "begin " + keys.join(u',');
         inRun = true;
@@ -131,6 +141,8 @@ private slots:
     void choiceThatFailsFinishesTheRun();
     void choiceByRatedLoad_data();
     void choiceByRatedLoad();
+    void choiceByStock_data();
+    void choiceByStock();
     void whyNoneIsChosen_data();
     void whyNoneIsChosen();
     void weighing_data();
@@ -144,7 +156,7 @@ void TestRun::statementsOfARun() {
     const qint64 a = fixture.AddReel(QStringLiteral("a"), 1200, 600, 700, 50, 0.95);
     const qint64 b = fixture.AddReel(QStringLiteral("b"), 1000, 500, 600, 50, 0.95);
     TfrmData data;
-    Open(data, fixture);
+    fixture.Open(data);
     QStringList trace;
     data.Store().SetTrace([&](const QString& statement) { trace << statement; });
     CalculationRun run(data.Store(), QStringLiteral("40"), u'.');
@@ -171,7 +183,7 @@ void TestRun::statementsOfARun() {
 void TestRun::nothingListedSendsNothing() {
     CatalogueFixture fixture;
     TfrmData data;
-    Open(data, fixture);
+    fixture.Open(data);
     QStringList trace;
     data.Store().SetTrace([&](const QString& statement) { trace << statement; });
     CalculationRun run(data.Store(), QStringLiteral("40"), u'.');
@@ -332,17 +344,12 @@ void TestRun::choice() {
     QFETCH(int, bending);
     QFETCH(QString, chosen);
     CatalogueFixture fixture;
-    QList<qint64> keys;
-    keys << fixture.AddReel(QStringLiteral("φ1400"), 1400, 710, 750, 60, 0.95);
-    keys << fixture.AddReel(QStringLiteral("φ1200"), 1200, 600, 700, 50, 0.95);
-    keys << fixture.AddReel(QStringLiteral("φ1600"), 1600, 800, 900, 60, 0.95);
-    keys << fixture.AddReel(QStringLiteral("φ1000"), 1000, 500, 600, 50, 0.95);
+    const QList<qint64> keys = AddFourReels(fixture);
     // one more, not listed: it holds anything, by a length stored for another cable
     const qint64 notListed = fixture.AddReel(QStringLiteral("not listed"), 3000, 800, 900, 60, 0.95);
     fixture.Exec(QStringLiteral("update t_ravlen set FQtyBS=99999, FQtyQR=99999 where FItemID=%1").arg(notListed));
-    const QStringList names{"φ1400", "φ1200", "φ1600", "φ1000"};
     TfrmData data;
-    Open(data, fixture);
+    fixture.Open(data);
     CalculationRun run(data.Store(), QStringLiteral("40"), u'.');
     run.Wind(Listed(keys));
     ReelSelection selection(data.Store(), run, WindingKind(winding));
@@ -350,7 +357,7 @@ void TestRun::choice() {
         selection.KeepToBendingRule(CableKind(bending));
     const std::optional<ReelChoice> choice = selection.ChooseAndFinish(length);
     QVERIFY(choice.has_value());
-    QCOMPARE(choice->key == 0 ? QString() : names.value(int(keys.indexOf(choice->key)), QStringLiteral("?")), chosen);
+    QCOMPARE(ChosenOfFour(*choice, keys), chosen);
     QVERIFY(run.Complete());
     QCOMPARE(StoredFigures(fixture, keys[1]), (QVariantList{6.0, 16.0, 277.0, 307.0}));
     QCOMPARE(fixture.ReadReel(notListed).value("FQtyQR"), QVariant(99999.0));
@@ -362,7 +369,7 @@ void TestRun::choiceThatFailsFinishesTheRun() {
     CatalogueFixture fixture;
     const qint64 key = fixture.AddReel(QStringLiteral("φ1200"), 1200, 600, 700, 50, 0.95);
     TfrmData data;
-    Open(data, fixture);
+    fixture.Open(data);
     CalculationRun run(data.Store(), QStringLiteral("40"), u'.');
     run.Wind(Listed({key}));
     ReelSelection selection(data.Store(), run, WindingKind::Nested);
@@ -411,17 +418,12 @@ void TestRun::choiceByRatedLoad() {
     QFETCH(QString, chosen);
     QFETCH(int, refusal);
     CatalogueFixture fixture;
-    const QStringList names{"φ1400", "φ1200", "φ1600", "φ1000"};
-    QList<qint64> keys;
-    keys << fixture.AddReel(QStringLiteral("φ1400"), 1400, 710, 750, 60, 0.95);
-    keys << fixture.AddReel(QStringLiteral("φ1200"), 1200, 600, 700, 50, 0.95);
-    keys << fixture.AddReel(QStringLiteral("φ1600"), 1600, 800, 900, 60, 0.95);
-    keys << fixture.AddReel(QStringLiteral("φ1000"), 1000, 500, 600, 50, 0.95);
+    const QList<qint64> keys = AddFourReels(fixture);
     const double rated[] = {1900, 600, 2800};
     for (int i = 0; i < 3; ++i)
         fixture.Exec(QStringLiteral("update t_ravlen set FZZ=%1 where FItemID=%2").arg(rated[i]).arg(keys[i]));
     TfrmData data;
-    Open(data, fixture);
+    fixture.Open(data);
     CalculationRun run(data.Store(), QStringLiteral("40"), u'.');
     run.Wind(Listed(keys));
     QCOMPARE(run.Wound()[1].ratedLoad, std::optional<double>(600));
@@ -432,8 +434,80 @@ void TestRun::choiceByRatedLoad() {
         selection.KeepToBendingRule(CableKind(bending));
     const std::optional<ReelChoice> choice = selection.ChooseAndFinish(length);
     QVERIFY(choice.has_value());
-    QCOMPARE(choice->key == 0 ? QString() : names.value(int(keys.indexOf(choice->key)), QStringLiteral("?")), chosen);
+    QCOMPARE(ChosenOfFour(*choice, keys), chosen);
     QCOMPARE(int(choice->refusal), choice->key == 0 ? refusal : int(ReelChoice::Refusal::None));
+}
+
+// With the stock check, only a reel the plant has on hand competes: a stock
+// above zero; a stock of zero, or one not counted, turns it away.
+void TestRun::choiceByStock_data() {
+    QTest::addColumn<QList<int>>("stocks"); // of φ1400, φ1200, φ1600, φ1000; -1: not counted
+    QTest::addColumn<QString>("length");
+    QTest::addColumn<bool>("stockCheck");
+    QTest::addColumn<int>("bending"); // the kind of cable whose bending rule is checked; -1: none
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<int>("refusal");       // when none is chosen
+    QTest::addColumn<QList<int>>("failed"); // the checks that turned reels away, when none is chosen
+    // nested for 40 mm: φ1400 441 m, φ1200 307 m, φ1600 726 m, φ1000 172 m;
+    // barrels 710, 600, 800, 500 mm
+    using Refusal = ReelChoice::Refusal;
+    const int none = -1;
+    const int nothing = int(Refusal::NothingHolds);
+    const int above600 = int(CableKind::SingleCoreUnarmoured);
+    const int bend = int(ReelCheck::BendingRule);
+    const int stock = int(ReelCheck::InStock);
+    const QList<int> usual{2, 0, -1, 5};
+    QTest::newRow("without the check the stock does not matter")
+        << usual << "300" << false << none << "φ1200" << nothing << QList<int>();
+    QTest::newRow("none on hand of the smallest: the next on hand")
+        << usual << "300" << true << none << "φ1400" << nothing << QList<int>();
+    QTest::newRow("one on hand is enough")
+        << QList<int>{2, 1, -1, 5} << "300" << true << none << "φ1200" << nothing << QList<int>();
+    QTest::newRow("a stock not counted is passed over")
+        << usual << "500" << true << none << "" << int(Refusal::NoStock) << QList<int>{stock};
+    QTest::newRow("a stock not counted passes without the check")
+        << usual << "500" << false << none << "φ1600" << nothing << QList<int>();
+    QTest::newRow("the bending rule and the stock turn different reels away")
+        << QList<int>{0, 3, -1, 5} << "300" << true << above600 << "" << int(Refusal::Several)
+        << QList<int>{bend, stock};
+}
+
+void TestRun::choiceByStock() {
+    QFETCH(QList<int>, stocks);
+    QFETCH(QString, length);
+    QFETCH(bool, stockCheck);
+    QFETCH(int, bending);
+    QFETCH(QString, chosen);
+    QFETCH(int, refusal);
+    QFETCH(QList<int>, failed);
+    CatalogueFixture fixture;
+    const QList<qint64> keys = AddFourReels(fixture);
+    for (int i = 0; i < 4; ++i) {
+        if (stocks[i] >= 0)
+            fixture.Exec(QStringLiteral("update t_ravlen set FKC=%1 where FItemID=%2").arg(stocks[i]).arg(keys[i]));
+    }
+    TfrmData data;
+    fixture.Open(data);
+    CalculationRun run(data.Store(), QStringLiteral("40"), u'.');
+    run.Wind(Listed(keys));
+    QCOMPARE(run.Wound()[0].stock, std::optional<double>(stocks[0]));
+    QCOMPARE(run.Wound()[2].stock, std::optional<double>());
+    ReelSelection selection(data.Store(), run, WindingKind::Nested);
+    if (stockCheck)
+        selection.KeepToStock();
+    if (bending >= 0)
+        selection.KeepToBendingRule(CableKind(bending));
+    const std::optional<ReelChoice> choice = selection.ChooseAndFinish(length);
+    QVERIFY(choice.has_value());
+    QCOMPARE(ChosenOfFour(*choice, keys), chosen);
+    QCOMPARE(int(choice->refusal), choice->key == 0 ? refusal : int(ReelChoice::Refusal::None));
+    QList<int> turnedAway;
+    for (ReelCheck check : {ReelCheck::BendingRule, ReelCheck::InStock}) {
+        if (choice->failed.Contains(check))
+            turnedAway << int(check);
+    }
+    if (choice->key == 0)
+        QCOMPARE(turnedAway, failed);
 }
 
 // Why nothing was chosen: no reel holds the length at all, whatever is
@@ -495,7 +569,7 @@ void TestRun::whyNoneIsChosen() {
         keys.prepend(fixture.AddReel(KeptValues(QStringLiteral("φ620"), 620, 540, 600, 10, 0.95, 20, 1000)));
     }
     TfrmData data;
-    Open(data, fixture);
+    fixture.Open(data);
     CalculationRun run(data.Store(), QStringLiteral("40"), u'.');
     run.Wind(Listed(keys));
     ReelSelection selection(data.Store(), run, WindingKind::Nested);

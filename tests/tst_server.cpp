@@ -6,6 +6,7 @@
 // may only read.
 
 #include "ActionError.h"
+#include "CableCatalogue.h"
 #include "CatalogueFixture.h"
 #include "CatalogueWatch.h"
 #include "EngineerLogin.h"
@@ -44,6 +45,14 @@ QString Login() {
     if (!id.waitForFinished())
         qFatal("id -un did not end");
     return QString::fromUtf8(id.readAllStandardOutput()).trimmed();
+}
+
+// A cable as the cable editor keeps it, of that name.
+CableRecord CableNamed(const QString& name) {
+    CableRecord cable;
+    cable[CableField::Name] = name;
+    cable[CableField::Diameter] = 52.0;
+    return cable;
 }
 
 QString ReadText(const QString& path) {
@@ -135,8 +144,8 @@ QList<QVariantList> SchemaOf(ServerSchema& schema) {
         "select sequence_name,data_type,maximum_value from information_schema.sequences where sequence_schema=$1",
         "select conrelid::regclass::text,pg_get_constraintdef(oid) from pg_constraint where "
         "connamespace=$1::regnamespace order by 1,2",
-        "select tgname,pg_get_triggerdef(oid) from pg_trigger where tgrelid=($1||'.t_ravlen')::regclass "
-        "and not tgisinternal order by 1",
+        "select tgname,pg_get_triggerdef(pg_trigger.oid) from pg_trigger join pg_class on pg_class.oid=tgrelid "
+        "where relnamespace=$1::regnamespace and not tgisinternal order by 1",
         "select proname,prosrc,prosecdef,proconfig::text from pg_proc where pronamespace=$1::regnamespace order by 1",
         "select pg_get_indexdef(indexrelid) from pg_index join pg_class on pg_class.oid=indexrelid where "
         "relnamespace=$1::regnamespace order by 1",
@@ -325,6 +334,8 @@ private slots:
     void upgradeFromTheFirstVersion();
     void historyOfChanges_data();
     void historyOfChanges();
+    void historyOfCables_data();
+    void historyOfCables();
     void historyPrunedByTheOwner();
     void repeatedRunRewritesNothing();
     void reelChangedDuringARun_data();
@@ -333,6 +344,8 @@ private slots:
     void engineerRefused();
     void changesTold();
     void watchHearsChanges();
+    void notificationTells_data();
+    void notificationTells();
     void readOnlyCatalogue_data();
     void readOnlyCatalogue();
 };
@@ -560,16 +573,25 @@ void TestServer::startUpRefusesTheCatalogue_data() {
     QTest::addColumn<QString>("reason");
     QTest::newRow("the first version, without its version")
         << "drop table t_ravlen_version"
-        << "线盘目录的结构版本为 1，本程序需要版本 4：请先依次运行 "
-           "upgrade-postgresql-2.sql、upgrade-postgresql-3.sql、upgrade-postgresql-4.sql。";
-    QTest::newRow("the version before the reels' weights") << "update t_ravlen_version set FVersion=2"
-                                                           << "线盘目录的结构版本为 2，本程序需要版本 4：请先依次运行 "
-                                                              "upgrade-postgresql-3.sql、upgrade-postgresql-4.sql。";
+        << "线盘目录的结构版本为 1，本程序需要版本 6：请先依次运行 "
+           "upgrade-postgresql-2.sql、upgrade-postgresql-3.sql、upgrade-postgresql-4.sql、upgrade-postgresql-5.sql、"
+           "upgrade-postgresql-6.sql。";
+    QTest::newRow("the version before the reels' weights")
+        << "update t_ravlen_version set FVersion=2"
+        << "线盘目录的结构版本为 2，本程序需要版本 6：请先依次运行 "
+           "upgrade-postgresql-3.sql、upgrade-postgresql-4.sql、upgrade-postgresql-5.sql、upgrade-postgresql-6.sql。";
     QTest::newRow("the version whose history kept every update")
         << "update t_ravlen_version set FVersion=3"
-        << "线盘目录的结构版本为 3，本程序需要版本 4：请先依次运行 upgrade-postgresql-4.sql。";
-    QTest::newRow("a later version") << "update t_ravlen_version set FVersion=5"
-                                     << "线盘目录的结构版本为 5，本程序只能使用版本 4：请使用与之相应的程序。";
+        << "线盘目录的结构版本为 3，本程序需要版本 6：请先依次运行 "
+           "upgrade-postgresql-4.sql、upgrade-postgresql-5.sql、upgrade-postgresql-6.sql。";
+    QTest::newRow("the version before the stock") << "update t_ravlen_version set FVersion=4"
+                                                  << "线盘目录的结构版本为 4，本程序需要版本 6：请先依次运行 "
+                                                     "upgrade-postgresql-5.sql、upgrade-postgresql-6.sql。";
+    QTest::newRow("the version before the cables")
+        << "update t_ravlen_version set FVersion=5"
+        << "线盘目录的结构版本为 5，本程序需要版本 6：请先依次运行 upgrade-postgresql-6.sql。";
+    QTest::newRow("a later version") << "update t_ravlen_version set FVersion=7"
+                                     << "线盘目录的结构版本为 7，本程序只能使用版本 6：请使用与之相应的程序。";
     QTest::newRow("no catalogue") << "drop table t_ravlen_version; drop table t_ravlen"
                                   << "数据库中没有线盘目录（表 t_ravlen）。";
     QTest::newRow("a database in LATIN1") << "LATIN1"
@@ -620,31 +642,41 @@ void TestServer::upgradeFromTheFirstVersion() {
         data.OpenServer(ServerSettings::FromText(old.ConnectionString()));
         QFAIL("a catalogue of the first version was opened");
     } catch (const ActionError& error) {
-        QCOMPARE(error.text(), QStringLiteral("线盘目录的结构版本为 1，本程序需要版本 4：请先依次运行 "
+        QCOMPARE(error.text(), QStringLiteral("线盘目录的结构版本为 1，本程序需要版本 6：请先依次运行 "
                                               "upgrade-postgresql-2.sql、upgrade-postgresql-3.sql、"
-                                              "upgrade-postgresql-4.sql。"));
+                                              "upgrade-postgresql-4.sql、upgrade-postgresql-5.sql、"
+                                              "upgrade-postgresql-6.sql。"));
     }
 
     const QString upgrade = ReadText(QStringLiteral(RAVLEN_DATA_DIR "/upgrade-postgresql-2.sql"));
     const QString weights = ReadText(QStringLiteral(RAVLEN_DATA_DIR "/upgrade-postgresql-3.sql"));
     const QString hosting = ReadText(QStringLiteral(RAVLEN_DATA_DIR "/upgrade-postgresql-4.sql"));
+    const QString stock = ReadText(QStringLiteral(RAVLEN_DATA_DIR "/upgrade-postgresql-5.sql"));
+    const QString cables = ReadText(QStringLiteral(RAVLEN_DATA_DIR "/upgrade-postgresql-6.sql"));
     // none before the version it upgrades
     QVERIFY(!old.TryExec(weights).isEmpty());
     QVERIFY(!old.TryExec(hosting).isEmpty());
+    QVERIFY(!old.TryExec(stock).isEmpty());
+    QVERIFY(!old.TryExec(cables).isEmpty());
     QCOMPARE(old.TryExec(upgrade), QString());
     QVERIFY(!old.TryExec(hosting).isEmpty());
     QCOMPARE(old.TryExec(weights), QString());
+    QVERIFY(!old.TryExec(stock).isEmpty());
     QCOMPARE(old.TryExec(hosting), QString());
+    QVERIFY(!old.TryExec(cables).isEmpty());
+    QCOMPARE(old.TryExec(stock), QString());
+    // changes kept before the cables came are a reel's
+    old.Exec(QStringLiteral("update t_ravlen set FKC=3 where FItemID=1; update t_ravlen set FKC=null where FItemID=1"));
+    QCOMPARE(old.TryExec(cables), QString());
     data.OpenServer(ServerSettings::FromText(old.ConnectionString()));
-    // every reel and figure as it was, the weights unknown
-    QList<QVariantList> weighed = before;
-    for (QVariantList& row : weighed)
-        row << QVariant() << QVariant();
+    // every reel and figure as it was, the weights and the stock unknown
     const QList<QVariantList> after = old.Query(QStringLiteral("select * from t_ravlen order by FItemID")).values;
-    QCOMPARE(after.size(), weighed.size());
+    QCOMPARE(after.size(), before.size());
     for (qsizetype i = 0; i < after.size(); ++i) {
+        QCOMPARE(after[i].size(), before[i].size() + 3);
         QCOMPARE(after[i].mid(0, before[i].size()), before[i]);
-        QVERIFY(after[i].value(before[i].size()).isNull() && after[i].value(before[i].size() + 1).isNull());
+        for (qsizetype added = before[i].size(); added < after[i].size(); ++added)
+            QVERIFY(after[i].value(added).isNull());
     }
     QCOMPARE(ListedKeys(data), (QList<qint64>{1, 2}));
 
@@ -656,6 +688,8 @@ void TestServer::upgradeFromTheFirstVersion() {
     QVERIFY(!old.TryExec(upgrade).isEmpty());
     QVERIFY(!old.TryExec(weights).isEmpty());
     QVERIFY(!old.TryExec(hosting).isEmpty());
+    QVERIFY(!old.TryExec(stock).isEmpty());
+    QVERIFY(!old.TryExec(cables).isEmpty());
     QCOMPARE(SchemaOf(old), SchemaOf(fresh));
 
     const qint64 large = 3000000000LL;
@@ -663,8 +697,13 @@ void TestServer::upgradeFromTheFirstVersion() {
     QVERIFY(data.Store().UpdateReel(QString::number(large),
                                     KeptValues(QStringLiteral("φ2500"), 2500, 1400, 1400, 100, 0.9)));
     QCOMPARE(data.Store().ReadReel(QString::number(large))[ReelField::Name], FieldValue(QStringLiteral("φ2500")));
-    QCOMPARE(old.Query(QStringLiteral("select FAction from t_ravlen_history order by FWhen")).values,
-             (QList<QVariantList>{{"insert"}, {"update"}}));
+    QCOMPARE(data.Cables()->InsertCable(CableNamed(QStringLiteral("YJV 3×240"))), CableCatalogue::Saved::Done);
+    QCOMPARE(old.Query(QStringLiteral("select FTable,FAction from t_ravlen_history order by FWhen")).values,
+             (QList<QVariantList>{{"t_ravlen", "update"},
+                                  {"t_ravlen", "update"},
+                                  {"t_ravlen", "insert"},
+                                  {"t_ravlen", "update"},
+                                  {"t_ravlen_cable", "insert"}}));
 }
 
 // What the history keeps: a reel added, changed in any value the user keeps,
@@ -687,7 +726,7 @@ void TestServer::historyOfChanges_data() {
                             << "update"
                             << "φ1200/1200/6"
                             << "φ1200/1250/6";
-    for (const char* column : {"FNJ", "FKD", "FYL", "FXS", "FPZ", "FZZ"})
+    for (const char* column : {"FNJ", "FKD", "FYL", "FXS", "FPZ", "FZZ", "FKC"})
         QTest::newRow(column) << QStringLiteral("update t_ravlen set %1=%1+1 where FItemID=1").arg(column) << "update"
                               << "φ1200/1200/6"
                               << "φ1200/1200/6";
@@ -714,8 +753,8 @@ void TestServer::historyOfChanges_data() {
                                          << ""
                                          << "";
     QTest::newRow("every kept value as it was")
-        << "update t_ravlen set FName='φ1200',FWJ=1200,FNJ=600,FKD=700,FYL=50,FXS=0.95,FModelID='0',FPZ=85,FZZ=1300 "
-           "where FItemID=1"
+        << "update t_ravlen set FName='φ1200',FWJ=1200,FNJ=600,FKD=700,FYL=50,FXS=0.95,FModelID='0',FPZ=85,FZZ=1300,"
+           "FKC=3 where FItemID=1"
         << ""
         << ""
         << "";
@@ -727,6 +766,10 @@ void TestServer::historyOfChanges_data() {
                                            << "update"
                                            << "φ1200/1200/6"
                                            << "φ1200/1200/6";
+    QTest::newRow("a stock no longer counted") << "update t_ravlen set FKC=null where FItemID=1"
+                                               << "update"
+                                               << "φ1200/1200/6"
+                                               << "φ1200/1200/6";
 }
 
 void TestServer::historyOfChanges() {
@@ -736,8 +779,8 @@ void TestServer::historyOfChanges() {
     QFETCH(QString, after);
     ServerSchema schema(TheTestServer());
     schema.Exec(ReadText(CatalogueFixture::ServerSchemaPath()));
-    schema.Exec(QStringLiteral("insert into t_ravlen(FItemID,FName,FWJ,FNJ,FKD,FYL,FXS,FModelID,FCS,FPZ,FZZ) "
-                               "values(1,'φ1200',1200,600,700,50,0.95,'0',6,85,1300);"
+    schema.Exec(QStringLiteral("insert into t_ravlen(FItemID,FName,FWJ,FNJ,FKD,FYL,FXS,FModelID,FCS,FPZ,FZZ,FKC) "
+                               "values(1,'φ1200',1200,600,700,50,0.95,'0',6,85,1300,3);"
                                "delete from t_ravlen_history"));
     schema.Exec(change);
     const QList<QVariantList> kept =
@@ -752,6 +795,41 @@ void TestServer::historyOfChanges() {
         return;
     }
     QCOMPARE(kept, (QList<QVariantList>{{action, "ravlen", "t", before, after}}));
+}
+
+// The history keeps the cables' changes beside the reels', each named by its
+// table: a cable added, changed or deleted; a cable saved again as it was
+// leaves nothing.
+void TestServer::historyOfCables_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("kept"); // FTable/FAction/FBefore's name/FAfter's name; empty: nothing kept
+    QTest::newRow("added") << "insert into t_ravlen_cable(FName,FWJ) values('KVV 4×1.5',10)"
+                           << "t_ravlen_cable/insert//KVV 4×1.5";
+    QTest::newRow("renamed") << "update t_ravlen_cable set FName='YJV 3×240+1×120' where FItemID=1"
+                             << "t_ravlen_cable/update/YJV 3×240/YJV 3×240+1×120";
+    QTest::newRow("its weight known") << "update t_ravlen_cable set FDZ=8600 where FItemID=1"
+                                      << "t_ravlen_cable/update/YJV 3×240/YJV 3×240";
+    QTest::newRow("saved again as it was")
+        << "update t_ravlen_cable set FName='YJV 3×240',FWJ=52,FDZ=null,FLX='多芯铠装',FBZ=null where FItemID=1"
+        << "";
+    QTest::newRow("deleted") << "select t_ravlen_delete_cable(1)"
+                             << "t_ravlen_cable/delete/YJV 3×240/";
+}
+
+void TestServer::historyOfCables() {
+    QFETCH(QString, change);
+    QFETCH(QString, kept);
+    ServerSchema schema(TheTestServer());
+    schema.Exec(ReadText(CatalogueFixture::ServerSchemaPath()));
+    schema.Exec(QStringLiteral("insert into t_ravlen_cable(FName,FWJ,FLX) values('YJV 3×240',52,'多芯铠装')"));
+    schema.Exec(QStringLiteral("delete from t_ravlen_history"));
+    schema.Exec(change);
+    const QList<QVariantList> rows =
+        schema
+            .Query(QStringLiteral("select concat_ws('/',FTable,FAction,coalesce(FBefore->>'fname',''),"
+                                  "coalesce(FAfter->>'fname','')) from t_ravlen_history"))
+            .values;
+    QCOMPARE(rows, kept.isEmpty() ? QList<QVariantList>() : QList<QVariantList>{{kept}});
 }
 
 // The owner prunes the history by its time: what is older than the months
@@ -892,6 +970,20 @@ void TestServer::engineerRefused_data() {
                                                       << "permission denied for table t_ravlen";
     QTest::newRow("every reel deleted at once") << "delete from t_ravlen"
                                                 << "permission denied for table t_ravlen";
+    QTest::newRow("a cable's key changed") << "update t_ravlen_cable set FItemID=FItemID+1000 where FItemID={cable}"
+                                           << "permission denied for table t_ravlen_cable";
+    QTest::newRow("a new cable with a key of its own")
+        << "insert into t_ravlen_cable(FItemID,FName,FWJ) values(900000,'ahead',10)"
+        << "permission denied for table t_ravlen_cable";
+    QTest::newRow("the cables' next key moved")
+        << "select setval(pg_get_serial_sequence('t_ravlen_cable','fitemid'),900000)"
+        << "permission denied for sequence t_ravlen_cable_fitemid_seq";
+    QTest::newRow("the cables locked against writers") << "begin; lock table t_ravlen_cable in share mode"
+                                                       << "permission denied for table t_ravlen_cable";
+    QTest::newRow("every cable deleted at once") << "delete from t_ravlen_cable"
+                                                 << "permission denied for table t_ravlen_cable";
+    QTest::newRow("the history written") << "insert into t_ravlen_history(FLogin,FAction) values('x','insert')"
+                                         << "permission denied for table t_ravlen_history";
     QTest::newRow("the history pruned") << "select t_ravlen_prune_history(1)"
                                         << "permission denied for function t_ravlen_prune_history";
     QTest::newRow("another catalogue's reels") << "connect"
@@ -911,6 +1003,16 @@ void TestServer::engineerRefused_data() {
         << "";
     QTest::newRow("when the history last grew") << "select count(*),max(FWhen) from t_ravlen_history"
                                                 << "";
+    QTest::newRow("a cable's values changed")
+        << "update t_ravlen_cable set FName='y',FWJ=20,FDZ=300,FLX='多芯铠装',FBZ='n' where FItemID={cable}"
+        << "";
+    QTest::newRow("a cable added") << "insert into t_ravlen_cable(FName,FWJ) values('new',12)"
+                                   << "";
+    QTest::newRow("a cable deleted") << "select t_ravlen_delete_cable({cable})"
+                                     << "";
+    QTest::newRow("the cables' write lock")
+        << "begin; select pg_advisory_xact_lock('t_ravlen_cable'::regclass::oid::bigint)"
+        << "";
 }
 
 void TestServer::engineerRefused() {
@@ -918,13 +1020,22 @@ void TestServer::engineerRefused() {
     QFETCH(QString, refusal);
     CatalogueFixture fixture;
     const qint64 key = fixture.AddReel(QStringLiteral("a"), 1000, 500, 600, 50, 0.95);
+    const qint64 cable = fixture.AddCable(CableNamed(QStringLiteral("YJV 3×240")));
     fixture.Exec(ReadText(QStringLiteral(RAVLEN_DATA_DIR "/roles-postgresql.sql")));
     ServerSchema admin(TheTestServer());
     const EngineerLogin engineer(admin, QStringLiteral("ravlen_eng_%1").arg(QCoreApplication::applicationPid()));
     const QString asEngineer = fixture.ServerConnectionString() + QStringLiteral(" user=") + engineer.Name();
-    const QList<QVariantList> before =
-        admin.Query(QStringLiteral("select * from %1.t_ravlen order by FItemID").arg(fixture.ServerSchemaName()))
-            .values;
+    // the reels, the cables and the history as they are
+    const auto catalogue = [&] {
+        QList<QVariantList> rows;
+        for (const char* table : {"t_ravlen", "t_ravlen_cable", "t_ravlen_history"})
+            rows << admin
+                        .Query(QStringLiteral("select * from %1.%2 order by 1")
+                                   .arg(fixture.ServerSchemaName(), QLatin1String(table)))
+                        .values;
+        return rows;
+    };
+    const QList<QVariantList> before = catalogue();
     if (sql == QLatin1String("connect")) {
         // another catalogue on the same server, in a database of its own,
         // with its own engineers
@@ -947,13 +1058,11 @@ void TestServer::engineerRefused() {
         admin.Exec(QStringLiteral("drop role %1_engineer").arg(name));
         return;
     }
-    QCOMPARE(ServerRefusal(asEngineer, sql.replace(QStringLiteral("{key}"), QString::number(key))), refusal);
-    if (!refusal.isEmpty()) {
-        QCOMPARE(
-            admin.Query(QStringLiteral("select * from %1.t_ravlen order by FItemID").arg(fixture.ServerSchemaName()))
-                .values,
-            before);
-    }
+    sql.replace(QStringLiteral("{key}"), QString::number(key))
+        .replace(QStringLiteral("{cable}"), QString::number(cable));
+    QCOMPARE(ServerRefusal(asEngineer, sql), refusal);
+    if (!refusal.isEmpty())
+        QCOMPARE(catalogue(), before);
 }
 
 // Every add, change and delete of the program tells the catalogue's channel
@@ -982,17 +1091,39 @@ void TestServer::changesTold() {
     store.SetTrace([&](const QString& statement) { sent << statement; });
     const QString token = QString::fromLatin1(dynamic_cast<ServerCatalogue&>(store).Token());
     QVERIFY(token.size() >= 8);
+    const QStringList reels{QStringLiteral("t_ravlen ") + token};
+    const QStringList cables{QStringLiteral("t_ravlen_cable ") + token};
 
-    const long long before = data.Server().RoundTrips();
+    long long before = data.Server().RoundTrips();
     store.InsertReel(KeptValues(QStringLiteral("n"), 1200, 600, 700, 50, 0.95));
     QCOMPARE(data.Server().RoundTrips() - before, 1);
     QCOMPARE(sent,
              (QStringList{Pinned::kServerTransactionLimits, Pinned::kServerInsertReel, Pinned::kServerNotifyChange}));
-    QCOMPARE(listener.Heard(300), QStringList{token});
+    QCOMPARE(listener.Heard(300), reels);
     QVERIFY(store.UpdateReel(QString::number(a), KeptValues(QStringLiteral("a2"), 1000, 500, 600, 50, 0.95)));
-    QCOMPARE(listener.Heard(300), QStringList{token});
+    QCOMPARE(listener.Heard(300), reels);
     store.DeleteReel(QString::number(a));
-    QCOMPARE(listener.Heard(300), QStringList{token});
+    QCOMPARE(listener.Heard(300), reels);
+
+    // the cables: told with the write's commit, in its second round trip
+    CableCatalogue& cableStore = *data.Cables();
+    sent.clear();
+    before = data.Server().RoundTrips();
+    QCOMPARE(cableStore.InsertCable(CableNamed(QStringLiteral("YJV 3×95"))), CableCatalogue::Saved::Done);
+    QCOMPARE(data.Server().RoundTrips() - before, 2);
+    QCOMPARE(sent.mid(sent.size() - 2), (QStringList{Pinned::kServerNotifyChange, QStringLiteral("commit")}));
+    QCOMPARE(listener.Heard(300), cables);
+    const qint64 cable = FieldInteger(cableStore.ListCables().front()[CableField::Key]);
+    QCOMPARE(cableStore.UpdateCable(cable, CableNamed(QStringLiteral("YJV22 3×95"))), CableCatalogue::Saved::Done);
+    QCOMPARE(listener.Heard(300), cables);
+    QCOMPARE(cableStore.ImportCables({CableNamed(QStringLiteral("YJV 3×120"))}, false).added, 1);
+    QCOMPARE(listener.Heard(300), cables);
+    QVERIFY(cableStore.DeleteCable(cable));
+    QCOMPARE(listener.Heard(300), cables);
+    // nothing written, nothing told: a name taken, an import that skips all
+    QCOMPARE(cableStore.InsertCable(CableNamed(QStringLiteral("yjv 3×120"))), CableCatalogue::Saved::NameTaken);
+    QCOMPARE(cableStore.ImportCables({CableNamed(QStringLiteral("YJV 3×120"))}, false).skipped, 1);
+    QCOMPARE(listener.Heard(300), QStringList());
 
     // a run's figures; another catalogue's change
     const QString kept = QString::number(fixture.Keys().first());
@@ -1006,6 +1137,27 @@ void TestServer::changesTold() {
     QCOMPARE(listener.Heard(500), QStringList());
 }
 
+// What a notification on the catalogue's channel tells the watch: which
+// table changed, and nothing where this program sent it.
+void TestServer::notificationTells_data() {
+    QTest::addColumn<QByteArray>("payload");
+    QTest::addColumn<unsigned>("tables");
+    QTest::newRow("another's reels") << QByteArray("t_ravlen 9f3a") << unsigned(CatalogueWatch::Reels);
+    QTest::newRow("another's cables") << QByteArray("t_ravlen_cable 9f3a") << unsigned(CatalogueWatch::Cables);
+    QTest::newRow("its own reels") << QByteArray("t_ravlen mine") << 0u;
+    QTest::newRow("its own cables") << QByteArray("t_ravlen_cable mine") << 0u;
+    QTest::newRow("an older program's, its token alone") << QByteArray("9f3a") << unsigned(CatalogueWatch::Reels);
+    QTest::newRow("its own token alone") << QByteArray("mine") << 0u;
+    QTest::newRow("a token that begins as its own")
+        << QByteArray("t_ravlen_cable mine2") << unsigned(CatalogueWatch::Cables);
+}
+
+void TestServer::notificationTells() {
+    QFETCH(QByteArray, payload);
+    QFETCH(unsigned, tables);
+    QCOMPARE(CatalogueWatch::Told(payload, "mine"), tables);
+}
+
 // The watch hears another program's change at once, and finds one made
 // outside the program (psql) in the history at its next look; a run's
 // figures are no change. A broken connection is made again, and a change
@@ -1014,11 +1166,15 @@ void TestServer::watchHearsChanges() {
     CatalogueFixture fixture;
     const qint64 a = fixture.AddReel(QStringLiteral("a"), 1000, 500, 600, 50, 0.95);
     std::atomic<int> told{0};
+    std::atomic<unsigned> tables{0}; // what the last word said changed
     const QString text = fixture.ServerConnectionString();
     // the watch's session by a name of its own: other tests' watches run meanwhile
     const QString name = QStringLiteral("ravlen-watch-test-%1").arg(QCoreApplication::applicationPid());
     CatalogueWatch watch(ServerSettings::FromText(text + QStringLiteral(" application_name=") + name), "mine",
-                         [&] { ++told; });
+                         [&](unsigned changed) {
+                             tables = changed;
+                             ++told;
+                         });
     QTRY_VERIFY_WITH_TIMEOUT(watch.Mode() == CatalogueWatch::How::Listening, 5000);
 
     TfrmData colleague;
@@ -1028,10 +1184,19 @@ void TestServer::watchHearsChanges() {
     colleague.Store().InsertReel(KeptValues(QStringLiteral("n"), 1200, 600, 700, 50, 0.95));
     QTRY_VERIFY_WITH_TIMEOUT(told > 0, 1000);
     qInfo("another program's add heard after %lld ms", clock.elapsed());
-    // the next look at the history finds it too
+    QCOMPARE(tables.load(), unsigned(CatalogueWatch::Reels));
+    // the next look at the history finds it too, and cannot tell which table
     QTRY_VERIFY_WITH_TIMEOUT(told > 1, CatalogueWatch::kLookBesideListenMs + 1500);
+    QCOMPARE(tables.load(), unsigned(CatalogueWatch::Either));
+    // a cable another program added: heard as the cables'
+    QTest::qWait(200); // past the look
+    told = 0;
+    QCOMPARE(colleague.Cables()->InsertCable(CableNamed(QStringLiteral("YJV 3×240"))), CableCatalogue::Saved::Done);
+    QTRY_VERIFY_WITH_TIMEOUT(told > 0, 1000);
+    QCOMPARE(tables.load(), unsigned(CatalogueWatch::Cables));
 
     // figures: no word, through more than a look at the history
+    QTRY_VERIFY_WITH_TIMEOUT(told > 1, CatalogueWatch::kLookBesideListenMs + 1500); // the cable's look
     told = 0;
     colleague.Store().BeginRun({QString::number(a)});
     colleague.Store().StoreFigure(ReelField::Layers, qint64(6), QString::number(a));
@@ -1119,6 +1284,7 @@ void TestServer::readOnlyCatalogue() {
     QCOMPARE(access.addsReels, writes);
     QCOMPARE(access.changesReels, writes);
     QCOMPARE(access.deletesReels, writes);
+    QCOMPARE(access.keepsCables, writes);
     QCOMPARE(access.who, where == QLatin1String("standby") ? QStringLiteral("ravlen") : login);
     QCOMPARE(ListedKeys(data), (QList<qint64>{a, b}));
 

@@ -98,7 +98,7 @@ void TestStartup::tableMissingIsReportedAndProgramGoesOn() {
     QCOMPARE(h.notices.Errors(), QStringList{QStringLiteral("no such table: t_ravlen.")});
     QCOMPARE(h.notices.All().first().caption, QStringLiteral("电缆Kelvoro"));
     QCOMPARE(h.Grid().RowCount(), 2);
-    QCOMPARE(h.RowTexts(1), QStringList(13, QString()));
+    QCOMPARE(h.RowTexts(1), QStringList(14, QString()));
 }
 
 void TestStartup::emptyCatalogueShowsOneEmptyRow() {
@@ -107,7 +107,7 @@ void TestStartup::emptyCatalogueShowsOneEmptyRow() {
     QVERIFY(h.Start());
     QVERIFY(h.notices.All().isEmpty());
     QCOMPARE(h.Grid().RowCount(), 2);
-    QCOMPARE(h.RowTexts(1), QStringList(13, QString()));
+    QCOMPARE(h.RowTexts(1), QStringList(14, QString()));
 }
 
 void TestStartup::reelsListedInStoreOrder() {
@@ -129,7 +129,7 @@ void TestStartup::reelsListedInStoreOrder() {
         QCOMPARE(h.Grid().Cell(1, row), QString::number(keys[row - 1]));
     }
     QCOMPARE(h.RowTexts(5), (QStringList{"5", QString::number(keys[4]), "φ1200", "1200mm", "600mm", "700mm", "50mm",
-                                         "0.95", "", "", "", "", ""}));
+                                         "0.95", "", "", "", "", "", ""}));
     QCOMPARE(h.Grid().Row(), 1);
 }
 
@@ -157,10 +157,10 @@ void TestStartup::gridShape() {
     const CellGrid& grid = h.Grid();
     const QStringList headers{"",         "FItemID",  "线盘规格", "线盘直径", "内胆直径",       "内胆宽度",
                               "装盘余量", "宽度系数", "装盘层数", "每层圈数", "装盘长度(保守)", "装盘长度(嵌入)",
-                              "满盘重量"};
-    const QList<int> widths{30, 0, 71, 70, 70, 70, 70, 70, 70, 70, 96, 97, 80};
-    QCOMPARE(grid.ColCount(), 13);
-    for (int col = 0; col < 13; ++col) {
+                              "满盘重量", "库存"};
+    const QList<int> widths{30, 0, 71, 70, 70, 70, 70, 70, 70, 70, 96, 97, 80, 50};
+    QCOMPARE(grid.ColCount(), 14);
+    for (int col = 0; col < 14; ++col) {
         QCOMPARE(grid.Cell(col, 0), headers[col]);
         QCOMPARE(grid.ColWidth(col), widths[col]);
     }
@@ -182,6 +182,7 @@ void TestStartup::alignment_data() {
     QTest::newRow("first number column") << 3 << 1 << int(Qt::AlignRight);
     QTest::newRow("coefficient") << 7 << 2 << int(Qt::AlignRight);
     QTest::newRow("nested length") << 11 << 9 << int(Qt::AlignRight);
+    QTest::newRow("stock") << 13 << 1 << int(Qt::AlignRight);
 }
 
 void TestStartup::alignment() {
@@ -239,7 +240,7 @@ void TestStartup::reloadAfterFailureKeepsRowsFilled() {
     fixture.Exec(QStringLiteral("drop table t_ravlen"));
     QVERIFY_THROWS_EXCEPTION(ActionError, h.window->LoadReelGrid());
     QCOMPARE(h.Grid().RowCount(), 2);
-    QCOMPARE(h.RowTexts(1), QStringList(13, QString()));
+    QCOMPARE(h.RowTexts(1), QStringList(14, QString()));
 }
 
 void TestStartup::commaSeparatorFromRegionalSettings() {

@@ -3,10 +3,12 @@
 // they are stored; no widget is linked here.
 
 #include "ActionError.h"
+#include "CableStatements.h"
 #include "CatalogueFiles.h"
 #include "CatalogueFixture.h"
 #include "FileSnapshot.h"
 #include "KeptValues.h"
+#include "PinnedCableStatements.h"
 #include "PinnedStatements.h"
 #include "ReadOnlyFile.h"
 #include "ReelStatements.h"
@@ -74,15 +76,6 @@ private slots:
     void serverRunAndSelectionCostTwoRoundTrips_data();
     void serverRunAndSelectionCostTwoRoundTrips();
     void serverFailureAtTheEndKeepsNothingOfTheRun();
-
-private:
-    // The catalogue through the data container, where this run keeps it.
-    void Open(TfrmData& data, const CatalogueFixture& fixture) {
-        if (CatalogueFixture::OnServer())
-            data.OpenServer(ServerSettings::FromText(fixture.ServerConnectionString()));
-        else
-            data.OpenCatalogue(TfrmData::ConnectionTextFor(fixture.DbPath()));
-    }
 };
 
 // Tests of the catalogue file and its statement object only.
@@ -91,6 +84,11 @@ private:
         if (CatalogueFixture::OnServer())                                                                              \
             QSKIP("about the catalogue file");                                                                         \
     } while (false)
+
+// What a catalogue file made before the weights keeps, and one made after
+// them, before the stock.
+constexpr ReelFieldSet kWithoutStock = ReelFieldSet::All().Without({ReelField::Stock});
+constexpr ReelFieldSet kWithoutWeights = kWithoutStock.Without(kWeightFields);
 
 // What the program sends, each statement against its literal text.
 void TestStore::statementTexts_data() {
@@ -105,10 +103,10 @@ void TestStore::statementTexts_data() {
         {"S2 one reel", ReelSql::S2, Pinned::kSelectReel},
         {"S3 insert", ReelSql::S3, Pinned::kInsertReel},
         {"S4 update", ReelSql::S4, Pinned::kUpdateReel},
-        {"insert without weights", ReelSql::InsertStatement(ReelFieldSet::All().Without(kWeightFields)),
-         Pinned::kInsertReelWithoutWeights},
-        {"update without weights", ReelSql::UpdateStatement(ReelFieldSet::All().Without(kWeightFields)),
-         Pinned::kUpdateReelWithoutWeights},
+        {"insert without weights", ReelSql::InsertStatement(kWithoutWeights), Pinned::kInsertReelWithoutWeights},
+        {"update without weights", ReelSql::UpdateStatement(kWithoutWeights), Pinned::kUpdateReelWithoutWeights},
+        {"insert without stock", ReelSql::InsertStatement(kWithoutStock), Pinned::kInsertReelWithoutStock},
+        {"update without stock", ReelSql::UpdateStatement(kWithoutStock), Pinned::kUpdateReelWithoutStock},
         {"the table's columns", ReelSql::kTableColumns, Pinned::kTableColumns},
         {"S5 delete", ReelSql::S5, Pinned::kDeleteReel},
         {"S6 layers", ReelSql::S6, Pinned::kStoreLayers},
@@ -148,6 +146,25 @@ void TestStore::statementTexts_data() {
         {"server copy", QString::fromUtf8(ServerSql::kCopyReels), Pinned::kServerCopyReels},
         {"server follow the largest key", QString::fromUtf8(ServerSql::kFollowLargestKey),
          Pinned::kServerFollowLargestKey},
+        {"cable list", CableSql::kList, PinnedCables::kList},
+        {"cable read", CableSql::kRead, PinnedCables::kRead},
+        {"cable insert", CableSql::kInsert, PinnedCables::kInsert},
+        {"cable update", CableSql::kUpdate, PinnedCables::kUpdate},
+        {"cable delete", CableSql::kDelete, PinnedCables::kDelete},
+        {"cable table there", CableSql::kTableThere, PinnedCables::kTableThere},
+        {"server cable list", QString::fromLatin1(CableServerSql::kList), PinnedCables::kServerList},
+        {"server cable read", QString::fromLatin1(CableServerSql::kRead), PinnedCables::kServerRead},
+        {"server cable names", QString::fromLatin1(CableServerSql::kNames), PinnedCables::kServerNames},
+        {"server cable insert", QString::fromLatin1(CableServerSql::kInsert), PinnedCables::kServerInsert},
+        {"server cable update", QString::fromLatin1(CableServerSql::kUpdate), PinnedCables::kServerUpdate},
+        {"server cable delete", QString::fromLatin1(CableServerSql::kDelete), PinnedCables::kServerDelete},
+        {"server cable lock", QString::fromLatin1(CableServerSql::kLock), PinnedCables::kServerLock},
+        {"server cable count", QString::fromUtf8(CableServerSql::kCountCables), PinnedCables::kServerCount},
+        {"server cable copy", QString::fromUtf8(CableServerSql::kCopyCables), PinnedCables::kServerCopy},
+        {"server cable copy without keys", QString::fromUtf8(CableServerSql::kCopyNewCables),
+         PinnedCables::kServerCopyWithoutKeys},
+        {"server cable follow the largest key", QString::fromUtf8(CableServerSql::kFollowLargestKey),
+         PinnedCables::kServerFollowLargestKey},
     };
     for (const auto& row : rows)
         QTest::newRow(row.tag) << row.sent << row.pinned;
@@ -223,7 +240,7 @@ void TestStore::opensOnlyARealDatabase() {
     TfrmData data;
     bool opened = true;
     try {
-        Open(data, fixture);
+        fixture.Open(data);
     } catch (const ActionError&) {
         opened = false;
     }
@@ -235,7 +252,7 @@ void TestStore::neverCreatesTheFile() {
     FILE_ONLY();
     CatalogueFixture fixture(false);
     TfrmData data;
-    QVERIFY_THROWS_EXCEPTION(ActionError, Open(data, fixture));
+    QVERIFY_THROWS_EXCEPTION(ActionError, fixture.Open(data));
     QVERIFY(!QFile::exists(fixture.DbPath()));
 }
 
@@ -247,7 +264,7 @@ void TestStore::fieldsComeBackAsStored() {
     const qint64 key = fixture.AddReel(QStringLiteral("φ1200"), 1200, 600, 700, 50, 0.95);
     fixture.Exec(QStringLiteral("update t_ravlen set FCS=0.00001, FQS=1.5e15, FQtyBS=-0.0 where FItemID=%1").arg(key));
     TfrmData data;
-    Open(data, fixture);
+    fixture.Open(data);
     CatalogueQuery& q = data.Q1;
     q.Close();
     q.Clear();
@@ -278,7 +295,7 @@ void TestStore::readReel() {
     const qint64 key =
         fixture.AddReel(CatalogueFixture::Reel{QStringLiteral("φ1200"), 1200, QVariant(), 700, 50, 0.95});
     TfrmData data;
-    Open(data, fixture);
+    fixture.Open(data);
     const ReelRecord reel = data.Store().ReadReel(QString::number(key));
     QCOMPARE(reel[ReelField::Key], FieldValue(key));
     QCOMPARE(reel[ReelField::Name], FieldValue(QStringLiteral("φ1200")));
@@ -298,7 +315,7 @@ void TestStore::missingKeyReadsAsNull() {
     CatalogueFixture fixture;
     fixture.AddReel(QStringLiteral("φ800"), 800, 400, 500, 40, 0.95);
     TfrmData data;
-    Open(data, fixture);
+    fixture.Open(data);
     for (const QString& key : {QStringLiteral("999"), QStringLiteral("x")})
         QCOMPARE(data.Store().ReadReel(key), ReelRecord());
 }
@@ -316,7 +333,7 @@ void TestStore::boundValuesRoundTrip() {
     QFETCH(QString, name);
     CatalogueFixture fixture;
     TfrmData data;
-    Open(data, fixture);
+    fixture.Open(data);
     data.Store().InsertReel(KeptValues(name, 1200, 600, 700, 50, 0.95));
     QList<ReelRecord> listed;
     data.Store().ListReels([&](const ReelRecord& reel) { listed << reel; });
@@ -334,7 +351,7 @@ void TestStore::updateAndDelete() {
     CatalogueFixture fixture;
     const auto [a, b] = AddReelsAB(fixture);
     TfrmData data;
-    Open(data, fixture);
+    fixture.Open(data);
     QVERIFY(data.Store().UpdateReel(QString::number(b), KeptValues(QStringLiteral("b2"), 1250, 650, 750, 55, 0.9)));
     QCOMPARE(fixture.ReadReel(b).value("FName").toString(), QStringLiteral("b2"));
     QCOMPARE(fixture.ReadReel(b).value("FKD").toDouble(), 750.0);
@@ -346,50 +363,63 @@ void TestStore::updateAndDelete() {
     QCOMPARE(fixture.Keys(), QList<qint64>{b});
 }
 
-// A reel's weights go in and come back as kept; an unknown one stays null.
+// A reel's weights and stock go in and come back as kept; an unknown one
+// stays null.
 void TestStore::weightsRoundTrip() {
     CatalogueFixture fixture;
     TfrmData data;
-    Open(data, fixture);
+    fixture.Open(data);
     QVERIFY(data.Store().Fields() == ReelFieldSet::All());
     ReelRecord reel = KeptValues(QStringLiteral("φ1200"), 1200, 600, 700, 50, 0.95);
     reel[ReelField::Tare] = 85.5;
+    reel[ReelField::Stock] = 3.0;
     data.Store().InsertReel(reel);
     const qint64 key = fixture.Keys().first();
     QCOMPARE(fixture.ReadReel(key).value("FPZ"), QVariant(85.5));
     QVERIFY(fixture.ReadReel(key).value("FZZ").isNull());
+    QCOMPARE(fixture.ReadReel(key).value("FKC"), QVariant(3.0));
     QList<ReelRecord> listed;
     data.Store().ListReels([&](const ReelRecord& each) { listed << each; });
     QCOMPARE(listed.size(), 1);
     QCOMPARE(listed[0][ReelField::Tare], FieldValue(85.5));
     QVERIFY(listed[0][ReelField::RatedLoad].isNull());
 
+    QCOMPARE(listed[0][ReelField::Stock], FieldValue(3.0));
     reel[ReelField::Tare] = FieldValue();
     reel[ReelField::RatedLoad] = 1300.0;
+    reel[ReelField::Stock] = FieldValue();
     QVERIFY(data.Store().UpdateReel(QString::number(key), reel));
     const ReelRecord read = data.Store().ReadReel(QString::number(key), kEditorFields);
     QVERIFY(read[ReelField::Tare].isNull());
     QCOMPARE(read[ReelField::RatedLoad], FieldValue(1300.0));
+    QVERIFY(read[ReelField::Stock].isNull());
     QCOMPARE(read[ReelField::Name], FieldValue(QStringLiteral("φ1200")));
 }
 
-// A catalogue file made before the weights came gets their columns when it is
-// opened, in one transaction; one that may not be written is read as it is,
-// without them, and stays as it was.
+// A catalogue file made before the weights or the stock came gets their
+// columns when it is opened, in one transaction; one that may not be written
+// is read as it is, without them, and stays as it was.
 void TestStore::olderFileGetsTheWeights_data() {
+    QTest::addColumn<bool>("beforeWeights"); // else made after the weights, before the stock
     QTest::addColumn<bool>("readOnly");
-    QTest::newRow("writable") << false;
-    QTest::newRow("read-only") << true;
+    QTest::newRow("before the weights, writable") << true << false;
+    QTest::newRow("before the weights, read-only") << true << true;
+    QTest::newRow("before the stock, writable") << false << false;
+    QTest::newRow("before the stock, read-only") << false << true;
 }
 
 void TestStore::olderFileGetsTheWeights() {
     FILE_ONLY();
+    QFETCH(bool, beforeWeights);
     QFETCH(bool, readOnly);
     CatalogueFixture fixture;
-    fixture.UseTableWithoutWeights();
+    if (beforeWeights)
+        fixture.UseTableWithoutWeights();
+    else
+        fixture.UseTableWithoutStock();
     const qint64 key = fixture.AddReel(QStringLiteral("φ1200"), 1200, 600, 700, 50, 0.95);
     const QStringList before = fixture.Columns();
-    QVERIFY(!before.contains(QStringLiteral("fpz")));
+    QVERIFY(!before.contains(QStringLiteral("fkc")));
     std::unique_ptr<ReadOnlyFile> lock;
     if (readOnly) {
         lock = std::make_unique<ReadOnlyFile>(fixture.DbPath());
@@ -397,24 +427,28 @@ void TestStore::olderFileGetsTheWeights() {
             QSKIP("the catalogue file cannot be made read-only here");
     }
     TfrmData data;
-    Open(data, fixture);
-    const ReelFieldSet weights{ReelField::Tare, ReelField::RatedLoad};
-    const ReelFieldSet kept = readOnly ? ReelFieldSet::All().Without(weights) : ReelFieldSet::All();
+    fixture.Open(data);
+    const ReelFieldSet missing = beforeWeights ? ReelFieldSet{ReelField::Tare, ReelField::RatedLoad, ReelField::Stock}
+                                               : ReelFieldSet{ReelField::Stock};
+    const ReelFieldSet kept = readOnly ? ReelFieldSet::All().Without(missing) : ReelFieldSet::All();
     QVERIFY(data.Store().Fields() == kept);
-    const QStringList columns = readOnly ? before : before + QStringList{"fpz", "fzz"};
-    QCOMPARE(fixture.Columns(), columns);
-    // its reels are read either way, their weights unknown
+    const QStringList added = beforeWeights ? QStringList{"fpz", "fzz", "fkc"} : QStringList{"fkc"};
+    QCOMPARE(fixture.Columns(), readOnly ? before : before + added);
+    // its reels are read either way, their weights and stock unknown
     QList<ReelRecord> listed;
     data.Store().ListReels([&](const ReelRecord& reel) { listed << reel; });
     QCOMPARE(listed.size(), 1);
     QCOMPARE(listed[0][ReelField::Key], FieldValue(key));
     QVERIFY(listed[0][ReelField::Tare].isNull());
+    QVERIFY(listed[0][ReelField::Stock].isNull());
     QCOMPARE(data.Store().ReadReel(QString::number(key), kRunFields)[ReelField::Flange], FieldValue(1200.0));
-    if (!readOnly) { // and, given the columns, keeps weights
+    if (!readOnly) { // given the columns, it keeps weights and stock
         ReelRecord reel = KeptValues(QStringLiteral("φ1200"), 1200, 600, 700, 50, 0.95);
         reel[ReelField::RatedLoad] = 1300.0;
+        reel[ReelField::Stock] = 4.0;
         QVERIFY(data.Store().UpdateReel(QString::number(key), reel));
         QCOMPARE(fixture.ReadReel(key).value("FZZ"), QVariant(1300.0));
+        QCOMPARE(fixture.ReadReel(key).value("FKC"), QVariant(4.0));
     }
 }
 
@@ -432,7 +466,7 @@ void TestStore::readOnlyFileRunsInMemory() {
     if (!lock.Works())
         QSKIP("the catalogue file cannot be made read-only here");
     TfrmData frmData;
-    Open(frmData, fixture);
+    fixture.Open(frmData);
     CatalogueStore& data = frmData.Store();
     const CatalogueAccess access = data.Access();
     QCOMPARE(int(access.limit), int(CatalogueAccess::Limit::ReadOnlyFile));
@@ -470,7 +504,7 @@ void TestStore::storeFigureAndSelectByLength() {
     const auto [a, b] = AddReelsAB(fixture);
     const qint64 c = fixture.AddReel(QStringLiteral("c"), 1600, 800, 900, 60, 0.95);
     TfrmData frmData;
-    Open(frmData, fixture);
+    fixture.Open(frmData);
     CatalogueStore& data = frmData.Store();
     const struct {
         qint64 key;
@@ -533,7 +567,7 @@ void TestStore::aRunKeepsItsFiguresExactly() {
     const auto [a, b] = AddReelsAB(fixture);
     fixture.Exec(QStringLiteral("update t_ravlen set FQS=14 where FItemID=%1").arg(a));
     TfrmData frmData;
-    Open(frmData, fixture);
+    fixture.Open(frmData);
     CatalogueStore& data = frmData.Store();
     data.BeginRun({QString::number(a), QString::number(b)});
     data.StoreFigure(ReelField::Layers, figure, QString::number(a));
@@ -583,7 +617,7 @@ void TestStore::walksInTheSelectionOrder() {
         return keys;
     };
     TfrmData data;
-    Open(data, fixture);
+    fixture.Open(data);
     CatalogueStore& store = data.Store();
     auto walk = [&](WindingKind winding) {
         QList<qint64> walked;
@@ -611,7 +645,7 @@ void TestStore::walksInTheSelectionOrder() {
 void TestStore::failingStatementRaisesStoreText() {
     CatalogueFixture fixture;
     TfrmData data;
-    Open(data, fixture);
+    fixture.Open(data);
     fixture.Exec(QStringLiteral("drop table t_ravlen"));
     try {
         data.Store().ListReels([](const ReelRecord&) {});
@@ -627,7 +661,7 @@ void TestStore::statementsRunInOrderThroughOneObject() {
     const qint64 first = fixture.AddReel(QStringLiteral("a"), 1, 2, 3, 4, 5);
     fixture.AddReel(QStringLiteral("b"), 6, 7, 8, 9, 10);
     TfrmData data;
-    Open(data, fixture);
+    fixture.Open(data);
     QStringList trace;
     data.Q1.SetTrace([&](const QString& text) { trace << text; });
     for (int round = 0; round < 3; ++round) { // the same statement text again and again
@@ -647,7 +681,7 @@ void TestStore::builtStatementsKeepTheCacheBounded() {
     CatalogueFixture fixture;
     const qint64 key = fixture.AddReel(QStringLiteral("a"), 1, 2, 3, 4, 5);
     TfrmData data;
-    Open(data, fixture);
+    fixture.Open(data);
     CatalogueQuery& q = data.Q1;
     auto preparedOnTheConnection = [&] {
         int count = 0;
@@ -724,7 +758,7 @@ void TestStore::serverRunIsOneTransaction() {
     CatalogueFixture fixture;
     const auto [a, b] = AddReelsAB(fixture);
     TfrmData frmData;
-    Open(frmData, fixture);
+    fixture.Open(frmData);
     CatalogueStore& data = frmData.Store();
     data.BeginRun({QString::number(a), QString::number(b)});
     QCOMPARE(data.ReadReel(QString::number(b))[ReelField::Flange], FieldValue(1200.0));
@@ -774,7 +808,7 @@ void TestStore::serverRunAndSelectionCostTwoRoundTrips() {
             keys << QString::number(key);
     }
     TfrmData frmData;
-    Open(frmData, fixture);
+    fixture.Open(frmData);
     CatalogueStore& data = frmData.Store();
     const long long before = frmData.Server().RoundTrips();
     data.BeginRun(keys);
@@ -816,7 +850,7 @@ void TestStore::serverFailureAtTheEndKeepsNothingOfTheRun() {
                                 "when (new.FItemID = %1) execute function refuse_figures()")
                      .arg(b));
     TfrmData frmData;
-    Open(frmData, fixture);
+    fixture.Open(frmData);
     CatalogueStore& data = frmData.Store();
     const int reconnects = frmData.Server().Reconnects();
     auto run = [&] {

@@ -4,6 +4,7 @@
 // waiting), the server going away in the middle of a run or restarted
 // between two actions, and one engineer's changes seen in another's window.
 
+#include "CableCatalogue.h"
 #include "CatalogueFixture.h"
 #include "CatalogueWatch.h"
 #include "EditorDriver.h"
@@ -19,6 +20,7 @@
 #include <libpq-fe.h>
 
 #include <QApplication>
+#include <QCompleter>
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QFile>
@@ -29,6 +31,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSet>
+#include <QStringListModel>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -214,7 +217,7 @@ void TestTeam::severalEngineersAtOnce() {
 
     const int seconds = qEnvironmentVariableIntValue("RAVLEN_TEAM_SECONDS") > 0
                             ? qEnvironmentVariableIntValue("RAVLEN_TEAM_SECONDS")
-                            : 30;
+                            : 36;
     const QString driver = QStringLiteral(RAVLEN_TEAM_DRIVER);
     std::vector<std::unique_ptr<QProcess>> engineers;
     QElapsedTimer clock;
@@ -229,7 +232,9 @@ void TestTeam::severalEngineersAtOnce() {
         QVERIFY(process->waitForStarted());
         engineers.push_back(std::move(process));
     }
-    // the hold: from a third of the time on, every reel there is held for 10 s
+    // the hold: from a third of the time on, every reel there is held for
+    // longer than any run may take with its lock waits limited
+    constexpr int kHoldMs = 14000;
     const qint64 holdFrom = seconds * 1000 / 3;
     std::atomic<qint64> holdUntil{0};
     std::atomic<bool> holding{false};
@@ -241,7 +246,7 @@ void TestTeam::severalEngineersAtOnce() {
         // in key order, as the engineers' runs lock them: no deadlock with them
         held = session.Exec(QStringLiteral("begin")) &&
                session.Exec(QStringLiteral("select FItemID from t_ravlen order by FItemID for update"));
-        std::this_thread::sleep_for(std::chrono::seconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(kHoldMs));
         held = session.Exec(QStringLiteral("commit")) && held;
         holdUntil = clock.elapsed();
         holding = false;
@@ -351,9 +356,12 @@ void TestTeam::severalEngineersAtOnce() {
     QVERIFY(!deleted.isEmpty());
     QVERIFY(busy > 0);
     // The server's lock limit holds for each lock a statement waits for: a
-    // run that waited for another engineer's run and then, for the same
-    // reel, for the holding session waits twice. Nobody waits out the hold.
-    QVERIFY2(longest < 2 * kLockLimitMs + 1500, qPrintable(QString::number(longest)));
+    // run that waited for other engineers' runs and then, for the same
+    // reel, for the holding session waits more than once, and twenty
+    // engineers on two cores add seconds of their own. Nobody waits out the
+    // hold.
+    static_assert(3 * kLockLimitMs + 2000 < kHoldMs);
+    QVERIFY2(longest < 3 * kLockLimitMs + 2000, qPrintable(QString::number(longest)));
     // a selection got through after the reels were free again (an engineer's
     // clock starts after the test's)
     QVERIFY2(lastChoice > holdUntil, qPrintable(QStringLiteral("%1 %2").arg(lastChoice).arg(qint64(holdUntil))));
@@ -517,7 +525,7 @@ void TestTeam::windowInUseWhileWaiting() {
     const EventCount moves(*h.window, QEvent::Move);
     QTimer::singleShot(600, this, [&] {
         for (const char* name : {"btnCALC", "btnCDSELECT", "btnnewpan", "btndelpan", "rbbs", "rbqr", "chkWQ", "chkZZ",
-                                 "cbLX", "AdvGrid"}) {
+                                 "cbLX", "AdvGrid", "edXH", "btnCables"}) {
             if (!h.window->findChild<QWidget*>(QString::fromLatin1(name))->isEnabled())
                 disabled << QString::fromLatin1(name);
         }
@@ -556,8 +564,10 @@ void TestTeam::windowInUseWhileWaiting() {
 
     QVERIFY2(took >= 4900 && took < 7000, qPrintable(QString::number(took)));
     QCOMPARE(h.notices.Notices(), QStringList{kBusy});
+    // the cable's name too: the names it offers are read from the catalogue,
+    // and a cable chosen would change the figures the run goes by
     QCOMPARE(disabled, (QStringList{"btnCALC", "btnCDSELECT", "btnnewpan", "btndelpan", "rbbs", "rbqr", "chkWQ",
-                                    "chkZZ", "cbLX", "AdvGrid"}));
+                                    "chkZZ", "cbLX", "AdvGrid", "edXH", "btnCables"}));
     QCOMPARE(open, (QStringList{"edWJ", "edDZ", "edCD"}));
     QCOMPARE(cursor, int(Qt::BusyCursor));
     QVERIFY(!earlyNote);
@@ -796,6 +806,46 @@ void TestTeam::othersChangesSeen() {
     QVERIFY(outside >= 0);
     qInfo("a change made in psql shown after %lld ms", outside);
     QCOMPARE(StatusNote(*mine.window), QStringLiteral("同事修改了线盘 φ1200 外"));
+
+    // the cables: one they add is offered in my top bar; the one I chose
+    // follows their change; one they delete leaves my top bar
+    CableCatalogue& theirCables = *theirs.frmData.Cables();
+    const auto cable = [](double diameter) {
+        CableRecord record;
+        record[CableField::Name] = QStringLiteral("YJV 3×240");
+        record[CableField::Diameter] = diameter;
+        return record;
+    };
+    const auto offered = [&] {
+        const auto* names = qobject_cast<QStringListModel*>(mine.Field("edXH").completer()->model());
+        return names ? names->stringList() : QStringList();
+    };
+    clock.start();
+    QCOMPARE(theirCables.InsertCable(cable(52)), CableCatalogue::Saved::Done);
+    const qint64 cableAdded = seen([&] { return offered() == QStringList{QStringLiteral("YJV 3×240")}; }, 1000);
+    QVERIFY(cableAdded >= 0);
+    QCOMPARE(StatusNote(*mine.window), QStringLiteral("同事新增了电缆 YJV 3×240"));
+    mine.Field("edXH").setText(QStringLiteral("YJV 3×240"));
+    emit mine.Field("edXH").editingFinished();
+    QCOMPARE(mine.Field("edWJ").text(), QStringLiteral("52"));
+    const qint64 key = FieldInteger(theirCables.ListCables().front()[CableField::Key]);
+    clock.start();
+    QCOMPARE(theirCables.UpdateCable(key, cable(53.5)), CableCatalogue::Saved::Done);
+    const qint64 cableChanged = seen([&] { return mine.Field("edWJ").text() == QStringLiteral("53.5"); }, 1000);
+    QVERIFY(cableChanged >= 0);
+    QCOMPARE(StatusNote(*mine.window), QStringLiteral("同事修改了电缆 YJV 3×240"));
+    QCOMPARE(mine.Field("edXH").text(), QStringLiteral("YJV 3×240"));
+    clock.start();
+    QVERIFY(theirCables.DeleteCable(key));
+    const qint64 cableDeleted = seen([&] { return offered().isEmpty(); }, 1000);
+    QVERIFY(cableDeleted >= 0);
+    QCOMPARE(StatusNote(*mine.window), QStringLiteral("同事删除了电缆 YJV 3×240"));
+    QCOMPARE(mine.Field("edXH").text(), QString()); // no name for figures no cable has
+    QCOMPARE(mine.Field("edWJ").text(), QStringLiteral("53.5"));
+    QVERIFY(mine.notices.All().isEmpty());
+    qInfo("from another engineer's commit: a cable added shown after %lld ms, changed after %lld ms, deleted after "
+          "%lld ms",
+          cableAdded, cableChanged, cableDeleted);
 
     // deleted by them while open in my editor: saving says so, as ever
     mine.Grid().SetCurrentCell(2, 2);

@@ -7,6 +7,7 @@
 #include "ErrorReportText.h"
 #include "FieldValue.h"
 #include "GeneralFormat.h"
+#include "ReelValueRules.h"
 #include "TableText.h"
 #include "TrimmedText.h"
 
@@ -50,6 +51,8 @@ private slots:
     void fieldReadAsNumber();
     void tableAsText_data();
     void tableAsText();
+    void reelValue_data();
+    void reelValue();
 };
 
 void TestTextRules::trimmedText_data() {
@@ -409,6 +412,64 @@ void TestTextRules::tableAsText() {
     QFETCH(QString, tabs);
     QCOMPARE(CsvFile(table), QByteArray("\xEF\xBB\xBF") + csv);
     QCOMPARE(TabSeparatedText(table), tabs);
+}
+
+// A value the user keeps, by its field's rule, with a flange of 1200 mm and
+// a barrel of 600 mm checked before it.
+void TestTextRules::reelValue_data() {
+    using Outcome = CheckedReelValue::Outcome;
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QChar>("separator");
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<FieldValue>("value");
+    const int name = int(ReelField::Name);
+    const int flange = int(ReelField::Flange);
+    const int barrel = int(ReelField::Barrel);
+    const int margin = int(ReelField::Margin);
+    const int share = int(ReelField::Coefficient);
+    const int tare = int(ReelField::Tare);
+    const int stock = int(ReelField::Stock);
+    const int accepted = int(Outcome::Accepted);
+    const FieldValue none;
+    QTest::newRow("name trimmed") << name << " φ1200\t" << QChar(u'.') << accepted
+                                  << FieldValue(QStringLiteral("φ1200"));
+    QTest::newRow("name empty") << name << "  " << QChar(u'.') << int(Outcome::Empty) << none;
+    QTest::newRow("flange") << flange << "1200" << QChar(u'.') << accepted << FieldValue(1200.0);
+    QTest::newRow("flange, decimal comma") << flange << "1200,5" << QChar(u',') << accepted << FieldValue(1200.5);
+    QTest::newRow("flange empty") << flange << "" << QChar(u'.') << int(Outcome::Empty) << none;
+    QTest::newRow("flange letters") << flange << "abc" << QChar(u'.') << int(Outcome::NotANumber) << none;
+    QTest::newRow("flange zero") << flange << "0" << QChar(u'.') << int(Outcome::NotPositive) << none;
+    QTest::newRow("flange beyond a double") << flange << "1e400" << QChar(u'.') << int(Outcome::TooLarge) << none;
+    QTest::newRow("barrel at the flange") << barrel << "1200" << QChar(u'.') << int(Outcome::NotInsideFlange) << none;
+    QTest::newRow("barrel negative") << barrel << "-1" << QChar(u'.') << int(Outcome::Negative) << none;
+    // (1200 - 600) / 2 = 300 mm between barrel and flange rim
+    QTest::newRow("margin leaves room") << margin << "299.5" << QChar(u'.') << accepted << FieldValue(299.5);
+    QTest::newRow("margin leaves none") << margin << "300" << QChar(u'.') << int(Outcome::NoRoom) << none;
+    QTest::newRow("coefficient one") << share << "1" << QChar(u'.') << accepted << FieldValue(1.0);
+    QTest::newRow("coefficient above one") << share << "1.01" << QChar(u'.') << int(Outcome::NotAShare) << none;
+    QTest::newRow("tare unknown") << tare << "" << QChar(u'.') << accepted << none;
+    QTest::newRow("tare negative") << tare << "-0.5" << QChar(u'.') << int(Outcome::Negative) << none;
+    QTest::newRow("stock") << stock << " 12 " << QChar(u'.') << accepted << FieldValue(12.0);
+    QTest::newRow("stock not counted") << stock << "" << QChar(u'.') << accepted << none;
+    QTest::newRow("stock zero") << stock << "0" << QChar(u'.') << accepted << FieldValue(0.0);
+    QTest::newRow("stock a fraction") << stock << "2,5" << QChar(u',') << int(Outcome::NotWhole) << none;
+    QTest::newRow("stock negative") << stock << "-3" << QChar(u'.') << int(Outcome::Negative) << none;
+    QTest::newRow("stock past exact") << stock << "1e16" << QChar(u'.') << int(Outcome::TooLarge) << none;
+}
+
+void TestTextRules::reelValue() {
+    QFETCH(int, field);
+    QFETCH(QString, text);
+    QFETCH(QChar, separator);
+    QFETCH(int, outcome);
+    QFETCH(FieldValue, value);
+    ReelRecord before;
+    before[ReelField::Flange] = 1200.0;
+    before[ReelField::Barrel] = 600.0;
+    const CheckedReelValue checked = CheckReelValue(ReelField(field), text, separator, before);
+    QCOMPARE(int(checked.outcome), outcome);
+    QCOMPARE(checked.value, value);
 }
 
 QTEST_GUILESS_MAIN(TestTextRules)

@@ -27,8 +27,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrinter>
-#include <QProcess>
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -65,23 +63,6 @@ void TypeAndSave(QDialog& dialog, const QStringList& values, const QString& tare
     EditorDriver::FieldOf(dialog, "edPZ").setText(tare);
     EditorDriver::FieldOf(dialog, "edZZ").setText(rated);
     QTest::mouseClick(&EditorDriver::ButtonOf(dialog, "Button1"), Qt::LeftButton);
-}
-
-// The window's sheet printed to a PDF file at `pdf`, as pdftotext reads it
-// with its layout.
-QString PrintedText(MainWindowHarness& h, const QString& pdf) {
-    DesktopDialogs::SetPrintPreview([&](QWidget*, QPrinter& printer, const DesktopDialogs::PagePainter& paint) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        paint(printer);
-        return true;
-    });
-    h.window->PrintGrid();
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!pdftotext.waitForFinished(60000))
-        return QStringLiteral("(pdftotext did not finish)");
-    return QString::fromUtf8(pdftotext.readAllStandardOutput());
 }
 
 } // namespace
@@ -161,7 +142,9 @@ void TestWeight::editorKeepsTheWeights() {
     QString focused;
     ModalDriver add([&](QDialog& dialog) {
         TypeAndSave(dialog, {"φ1200", "1200", "600", "700", "50", "0.95"}, tare, rated);
-        focused = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+        // the dialog's own focus child: the application's depends on which
+        // window the platform made active, which a busy machine may delay
+        focused = dialog.focusWidget() ? dialog.focusWidget()->objectName() : QString();
         if (dialog.isVisible())
             QTest::mouseClick(&EditorDriver::ButtonOf(dialog, "Button2"), Qt::LeftButton);
     });
@@ -532,13 +515,13 @@ void TestWeight::weightsTakenAway() {
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = file.readAll().split('\n');
-    QVERIFY(lines.value(0).trimmed().endsWith(QByteArray("满盘重量[kg]")));
-    QVERIFY2(lines.value(1).trimmed().endsWith(",699"), lines.value(1).constData());
+    QVERIFY(lines.value(0).trimmed().endsWith(QByteArray("满盘重量[kg],库存")));
+    QVERIFY2(lines.value(1).trimmed().endsWith(",699,"), lines.value(1).constData());
 
     // and the printed sheet: the cable's weight in its heading, the column with its figures
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         QSKIP("pdftotext (Debian package poppler-utils) is needed to read the PDF; not installed");
-    const QString text = PrintedText(h, out.filePath(QStringLiteral("weights.pdf")));
+    const QString text = h.PrintedText(out.filePath(QStringLiteral("weights.pdf")));
     QVERIFY(h.notices.All().isEmpty());
     QVERIFY2(text.contains(QStringLiteral("电缆单重: 2000kg/km")), qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("满盘重量")));
@@ -583,7 +566,7 @@ void TestWeight::sheetMarksEachKind() {
     h.window->btnCALCClick();
     QVERIFY(h.notices.All().isEmpty());
     QTemporaryDir out;
-    const QString text = PrintedText(h, out.filePath(QStringLiteral("marks.pdf")));
+    const QString text = h.PrintedText(out.filePath(QStringLiteral("marks.pdf")));
     QVERIFY(h.notices.All().isEmpty());
     for (const QString& shown : present)
         QVERIFY2(text.contains(shown), qPrintable(shown + QStringLiteral(" not in:\n") + text));
@@ -637,22 +620,30 @@ void TestWeight::pictureGivesTheWeights() {
     QVERIFY(h.notices.All().isEmpty());
 }
 
-// A catalogue file made before the weights came gets their columns when the
-// program starts; one that may not be written is shown as it is (after the
-// notice every file this user may only read gets at start-up), and the
-// weights cannot be typed in nor the load checked, which the tooltips say.
+// A catalogue file made before the weights came, or after them but before
+// the stock, gets the columns it lacks when the program starts; one that may
+// not be written is shown as it is (after the notice every file this user
+// may only read gets at start-up), and what it lacks can neither be typed in
+// nor checked, which the tooltips say.
 void TestWeight::olderCatalogueFile_data() {
+    QTest::addColumn<bool>("beforeWeights"); // else before the stock
     QTest::addColumn<bool>("readOnly");
-    QTest::newRow("writable") << false;
-    QTest::newRow("read-only") << true;
+    QTest::newRow("before the weights, writable") << true << false;
+    QTest::newRow("before the weights, read-only") << true << true;
+    QTest::newRow("before the stock, writable") << false << false;
+    QTest::newRow("before the stock, read-only") << false << true;
 }
 
 void TestWeight::olderCatalogueFile() {
     if (CatalogueFixture::OnServer())
         QSKIP("about the catalogue file");
+    QFETCH(bool, beforeWeights);
     QFETCH(bool, readOnly);
     CatalogueFixture fixture;
-    fixture.UseTableWithoutWeights();
+    if (beforeWeights)
+        fixture.UseTableWithoutWeights();
+    else
+        fixture.UseTableWithoutStock();
     fixture.AddReel(QStringLiteral("φ1200"), 1200, 600, 700, 50, 0.95);
     std::unique_ptr<ReadOnlyFile> lock;
     if (readOnly) {
@@ -669,23 +660,40 @@ void TestWeight::olderCatalogueFile() {
         QVERIFY2(said.first().contains(QStringLiteral("】对当前用户只读，无法保存修改。")), qPrintable(said.first()));
     QVERIFY(h.notices.All().size() == said.size());
     QCOMPARE(h.Grid().Cell(2, 1), QStringLiteral("φ1200"));
-    QCOMPARE(fixture.Columns().contains(QStringLiteral("fzz")), !readOnly);
+    QCOMPARE(h.Grid().Cell(13, 1), QString()); // the stock: unknown
+    const bool weightsKept = !(readOnly && beforeWeights);
+    QCOMPARE(fixture.Columns().contains(QStringLiteral("fzz")), weightsKept);
+    QCOMPARE(fixture.Columns().contains(QStringLiteral("fkc")), !readOnly);
     QCheckBox& loadCheck = CheckBox(h, "chkZZ");
-    QCOMPARE(loadCheck.isEnabled(), !readOnly);
-    QCOMPARE(loadCheck.toolTip().isEmpty(), !readOnly);
-    bool enabled = false;
-    QString tip;
+    QCOMPARE(loadCheck.isEnabled(), weightsKept);
+    QCOMPARE(loadCheck.toolTip().isEmpty(), weightsKept);
+    QCheckBox& stockCheck = CheckBox(h, "chkKC");
+    QCOMPARE(stockCheck.isEnabled(), !readOnly);
+    QCOMPARE(stockCheck.toolTip(),
+             readOnly ? QStringLiteral("线盘数据库文件中没有库存字段，且此文件不能写入，因此无法按库存选盘。")
+                      : QString());
+    bool weightsEnabled = false;
+    bool stockEnabled = false;
+    QString weightTip;
+    QString stockTip;
     ModalDriver edit([&](QDialog& dialog) {
-        enabled =
+        weightsEnabled =
             EditorDriver::FieldOf(dialog, "edPZ").isEnabled() && EditorDriver::FieldOf(dialog, "edZZ").isEnabled();
-        tip = EditorDriver::FieldOf(dialog, "edZZ").toolTip();
+        weightTip = EditorDriver::FieldOf(dialog, "edZZ").toolTip();
+        stockEnabled = EditorDriver::FieldOf(dialog, "edKC").isEnabled();
+        stockTip = EditorDriver::FieldOf(dialog, "edKC").toolTip();
         QTest::mouseClick(&EditorDriver::ButtonOf(dialog, "Button2"), Qt::LeftButton);
     });
     h.Grid().SetCurrentCell(2, 1);
     h.window->AdvGridDblClick();
     QVERIFY(edit.Ran());
-    QCOMPARE(enabled, !readOnly);
-    QCOMPARE(tip.contains(QStringLiteral("只读")) || tip.contains(QStringLiteral("不能写入")), readOnly);
+    QCOMPARE(weightsEnabled, weightsKept);
+    QCOMPARE(weightTip, weightsKept
+                            ? QString()
+                            : QStringLiteral("线盘数据库文件中没有重量字段，且此文件不能写入，因此无法录入重量。"));
+    QCOMPARE(stockEnabled, !readOnly);
+    QCOMPARE(stockTip, readOnly ? QStringLiteral("线盘数据库文件中没有库存字段，且此文件不能写入，因此无法录入库存。")
+                                : QString());
 }
 
 QTEST_MAIN(TestWeight)

@@ -1,6 +1,8 @@
 #include "ServerCatalogueTool.h"
 
 #include "ActionError.h"
+#include "CableStatements.h"
+#include "CableValues.h"
 #include "CheckedFloat.h"
 #include "DecimalNumber.h"
 #include "ReelFields.h"
@@ -11,6 +13,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -30,6 +33,13 @@ struct FileReel {
     qint64 key = 0;
     std::vector<QByteArray> values;
     bool figures = false; // whether a calculation run left figures on it
+};
+
+// A cable of the catalogue file: its values in the order of its fields, as
+// COPY's text format writes them, and its name.
+struct FileCable {
+    std::vector<QByteArray> values;
+    QString name;
 };
 
 QByteArray CopyNumber(double value) {
@@ -130,11 +140,56 @@ TextReading TextNumber(const QString& text, FileSeparator separator) {
     return reading;
 }
 
-// Every reel of the catalogue file, and a line for each text it turned into
-// a number. False with the reason when the file cannot be read, or holds a
+// A value of the file as COPY's text format writes it (\N for null); none,
+// with the reason in `error`, for a text in a number column that no number
+// reads in, or that reads as two. `row` says what the row holds ("reel"),
+// `key` its key, `column` the column's name; a text read as a number gets a
+// line in `texts`.
+struct Copier {
+    const QString& path;
+    FileSeparator separator;
+    QStringList& texts;
+    QString& error;
+
+    std::optional<QByteArray> operator()(const QVariant& value, FieldKind kind, const char* row, qint64 key,
+                                         const char* column) const {
+        if (value.isNull())
+            return QByteArray("\\N");
+        if (kind == FieldKind::Key)
+            return QByteArray::number(value.toLongLong());
+        if (kind == FieldKind::Text)
+            return CopyText(value.toString());
+        if (value.typeId() != QMetaType::QString)
+            return CopyNumber(value.toDouble());
+        const QString text = value.toString();
+        const QString where = QStringLiteral("the %1 with the key %2 holds '%3' in %4")
+                                  .arg(QLatin1String(row), QString::number(key), text, QLatin1String(column));
+        const TextReading reading = TextNumber(text, separator);
+        if (reading.ambiguous) {
+            error = QStringLiteral("%1: %2, which reads as %3 with a decimal comma and as %4 with a comma between "
+                                   "thousands; give --decimal-separator , or --decimal-separator . to say which the "
+                                   "file uses")
+                        .arg(path, where, QString::fromLatin1(CopyNumber(reading.asDecimalComma)),
+                             QString::fromLatin1(CopyNumber(reading.asThousands)));
+            return std::nullopt;
+        }
+        if (!reading.value) {
+            error = QStringLiteral("%1: %2, which is no number; correct it in the file first").arg(path, where);
+            return std::nullopt;
+        }
+        const QByteArray copied = CopyNumber(*reading.value);
+        texts << QStringLiteral("%1 %2, %3: '%4' read as %5")
+                     .arg(QLatin1String(row), QString::number(key), QLatin1String(column), text,
+                          QString::fromLatin1(copied));
+        return copied;
+    }
+};
+
+// Every reel and every cable of the catalogue file, and a line for each text
+// it turned into a number. False with the reason when the file cannot be read, or holds a
 // value the server's columns cannot take.
-bool ReadFile(const QString& path, FileSeparator separator, std::vector<FileReel>& reels, QStringList& texts,
-              QString& error) {
+bool ReadFile(const QString& path, FileSeparator separator, std::vector<FileReel>& reels,
+              std::vector<FileCable>& cables, QStringList& texts, QString& error) {
     if (!QFile::exists(path)) {
         error = path + QStringLiteral(": no such file");
         return false;
@@ -162,51 +217,45 @@ bool ReadFile(const QString& path, FileSeparator separator, std::vector<FileReel
             error = path + QStringLiteral(": ") + (db.isOpen() ? query.lastError() : db.lastError()).text();
             ok = false;
         }
+        const Copier copy{path, separator, texts, error};
         while (ok && query.next()) {
             FileReel reel;
+            reel.key = query.value(static_cast<int>(ReelField::Key)).toLongLong();
             for (const ReelFieldInfo& column : kReelFields) {
                 const QVariant value = query.value(static_cast<int>(column.field));
-                QByteArray copied = "\\N";
-                if (value.isNull()) {
-                    // stays null
-                } else if (column.kind == FieldKind::Key) {
-                    reel.key = value.toLongLong();
-                    copied = QByteArray::number(reel.key);
-                } else if (column.kind == FieldKind::Text) {
-                    copied = CopyText(value.toString());
-                } else if (value.typeId() == QMetaType::QString) {
-                    const QString text = value.toString();
-                    const QString where = QStringLiteral("the reel with the key %1 holds '%2' in %3")
-                                              .arg(QString::number(reel.key), text, QString::fromLatin1(column.name));
-                    const TextReading reading = TextNumber(text, separator);
-                    if (reading.ambiguous) {
-                        error = QStringLiteral("%1: %2, which reads as %3 with a decimal comma and as %4 with a comma "
-                                               "between thousands; give --decimal-separator , or --decimal-separator . "
-                                               "to say which the file uses")
-                                    .arg(path, where, QString::fromLatin1(CopyNumber(reading.asDecimalComma)),
-                                         QString::fromLatin1(CopyNumber(reading.asThousands)));
-                        ok = false;
-                        break;
-                    }
-                    if (!reading.value) {
-                        error =
-                            QStringLiteral("%1: %2, which is no number; correct it in the file first").arg(path, where);
-                        ok = false;
-                        break;
-                    }
-                    copied = CopyNumber(*reading.value);
-                    texts << QStringLiteral("reel %1, %2: '%3' read as %4")
-                                 .arg(QString::number(reel.key), QString::fromLatin1(column.name), text,
-                                      QString::fromLatin1(copied));
-                } else {
-                    copied = CopyNumber(value.toDouble());
+                const std::optional<QByteArray> copied = copy(value, column.kind, "reel", reel.key, column.name);
+                if (!copied) {
+                    ok = false;
+                    break;
                 }
                 if (column.writer == WrittenBy::Calculation && !value.isNull())
                     reel.figures = true;
-                reel.values.push_back(copied);
+                reel.values.push_back(*copied);
             }
             if (ok)
                 reels.push_back(std::move(reel));
+        }
+        // the cables, where the file has them (one made before they came has none)
+        if (ok && query.exec(CableSql::kTableThere) && query.next() && query.value(0).toInt() > 0 &&
+            !query.exec(CableSql::kList + QStringLiteral(" order by FItemID"))) {
+            error = path + QStringLiteral(": ") + query.lastError().text();
+            ok = false;
+        }
+        while (ok && query.isSelect() && query.next()) {
+            FileCable cable;
+            cable.name = query.value(static_cast<int>(CableField::Name)).toString();
+            const qint64 key = query.value(static_cast<int>(CableField::Key)).toLongLong();
+            for (const CableFieldInfo& column : kCableFields) {
+                const std::optional<QByteArray> copied =
+                    copy(query.value(static_cast<int>(column.field)), column.kind, "cable", key, column.name);
+                if (!copied) {
+                    ok = false;
+                    break;
+                }
+                cable.values.push_back(*copied);
+            }
+            if (ok)
+                cables.push_back(std::move(cable));
         }
         db.close();
     }
@@ -214,17 +263,62 @@ bool ReadFile(const QString& path, FileSeparator separator, std::vector<FileReel
     return ok;
 }
 
+// A row of COPY's text format: the values from `from` on, tab between them.
+QByteArray CopyRow(std::vector<QByteArray>::const_iterator from, std::vector<QByteArray>::const_iterator to) {
+    QByteArray row;
+    for (auto value = from; value != to; ++value) {
+        if (value != from)
+            row += '\t';
+        row += *value;
+    }
+    return row + '\n';
+}
+
 QByteArray CopyRows(const std::vector<FileReel>& reels) {
     QByteArray rows;
-    for (const FileReel& reel : reels) {
-        for (size_t i = 0; i < reel.values.size(); ++i) {
-            if (i > 0)
-                rows += '\t';
-            rows += reel.values[i];
-        }
-        rows += '\n';
-    }
+    for (const FileReel& reel : reels)
+        rows += CopyRow(reel.values.begin(), reel.values.end());
     return rows;
+}
+
+// Copies the file's cables into the server's catalogue: with their keys
+// into one that has no cables; with --merge into one that has, with the keys
+// the server gives, leaving out those whose names it has (the names left out
+// are returned). Raises ActionError when the server has cables and no merge
+// was asked for.
+QStringList CopyCables(ServerConnection& server, const std::vector<FileCable>& cables, bool merge) {
+    if (cables.empty())
+        return {};
+    const qint64 there = server.Exec(CableServerSql::kCountCables).Field(0, 0).integer();
+    if (there == 0) {
+        QByteArray rows;
+        for (const FileCable& cable : cables)
+            rows += CopyRow(cable.values.begin(), cable.values.end());
+        server.CopyIn(CableServerSql::kCopyCables.constData(), rows);
+        server.Exec(CableServerSql::kFollowLargestKey);
+        return {};
+    }
+    if (!merge)
+        throw ActionError(QStringLiteral("the catalogue on the server holds %1 cables already; give --merge to add "
+                                         "the file's cables to them")
+                              .arg(there));
+    QSet<QString> names;
+    const ServerResult named = server.Exec(CableServerSql::kNames.constData());
+    for (int row = 0; row < named.Rows(); ++row)
+        names.insert(CableNameKey(named.Field(row, 1).text()));
+    QStringList leftOut;
+    QByteArray rows;
+    for (const FileCable& cable : cables) {
+        if (names.contains(CableNameKey(cable.name))) {
+            leftOut << cable.name;
+            continue;
+        }
+        // the values without the key, which the server gives
+        rows += CopyRow(cable.values.begin() + 1, cable.values.end());
+    }
+    if (!rows.isEmpty())
+        server.CopyIn(CableServerSql::kCopyNewCables.constData(), rows);
+    return leftOut;
 }
 
 QByteArray KeyArray(const std::vector<FileReel>& reels) {
@@ -277,9 +371,10 @@ int MakeServerCatalogue(const QStringList& arguments) {
         return 2;
     }
     std::vector<FileReel> reels;
+    std::vector<FileCable> cables;
     QStringList texts;
     QString error;
-    if (!copyFrom.isEmpty() && !ReadFile(copyFrom, separator, reels, texts, error)) {
+    if (!copyFrom.isEmpty() && !ReadFile(copyFrom, separator, reels, cables, texts, error)) {
         err << error << "\n";
         return 1;
     }
@@ -292,6 +387,7 @@ int MakeServerCatalogue(const QStringList& arguments) {
         return 1;
     }
     QString doing;
+    QStringList leftOut; // the file's cables whose names the server has
     try {
         // the scripts and the copy are one transaction: if anything fails,
         // the connection goes and the server undoes all of it
@@ -327,6 +423,7 @@ int MakeServerCatalogue(const QStringList& arguments) {
             // and never one the server gave before
             if (!reels.empty())
                 server.Exec(ServerSql::kFollowLargestKey);
+            leftOut = CopyCables(server, cables, merge);
         }
         doing.clear();
         server.Exec(ServerSql::kCommit);
@@ -343,6 +440,12 @@ int MakeServerCatalogue(const QStringList& arguments) {
         }
         out << reels.size() << " reels copied from " << copyFrom << "; largest key " << largest << "; " << withFigures
             << " of them with figures of a calculation run\n";
+        if (!cables.empty()) {
+            out << (cables.size() - static_cast<std::size_t>(leftOut.size())) << " cables copied";
+            if (!leftOut.isEmpty())
+                out << "; " << leftOut.size() << " left as the server has them: " << leftOut.join(QStringLiteral(", "));
+            out << "\n";
+        }
         // a text read as a number is worth a look: the file's own program
         // read it with its user's separator
         if (!texts.isEmpty())

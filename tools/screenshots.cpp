@@ -10,9 +10,11 @@
 #include "RavlenProgram.h"
 #include "ScratchSettings.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QDir>
@@ -196,6 +198,53 @@ int main(int argc, char* argv[]) {
     Save(window.grab(), out, "weights.png");
     window.resize(usual);
     Child<QLineEdit>(window, "edDZ").clear();
+    Child<QCheckBox>(window, "chkZZ").setChecked(false);
+
+    // the cable list of the sample catalogue
+    QTimer::singleShot(0, [&] {
+        auto* list = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!list)
+            qFatal("the cable list did not come up");
+        QApplication::processEvents();
+        Save(list->grab(), out, "cable-list.png");
+        list->accept();
+    });
+    window.ShowCableList();
+
+    // a cable chosen by part of its name, what the top bar offers for it,
+    // then a selection with the figures it filled and both checks
+    QApplication::setActiveWindow(&window);
+    auto& cable = Child<QLineEdit>(window, "edXH");
+    cable.setFocus();
+    SendKeys(&cable, QStringLiteral("240"));
+    QApplication::processEvents();
+    QAbstractItemView* offered = cable.completer()->popup();
+    if (!offered->isVisible())
+        qFatal("the cables were not offered");
+    QPixmap withOffer = window.grab();
+    {
+        QPainter painter(&withOffer);
+        painter.drawPixmap(window.mapFromGlobal(offered->mapToGlobal(QPoint())), offered->grab());
+    }
+    Save(withOffer, out, "cable-offered.png");
+    QAbstractItemModel* names = cable.completer()->completionModel();
+    for (int row = 0; row < names->rowCount(); ++row) {
+        if (names->index(row, 0).data().toString() == QStringLiteral("YJV22-0.6/1kV 3×240+1×120"))
+            cable.completer()->popup()->setCurrentIndex(names->index(row, 0));
+    }
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(offered, &enter);
+    QApplication::processEvents();
+    if (cable.text() != QStringLiteral("YJV22-0.6/1kV 3×240+1×120"))
+        qFatal("the cable was not chosen");
+    Child<QCheckBox>(window, "chkWQ").setChecked(true);
+    Child<QCheckBox>(window, "chkZZ").setChecked(true);
+    window.resize(usual.width() + 60, usual.height());
+    window.btnCDSELECTClick();
+    QApplication::processEvents();
+    Save(window.grab(), out, "cable-chosen.png");
+    window.resize(usual);
+    Child<QCheckBox>(window, "chkWQ").setChecked(false);
     Child<QCheckBox>(window, "chkZZ").setChecked(false);
 
     // the winding picture of φ1200

@@ -14,9 +14,9 @@ ReelDimensions DimensionsOf(const ReelRecord& reel, QChar separator) {
             FieldFloat(reel[ReelField::Coefficient], separator)};
 }
 
-// A weight the catalogue keeps, or none where it is unknown: null, or a text
-// another program put there that is no number.
-std::optional<double> Weight(const FieldValue& value, QChar separator) {
+// A weight or count the catalogue keeps, or none where it is unknown: null,
+// or a text another program put there that is no number.
+std::optional<double> Known(const FieldValue& value, QChar separator) {
     if (value.isNull())
         return std::nullopt;
     try {
@@ -54,6 +54,7 @@ QString CalculationRun::Figure(ReelField field, const QString& key, ReelFieldSet
     m_lastReel = DimensionsOf(reel, m_separator);
     m_lastTare = reel[ReelField::Tare];
     m_lastRatedLoad = reel[ReelField::RatedLoad];
+    m_lastStock = reel[ReelField::Stock];
     return Store(field, work(m_lastReel, CableDiameter()), key);
 }
 
@@ -75,8 +76,8 @@ QString CalculationRun::CalcTurns(const QString& key) {
 }
 
 QString CalculationRun::CalcLengthConservative(const QString& key) {
-    // the reel's weights too: the nested length reads the reel last through
-    // here, and the run keeps them for a selection
+    // the reel's weights and stock too: the nested length reads the reel
+    // last through here, and the run keeps them for a selection
     return Figure(ReelField::LengthConservative, key, kRunFields,
                   [this](const ReelDimensions& reel, double d) { return ConservativeFigure(reel, d, m_separator); });
 }
@@ -111,12 +112,13 @@ void CalculationRun::Wind(const std::vector<ListedReel>& reels) {
             kept(listed.row, ReelField::Turns, CalcTurns(listed.key));
             kept(listed.row, ReelField::LengthConservative, CalcLengthConservative(listed.key));
             kept(listed.row, ReelField::LengthNested, CalcLengthNested(listed.key));
-            // the nested length read the reel last, with its weights, and
-            // stored the layers and conservative length again
-            m_wound.push_back(
-                {listed.row, PlainInteger(listed.key).value_or(0), m_lastReel, Weight(m_lastTare, m_separator),
-                 Weight(m_lastRatedLoad, m_separator), double(Last(ReelField::LengthConservative).figure.number),
-                 double(Last(ReelField::LengthNested).figure.number), double(Last(ReelField::Layers).figure.number)});
+            // the nested length read the reel last, with its weights and
+            // stock, and stored the layers and conservative length again
+            m_wound.push_back({listed.row, PlainInteger(listed.key).value_or(0), m_lastReel,
+                               Known(m_lastTare, m_separator), Known(m_lastRatedLoad, m_separator),
+                               double(Last(ReelField::LengthConservative).figure.number),
+                               double(Last(ReelField::LengthNested).figure.number),
+                               double(Last(ReelField::Layers).figure.number), Known(m_lastStock, m_separator)});
         }
     } catch (const ActionError& error) {
         KeepAfterFailure(error);

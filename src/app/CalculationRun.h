@@ -26,8 +26,8 @@ struct RunFigure {
 };
 
 // A reel the run wound whole: its grid row, its key, the values it was
-// wound from, its weights as the run read them (empty: unknown), and the
-// figures it stored: the layers and the two lengths.
+// wound from, its weights and stock as the run read them (empty: unknown),
+// and the figures it stored: the layers and the two lengths.
 struct WoundReel {
     int row;
     qint64 key;
@@ -37,6 +37,7 @@ struct WoundReel {
     double conservative = 0;         // m
     double nested = 0;               // m
     double layers = 0;
+    std::optional<double> stock{}; // reels on hand
 
     double Length(WindingKind winding) const { return winding == WindingKind::Conservative ? conservative : nested; }
 };
@@ -114,10 +115,11 @@ private:
     std::optional<long double> m_diameter; // read from the text when first needed
     std::vector<RunFigure> m_figures;
     std::vector<WoundReel> m_wound;
-    // the reel as last read: its values, and its weights as the catalogue keeps them
+    // the reel as last read: its values, and its weights and stock as the catalogue keeps them
     ReelDimensions m_lastReel;
     FieldValue m_lastTare;
     FieldValue m_lastRatedLoad;
+    FieldValue m_lastStock;
     std::array<Stored, kReelFieldCount> m_last;
     bool m_began = false;
     bool m_complete = false;

@@ -18,6 +18,10 @@ void ReelSelection::KeepToRatedLoad(double kgPerKm) {
     m_cableKgPerKm = kgPerKm;
 }
 
+void ReelSelection::KeepToStock() {
+    m_stock = true;
+}
+
 ReelChecks ReelSelection::Failed(const WoundReel& reel, double x, double minimumBarrel) const {
     ReelChecks failed;
     if (m_bending && !PassesBendingRule(reel.reel.barrel, minimumBarrel))
@@ -26,6 +30,8 @@ ReelChecks ReelSelection::Failed(const WoundReel& reel, double x, double minimum
         failed |= ReelCheck::RatingKnown;
     else if (m_cableKgPerKm && WeighReel(reel, x, *m_cableKgPerKm).overloaded)
         failed |= ReelCheck::RatedLoad;
+    if (m_stock && !(reel.stock && *reel.stock > 0))
+        failed |= ReelCheck::InStock;
     return failed;
 }
 
@@ -69,6 +75,8 @@ ReelChoice ReelSelection::SelectReelForLength(double x) {
         choice.refusal = ReelChoice::Refusal::RatedLoad;
     else if (failedByAll == ReelChecks(ReelCheck::RatingKnown))
         choice.refusal = ReelChoice::Refusal::RatingUnknown;
+    else if (failedByAll == ReelChecks(ReelCheck::InStock))
+        choice.refusal = ReelChoice::Refusal::NoStock;
     else
         choice.refusal = ReelChoice::Refusal::Several;
     return choice;

@@ -12,6 +12,7 @@ enum class ReelCheck : unsigned {
     BendingRule = 1u << 0, // the barrel may bend the cable
     RatedLoad = 1u << 1,   // the reel is rated to carry the cable's weight
     RatingKnown = 1u << 2, // the load check knows what the reel is rated for
+    InStock = 1u << 3,     // the plant has reels of this type on hand
 };
 
 class ReelChecks {
@@ -48,6 +49,7 @@ struct ReelChoice {
         BendingRule,
         RatedLoad,
         RatingUnknown,
+        NoStock,
         Several, // reels hold it, and each fails one check or more: not all the same one
     };
 
@@ -74,6 +76,9 @@ public:
     // (a cable of kgPerKm kilograms a kilometre); a reel whose rated load is
     // unknown cannot be checked, and is not chosen either.
     void KeepToRatedLoad(double kgPerKm);
+    // Only reels the plant has on hand: a stock above zero. A reel whose
+    // stock is unknown (not counted) is not chosen either.
+    void KeepToStock();
 
     // The reel whose stored length is the smallest that is not less than x
     // metres, or why there is none. A reel that cannot take one whole layer
@@ -96,4 +101,5 @@ private:
     WindingKind m_winding;
     std::optional<CableKind> m_bending;
     std::optional<double> m_cableKgPerKm;
+    bool m_stock = false;
 };

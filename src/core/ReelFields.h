@@ -22,6 +22,7 @@ enum class ReelField {
     LengthNested,       // FQtyQR, m, each layer in the grooves of the one below
     Tare,               // FPZ, the reel's own weight, kg; may be unknown
     RatedLoad,          // FZZ, the load the reel is rated to carry, kg; may be unknown
+    Stock,              // FKC, how many reels of this type the plant has; may be unknown (not counted)
     Count
 };
 
@@ -57,14 +58,17 @@ inline constexpr ReelFieldInfo kReelFields[] = {
     {ReelField::LengthNested, "FQtyQR", FieldKind::Number, WrittenBy::Calculation},
     {ReelField::Tare, "FPZ", FieldKind::Number, WrittenBy::Editor},
     {ReelField::RatedLoad, "FZZ", FieldKind::Number, WrittenBy::Editor},
+    {ReelField::Stock, "FKC", FieldKind::Number, WrittenBy::Editor},
 };
 
-// Whether every row of a table indexed by ReelField names the field of its place.
+// Whether every row of a table indexed by a field (ReelField, or another
+// kind of field with its Count) names the field of its place.
 template <typename Row, std::size_t N> constexpr bool EachRowAtItsField(const Row (&rows)[N]) {
-    if (N != kReelFieldCount)
+    using Field = decltype(Row::field);
+    if (N != static_cast<std::size_t>(Field::Count))
         return false;
     for (std::size_t i = 0; i < N; ++i) {
-        if (rows[i].field != static_cast<ReelField>(i))
+        if (rows[i].field != static_cast<Field>(i))
             return false;
     }
     return true;
@@ -159,8 +163,8 @@ inline constexpr ReelFieldSet kWindingFields{ReelField::Flange, ReelField::Barre
 // The reel's weights, either of which may be unknown.
 inline constexpr ReelFieldSet kWeightFields{ReelField::Tare, ReelField::RatedLoad};
 // What a calculation run reads of a reel: what it winds it from, and its
-// weights, which a selection may go by.
-inline constexpr ReelFieldSet kRunFields = kWindingFields.With(kWeightFields);
+// weights and stock, which a selection may go by.
+inline constexpr ReelFieldSet kRunFields = kWindingFields.With(kWeightFields).With(ReelField::Stock);
 
 // A field's place among the fields of a set, in the table's order; for
 // ReelField::Count, how many fields the set has.

@@ -32,7 +32,17 @@ QString Joined(const QList<QStringList>& rows, QChar fieldSeparator, const QStri
     return text;
 }
 
+const QString kFormulaStarts = QStringLiteral("=+-@\t\r");
+
 } // namespace
+
+QString FormulaGuarded(const QString& text) {
+    return !text.isEmpty() && kFormulaStarts.contains(text.front()) ? u'\'' + text : text;
+}
+
+QString FormulaUnguarded(const QString& text) {
+    return text.size() >= 2 && text.front() == u'\'' && kFormulaStarts.contains(text[1]) ? text.mid(1) : text;
+}
 
 QByteArray CsvFile(const QList<QStringList>& records) {
     return QByteArrayLiteral("\xEF\xBB\xBF") + Joined(records, u',', QStringLiteral("\r\n"), u",\"\r\n", true).toUtf8();

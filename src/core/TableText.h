@@ -13,6 +13,13 @@
 // programs read the Chinese texts as such.
 QByteArray CsvFile(const QList<QStringList>& records);
 
+// A text a spreadsheet would run as a formula (one beginning with =, +, -,
+// @, a tab or a carriage return) with an apostrophe before it, which
+// spreadsheets take as "this is text" and do not show; any other as it is.
+QString FormulaGuarded(const QString& text);
+// The same text again: without the apostrophe FormulaGuarded put before it.
+QString FormulaUnguarded(const QString& text);
+
 // Text for the clipboard as spreadsheets paste it into cells: cells separated
 // by tabs, rows by line feeds; a cell holding a tab, a line break or a double
 // quote is put in double quotes with its quotes doubled.

@@ -118,7 +118,7 @@ bool CatalogueConnection::MayWrite() const {
 CatalogueAccess CatalogueConnection::ReadOnlyAccess() const {
     CatalogueAccess access;
     access.limit = CatalogueAccess::Limit::ReadOnlyFile;
-    access.storesFigures = access.addsReels = access.changesReels = access.deletesReels = false;
+    access.storesFigures = access.addsReels = access.changesReels = access.deletesReels = access.keepsCables = false;
     const char* path = m_handle ? sqlite3_db_filename(m_handle, "main") : nullptr;
     access.who = path ? QString::fromUtf8(path) : QString();
     access.reason = ReadOnlyText(access.who);
@@ -267,6 +267,16 @@ bool CatalogueConnection::ExecuteTogether(const QList<QByteArray>& statements) {
         return false;
     }
     return true;
+}
+
+void CatalogueConnection::Rollback() {
+    m_inTransaction = false;
+    if (!m_handle || sqlite3_get_autocommit(m_handle))
+        return;
+    if (m_trace)
+        m_trace(QStringLiteral("rollback"));
+    sqlite3_exec(m_handle, "ROLLBACK", nullptr, nullptr, nullptr);
+    EndWait();
 }
 
 bool CatalogueConnection::Commit() {

@@ -42,6 +42,8 @@ public:
     // rolled the transaction back itself (after an I/O error); raises
     // ActionError when the commit fails.
     bool Commit();
+    // Undoes the transaction, where one is open.
+    void Rollback();
     bool InTransaction() const { return m_inTransaction; }
     // A read transaction (for a file this user may only read): what is read
     // in it is one state of the file. Ended by Commit().
@@ -74,7 +76,7 @@ public:
     // handle can still be finalized.
     void OnClose(std::function<void()> callback) { m_onClose = std::move(callback); }
 
-    // Called with "begin" or "commit" for every transaction step;
+    // Called with "begin", "commit" or "rollback" for every transaction step;
     // for tests and diagnostics.
     using Trace = std::function<void(const QString& step)>;
     void SetTrace(Trace trace) { m_trace = std::move(trace); }

@@ -5,7 +5,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <QList>
+
 #include <functional>
+#include <utility>
 
 // What this program may write to the catalogue, and what keeps it from the
 // rest. A catalogue it may not store figures in still lists its reels, and
@@ -23,14 +26,15 @@ struct CatalogueAccess {
     bool addsReels = true;
     bool changesReels = true;
     bool deletesReels = true;
+    bool keepsCables = true; // adds, changes and deletes cables
     // the catalogue file's path, or the login on the server
     QString who;
     // the store's own words for what keeps it from writing, where it has
     // them: for a file, what the user may do about it
     QString reason;
 
-    bool WritesAll() const { return storesFigures && addsReels && changesReels && deletesReels; }
-    bool ReadOnly() const { return !storesFigures && !addsReels && !changesReels && !deletesReels; }
+    bool WritesAll() const { return storesFigures && addsReels && changesReels && deletesReels && keepsCables; }
+    bool ReadOnly() const { return !storesFigures && !addsReels && !changesReels && !deletesReels && !keepsCables; }
 };
 
 // Decides, for a reel's key and its stored length, whether a selection takes it.
@@ -64,6 +68,11 @@ public:
     // False when no reel has the key any more: nothing changed.
     virtual bool UpdateReel(const QString& key, const ReelRecord& reel) = 0;
     virtual void DeleteReel(const QString& key) = 0;
+    // Reels added, and reels changed by key, in one transaction: every one
+    // of them, or, when one fails, none. Returns how many of the changed
+    // reels were there to change (another user may have deleted some).
+    using ChangedReel = std::pair<QString, ReelRecord>;
+    virtual int StoreReels(const QList<ReelRecord>& added, const QList<ChangedReel>& changed) = 0;
 
     // A calculation run (or a selection, with the run it makes): one
     // transaction over the reels with the given keys, the grid's. Reading a

@@ -43,6 +43,14 @@ CatalogueWatch::~CatalogueWatch() {
     }
 }
 
+unsigned CatalogueWatch::Told(const QByteArray& payload, const QByteArray& token) {
+    const qsizetype space = payload.indexOf(' ');
+    const QByteArray table = space < 0 ? QByteArray("t_ravlen") : payload.left(space);
+    if (payload.mid(space + 1) == token)
+        return 0; // its own
+    return table == "t_ravlen_cable" ? Cables : Reels;
+}
+
 bool CatalogueWatch::WaitFor(int socket, short events, int timeoutMs) {
     QElapsedTimer clock;
     clock.start();
@@ -168,9 +176,9 @@ void CatalogueWatch::Watch() {
             return;
         if (readable && !PQconsumeInput(m_conn))
             return; // the connection broke
-        bool changed = false;
+        unsigned changed = 0;
         while (PGnotify* notification = PQnotifies(m_conn)) {
-            changed = changed || m_token != notification->extra;
+            changed |= Told(notification->extra, m_token);
             PQfreemem(notification);
         }
         if (PQstatus(m_conn) != CONNECTION_OK)
@@ -180,10 +188,11 @@ void CatalogueWatch::Watch() {
             const int grew = HistoryGrew();
             if (grew < 0)
                 return;
-            changed = changed || grew > 0;
+            if (grew > 0)
+                changed |= Either;
         }
-        if (changed)
-            m_changed();
+        if (changed != 0)
+            m_changed(changed);
     }
 }
 
@@ -194,7 +203,7 @@ void CatalogueWatch::Run() {
         if (Start()) {
             // changes made while the connection was down were not heard
             if (watchedBefore)
-                m_changed();
+                m_changed(Either);
             watchedBefore = true;
             Watch();
         }

@@ -12,10 +12,10 @@
 struct pg_conn;
 struct pg_result;
 
-// Watches a catalogue on a server for reels that others add, change or
-// delete, on a connection and a thread of its own, and says so (`changed`,
-// called on that thread): the window then reloads when it is idle. The
-// figures of a run are no change.
+// Watches a catalogue on a server for reels and cables that others add,
+// change or delete, on a connection and a thread of its own, and says so
+// (`changed`, called on that thread, with which of them changed): the window
+// then reloads when it is idle. The figures of a run are no change.
 //
 // Other programs tell of their changes on the catalogue's channel, which it
 // listens to (LISTEN/NOTIFY): heard at once. A change made outside the
@@ -34,7 +34,19 @@ public:
         Listening, // notifications, and the history now and then
         Looking,   // the history every kLookMs
     };
-    using Changed = std::function<void()>;
+    // Which of the catalogue's tables changed, as flags: a change found in
+    // the history, or after the connection was down, may be either.
+    enum Tables : unsigned {
+        Reels = 1,
+        Cables = 2,
+        Either = Reels | Cables,
+    };
+    using Changed = std::function<void(unsigned tables)>;
+
+    // Which table a notification tells of, and whether another program sent
+    // it (one whose token is not `token`); what the program of an older
+    // version sent, with its token alone, tells of the reels.
+    static unsigned Told(const QByteArray& payload, const QByteArray& token);
 
     // `token` is what this program's own notifications carry.
     CatalogueWatch(ServerSettings settings, QByteArray token, Changed changed);

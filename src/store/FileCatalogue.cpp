@@ -1,5 +1,7 @@
 #include "FileCatalogue.h"
 
+#include "ActionError.h"
+#include "CableStatements.h"
 #include "PlainInteger.h"
 #include "ReelColumns.h"
 #include "ReelStatements.h"
@@ -32,8 +34,20 @@ void FileCatalogue::Adopt() {
     const ReelFieldSet missing = ReelFieldSet::All().Without(ReelSql::FieldsKeptIn(columns));
     QList<QByteArray> additions;
     missing.ForEach([&](ReelField field) { additions << ReelSql::AddColumnStatement(field); });
-    if (!additions.isEmpty() && !CONN.ExecuteTogether(additions))
-        m_kept = m_kept.Without(missing); // read-only, or in another program's hands: without them
+    Use(CableSql::kTableThere);
+    Q1.Open();
+    const bool cablesThere = FieldInteger(Q1.Field("n")) > 0;
+    Q1.Close();
+    // a file without the reels' table is no catalogue: it gets nothing
+    const bool addCables = !cablesThere && !columns.isEmpty();
+    if (addCables)
+        additions << CableSql::kCreateTable;
+    m_keepsCables = cablesThere || addCables;
+    if (!additions.isEmpty() && !CONN.ExecuteTogether(additions)) {
+        // read-only, or in another program's hands: without them
+        m_kept = m_kept.Without(missing);
+        m_keepsCables = cablesThere;
+    }
     m_insert = m_kept == ReelFieldSet::All() ? ReelSql::S3 : ReelSql::InsertStatement(m_kept);
     m_update = m_kept == ReelFieldSet::All() ? ReelSql::S4 : ReelSql::UpdateStatement(m_kept);
 }
@@ -133,6 +147,24 @@ void FileCatalogue::DeleteReel(const QString& key) {
     Q1.Bind(":key", KeyValue(key));
     Q1.ExecSQL();
     Q1.Close();
+}
+
+int FileCatalogue::StoreReels(const QList<ReelRecord>& added, const QList<ChangedReel>& changed) {
+    CONN.BeginTransaction();
+    int found = 0;
+    try {
+        for (const ReelRecord& reel : added)
+            InsertReel(reel);
+        for (const auto& [key, reel] : changed)
+            found += UpdateReel(key, reel) ? 1 : 0;
+    } catch (const ActionError&) {
+        Q1.Close();
+        CONN.Rollback();
+        throw;
+    }
+    if (!CONN.Commit()) // the store undid the transaction itself
+        throw ActionError(QStringLiteral("数据库撤销了这次写入，线盘目录没有改变。"));
+    return found;
 }
 
 void FileCatalogue::BeginRun(const QStringList&) {

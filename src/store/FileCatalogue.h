@@ -14,10 +14,12 @@ public:
     FileCatalogue(CatalogueConnection& connection, CatalogueQuery& query);
 
     // Takes the catalogue as the connection has just opened it: a file made
-    // before some columns came gets them now, in one transaction; one that
-    // may not be written is kept as it is, and its reels are read and
-    // written without them.
+    // before some columns or the cables' table came gets them now, in one
+    // transaction; one that may not be written is kept as it is, and its
+    // reels are read and written without them, and it keeps no cables.
     void Adopt();
+    // Whether the file keeps cables (it has their table).
+    bool KeepsCables() const { return m_keepsCables; }
 
     void ListReels(const std::function<void(const ReelRecord& reel)>& each) override;
     ReelRecord ReadReel(const QString& key, ReelFieldSet fields = kListedFields) override;
@@ -26,6 +28,7 @@ public:
     void InsertReel(const ReelRecord& reel) override;
     bool UpdateReel(const QString& key, const ReelRecord& reel) override;
     void DeleteReel(const QString& key) override;
+    int StoreReels(const QList<ReelRecord>& added, const QList<ChangedReel>& changed) override;
     void BeginRun(const QStringList& keys) override;
     bool CommitRun() override;
     bool InRun() const override;
@@ -50,6 +53,7 @@ private:
     // a run on a file that may only be read: its figures
     bool m_memoryRun = false;
     MemoryFigures m_memory;
+    bool m_keepsCables = true;
     // the insert and update for the fields the file keeps (S3 and S4 when it keeps all)
     QString m_insert = ReelSql::S3;
     QString m_update = ReelSql::S4;

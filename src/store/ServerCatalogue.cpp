@@ -5,41 +5,22 @@
 #include "ReelColumns.h"
 #include "SelectionOrder.h"
 #include "ServerBinaryArray.h"
+#include "ServerRetry.h"
 #include "ServerStatements.h"
+#include "ServerValues.h"
 
 #include <QRandomGenerator>
-#include <QThread>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 namespace {
 
-// A number as the server reads it (the shortest text that reads back as the
-// same double).
-template <typename T> QByteArray Number(T value) {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return QByteArray(buffer, static_cast<qsizetype>(result.ptr - buffer));
-}
+using ServerValues::Number;
+using ServerValues::Parameter;
 
 double AsDouble(const FieldValue& value) {
     return value.type() == FieldValue::Type::Integer ? static_cast<double>(value.integer()) : value.number();
-}
-
-std::optional<QByteArray> Parameter(const FieldValue& value) {
-    switch (value.type()) {
-    case FieldValue::Type::Null:
-        return std::nullopt;
-    case FieldValue::Type::Integer:
-        return Number(value.integer());
-    case FieldValue::Type::Float:
-        return Number(value.number());
-    case FieldValue::Type::Text:
-        break;
-    }
-    return value.text().toUtf8();
 }
 
 // The values the user keeps, in the order the insert and update take them.
@@ -90,42 +71,26 @@ private:
     std::vector<Listed> m_listed;
 };
 
-// A short, growing pause before a statement is tried again, so that the
-// transaction in the way can finish.
-void PauseBeforeAttempt(int attempt) {
-    QThread::msleep(static_cast<unsigned long>(5 * attempt));
-}
-
 } // namespace
 
 ServerCatalogue::ServerCatalogue(ServerConnection& connection)
     : m_server(connection), m_token(QByteArray::number(QRandomGenerator::system()->generate64(), 16)) {}
 
-namespace {
-
-// Runs a statement, again while another user's transaction is in its way.
-template <typename Statement> auto Again(Statement statement) {
-    for (int attempt = 1;; ++attempt) {
-        try {
-            return statement();
-        } catch (const RetryableError&) {
-            if (attempt >= ServerCatalogue::kAttempts)
-                throw;
-            PauseBeforeAttempt(attempt);
-        }
-    }
-}
-
-} // namespace
-
 ServerResult ServerCatalogue::Exec(const char* sql, const ServerParameters& parameters) {
-    return Again([&] { return m_server.Exec(sql, parameters); });
+    return ServerRetry::Transaction(
+        kAttempts, [&] { return m_server.Exec(sql, parameters); }, [] {});
 }
 
 ServerResult ServerCatalogue::ExecAndTell(const char* sql, const ServerParameters& parameters) {
-    return Again([&] {
-        return m_server.ExecTogether({{sql, parameters}, {ServerSql::kNotifyChange, {m_token}}}).front();
-    });
+    return ServerRetry::Transaction(
+        kAttempts,
+        [&] {
+            return m_server
+                .ExecTogether(
+                    {{sql, parameters}, {ServerSql::kNotifyChange, {ServerSql::ChangeNotice("t_ravlen", m_token)}}})
+                .front();
+        },
+        [] {});
 }
 
 void ServerCatalogue::EndRun() {
@@ -328,6 +293,31 @@ void ServerCatalogue::DeleteReel(const QString& key) {
         ExecAndTell(ServerSql::kDeleteReel, {Number(*id)});
 }
 
+int ServerCatalogue::StoreReels(const QList<ReelRecord>& added, const QList<ChangedReel>& changed) {
+    // the transaction with all its statements in one round trip, however
+    // many reels: a plant's list of hundreds over a site link
+    std::vector<ServerStatement> statements{{ServerSql::kBegin, {}}};
+    for (const ReelRecord& reel : added)
+        statements.push_back({ServerSql::kInsertReel.constData(), ReelParameters(reel)});
+    for (const auto& [key, reel] : changed) {
+        ServerParameters parameters = ReelParameters(reel);
+        parameters.push_back(Number(PlainInteger(key).value_or(0))); // no reel has a key that is no number
+        statements.push_back({ServerSql::kUpdateReel.constData(), parameters});
+    }
+    statements.push_back({ServerSql::kCommit, {}});
+    const std::vector<ServerResult> results = ExecTransaction(statements);
+    const std::size_t firstChange = 1 + static_cast<std::size_t>(added.size());
+    int found = 0;
+    for (qsizetype i = 0; i < changed.size(); ++i)
+        found += results[firstChange + static_cast<std::size_t>(i)].Changed() > 0 ? 1 : 0;
+    return found;
+}
+
+std::vector<ServerResult> ServerCatalogue::ExecTransaction(const std::vector<ServerStatement>& statements) {
+    return ServerRetry::Transaction(
+        kAttempts, [&] { return m_server.ExecTogether(statements); }, [this] { Abandon(); });
+}
+
 void ServerCatalogue::BeginRun(const QStringList& keys) {
     std::vector<qint64> ids;
     for (const QString& key : keys) {
@@ -345,29 +335,22 @@ void ServerCatalogue::BeginRun(const QStringList& keys) {
     };
     if (!m_access.storesFigures)
         start.erase(start.begin());
-    for (int attempt = 1;; ++attempt) {
-        try {
-            m_inRun = true;
-            const std::vector<ServerResult> results = m_server.ExecTogether(start);
-            const Records records(results.back());
-            m_run.reserve(static_cast<std::size_t>(records.Count()));
-            for (int row = 0; row < records.Count(); ++row) {
-                RunReel& reel = m_run.emplace_back();
-                records.Fill(row, reel.reel);
-                reel.key = FieldInteger(reel.reel[ReelField::Key]);
-                reel.held = true;
-            }
-            return; // by key, as the statement orders them
-        } catch (const RetryableError&) {
-            Abandon();
-            if (attempt >= kAttempts)
-                throw;
-            PauseBeforeAttempt(attempt);
-        } catch (const ActionError&) {
-            Abandon();
-            throw;
+    const std::vector<ServerResult> results = ExecTransaction(start);
+    m_inRun = true;
+    try {
+        const Records records(results.back());
+        m_run.reserve(static_cast<std::size_t>(records.Count()));
+        for (int row = 0; row < records.Count(); ++row) {
+            RunReel& reel = m_run.emplace_back();
+            records.Fill(row, reel.reel);
+            reel.key = FieldInteger(reel.reel[ReelField::Key]);
+            reel.held = true;
         }
+    } catch (const ActionError&) {
+        Abandon();
+        throw;
     }
+    // by key, as the statement orders them
 }
 
 bool ServerCatalogue::CommitRun() {

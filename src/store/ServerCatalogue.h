@@ -31,6 +31,7 @@ public:
     void InsertReel(const ReelRecord& reel) override;
     bool UpdateReel(const QString& key, const ReelRecord& reel) override;
     void DeleteReel(const QString& key) override;
+    int StoreReels(const QList<ReelRecord>& added, const QList<ChangedReel>& changed) override;
     void BeginRun(const QStringList& keys) override;
     bool CommitRun() override;
     bool InRun() const override { return m_inRun; }
@@ -82,6 +83,10 @@ private:
     // An add, change or delete, sent together with the notification that
     // tells the other programs: they hear it once it is committed.
     ServerResult ExecAndTell(const char* sql, const ServerParameters& parameters);
+    // Statements sent together that begin a transaction: tried again while
+    // another user's transaction is in their way, and the transaction undone
+    // on the server when they fail.
+    std::vector<ServerResult> ExecTransaction(const std::vector<ServerStatement>& statements);
     // A statement inside the run; when it fails the run is undone.
     ServerResult ExecInRun(const char* sql, const ServerParameters& parameters = {});
     // The run's figures as the statement that stores them takes them, with

@@ -45,13 +45,15 @@ CatalogueAccess ReadServerAccess(ServerConnection& connection) {
     access.who = row.Field(0, 2).text();
     if (yes(0) || yes(1)) {
         access.limit = yes(0) ? CatalogueAccess::Limit::Standby : CatalogueAccess::Limit::ReadOnlySessions;
-        access.storesFigures = access.addsReels = access.changesReels = access.deletesReels = false;
+        access.storesFigures = access.addsReels = access.changesReels = access.deletesReels = access.keepsCables =
+            false;
         return access;
     }
     access.storesFigures = yes(3);
     access.addsReels = yes(4);
     access.changesReels = yes(5);
     access.deletesReels = yes(6);
+    access.keepsCables = yes(7);
     if (!access.WritesAll())
         access.limit = CatalogueAccess::Limit::Rights;
     return access;

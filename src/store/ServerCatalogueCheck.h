@@ -10,7 +10,7 @@ class ServerConnection;
 // script data/schema-postgresql.sql makes a catalogue of it. A change to the
 // server's schema raises it by one and adds the script that brings a
 // catalogue of the version before to it: UpgradeScript(version).
-inline constexpr int kServerSchemaVersion = 4;
+inline constexpr int kServerSchemaVersion = 6;
 
 // The script that brings a catalogue of version `version - 1` to `version`
 // (the first version, 1, had no version recorded).

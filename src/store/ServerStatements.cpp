@@ -1,5 +1,6 @@
 #include "ServerStatements.h"
 
+#include "CableFields.h"
 #include "ReelColumns.h"
 
 namespace ServerSql {
@@ -77,13 +78,24 @@ QByteArray MayWrite(const char* right, bool editor) {
     return text;
 }
 
+// Whether the login may add, change and delete cables.
+QByteArray MayKeepCables() {
+    QByteArray text;
+    for (const CableField field : kCableValueFields) {
+        for (const char* right : {"INSERT", "UPDATE"})
+            text += "has_column_privilege('t_ravlen_cable','" + QByteArray(FieldName(field)).toLower() + "','" + right +
+                    "') and ";
+    }
+    return text + "has_function_privilege('t_ravlen_delete_cable(bigint)','EXECUTE')";
+}
+
 } // namespace
 
 const QByteArray kReadAccess = "select pg_is_in_recovery(),current_setting('transaction_read_only')='on',"
                                "session_user," +
                                MayWrite("UPDATE", false) + ',' + MayWrite("INSERT", true) + ',' +
                                MayWrite("UPDATE", true) +
-                               ",has_function_privilege('t_ravlen_delete_reel(bigint)','EXECUTE')";
+                               ",has_function_privilege('t_ravlen_delete_reel(bigint)','EXECUTE')," + MayKeepCables();
 const QByteArray kListReels = "select " + kListed + " from t_ravlen order by FItemID";
 const QByteArray kReadReel = "select " + kListed + " from t_ravlen where FItemID=$1";
 const QByteArray kReadRunReels =

@@ -44,20 +44,25 @@ extern const QByteArray kUpdateReel;
 // delete from the table itself (that right would let them lock it whole).
 inline constexpr const char* kDeleteReel = "select t_ravlen_delete_reel($1)";
 
-// Telling the other programs that reels were added, changed or deleted:
-// sent with every add, change and delete, and heard on the catalogue's own
-// channel (one for each catalogue table of the database, named after it)
-// once the change is committed. $1 is the program that sent it, which does
-// not need to hear of its own.
+// Telling the other programs that reels or cables were added, changed or
+// deleted: sent with every add, change and delete, and heard on the
+// catalogue's own channel (one for each catalogue table of the database,
+// named after it) once the change is committed. $1 is ChangeNotice's: the
+// table changed, and the program that sent it, which does not need to hear
+// of its own.
 inline constexpr const char* kNotifyChange = "select pg_notify('ravlen_reels_'||'t_ravlen'::regclass::oid,$1)";
+inline QByteArray ChangeNotice(const char* table, const QByteArray& token) {
+    return QByteArray(table) + ' ' + token;
+}
 // What the watch on other programs' changes starts from: the catalogue's
 // channel, whether the server only reads (a standby, which takes no LISTEN),
 // and its session's process, which a connection pooler does not pass on as
 // the connection's own.
 inline constexpr const char* kReadWatchState =
     "select 'ravlen_reels_'||'t_ravlen'::regclass::oid,pg_is_in_recovery(),pg_backend_pid()";
-// Whether reels were added, changed or deleted since the last look, by
-// anyone: the history keeps every such change (and no run's figures). The
+// Whether reels or cables were added, changed or deleted since the last
+// look, by anyone: the history keeps every such change (and no run's
+// figures). The
 // history's entries from $1 on (where the look before began to count; null
 // at the first look), and those of the last ten minutes, where the next
 // look begins to count: a change committed after a look, up to ten minutes
@@ -93,7 +98,8 @@ inline constexpr const char* kReadSchemaVersion = "select max(FVersion) from t_r
 // What the program may write, read once the catalogue is found good: whether
 // the server only reads (a hot standby), whether it makes this login's
 // sessions read-only, the login, and whether it may store a run's figures,
-// add a reel, change one and delete one.
+// add a reel, change one, delete one, and keep the cables (add, change and
+// delete them).
 extern const QByteArray kReadAccess;
 
 // Moving a catalogue file onto a server: how many reels are there already,

@@ -2,6 +2,7 @@
 
 #include "ActionError.h"
 #include "CatalogueFiles.h"
+#include "ServerCables.h"
 #include "ServerCatalogue.h"
 #include "ServerCatalogueCheck.h"
 
@@ -21,7 +22,7 @@ QString NewConnectionName() {
 
 } // namespace
 
-TfrmData::TfrmData() : CONN(NewConnectionName()), Q1(CONN), m_file(CONN, Q1) {}
+TfrmData::TfrmData() : CONN(NewConnectionName()), Q1(CONN), m_file(CONN, Q1), m_fileCables(CONN, Q1) {}
 
 TfrmData::~TfrmData() {
     Q1.Reset();
@@ -88,6 +89,7 @@ void TfrmData::OpenServer(const ServerSettings& settings) {
     }
     m_server = std::make_unique<ServerCatalogue>(m_serverConnection);
     m_server->SetAccess(access);
+    m_serverCables = std::make_unique<ServerCables>(m_serverConnection, m_server->Token());
     m_store = m_server.get();
     m_serverSettings = settings;
 }
@@ -97,4 +99,10 @@ std::unique_ptr<CatalogueWatch> TfrmData::WatchServer(CatalogueWatch::Changed ch
         return nullptr;
     return std::make_unique<CatalogueWatch>(m_serverSettings->WithProgram("ravlen-watch"), m_server->Token(),
                                             std::move(changed));
+}
+
+CableCatalogue* TfrmData::Cables() {
+    if (m_server)
+        return m_serverCables.get();
+    return m_file.KeepsCables() ? &m_fileCables : nullptr;
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "CableCatalogue.h"
 #include "CatalogueConnection.h"
 #include "CatalogueQuery.h"
 #include "CatalogueStore.h"
 #include "CatalogueWatch.h"
+#include "FileCables.h"
 #include "FileCatalogue.h"
 #include "ServerConnection.h"
 
@@ -13,6 +15,7 @@
 #include <memory>
 #include <optional>
 
+class ServerCables;
 class ServerCatalogue;
 
 // How opening the catalogue went.
@@ -84,11 +87,16 @@ public:
     const QString& ConnText() const { return m_connText; }
 
     CatalogueStore& Store() { return *m_store; }
+    // The catalogue's cables; none where a catalogue file made before they
+    // came may not be written.
+    CableCatalogue* Cables();
 
 private:
     FileCatalogue m_file;
+    FileCables m_fileCables;
     ServerConnection m_serverConnection;
     std::unique_ptr<ServerCatalogue> m_server;
+    std::unique_ptr<ServerCables> m_serverCables;
     CatalogueStore* m_store = &m_file;
     std::optional<ServerSettings> m_serverSettings;
     QString m_dbPath;

@@ -51,7 +51,7 @@ icon_line=$(sed -n 's/^Icon=//p' "$entry")
 [ "$(printf '%s' "$icon_line" | sed 's/\\\\/\\/g')" = "$icon" ] || fail "Icon does not name the installed icon: $icon_line"
 grep -qx "StartupWMClass=$app" "$entry" || fail "the entry names no window class: $(grep '^StartupWMClass' "$entry")"
 for file in "$prefix/mkcatalogue" "$prefix/sql/schema.sql" "$prefix/sql/schema-postgresql.sql" \
-    "$prefix/sql/sample_reels.sql" "$prefix/share/man/man1/ravlen.1" "$prefix/share/man/zh_CN/man1/ravlen.1"; do
+    "$prefix/sql/sample_reels.sql" "$prefix/sql/sample_cables.sql" "$prefix/share/man/man1/ravlen.1" "$prefix/share/man/zh_CN/man1/ravlen.1"; do
     [ -f "$file" ] || fail "not installed: $file"
 done
 

@@ -81,12 +81,15 @@ lrwxrwxrwx root/root ./opt/ravlen/coil.server -> /etc/opt/ravlen/coil.server
 lrwxrwxrwx root/root ./usr/bin/ravlen -> /opt/ravlen/ravlen
 -rw-r--r-- root/root ./opt/ravlen/share/coil.mdb.sample
 -rw-r--r-- root/root ./opt/ravlen/sql/roles-postgresql.sql
+-rw-r--r-- root/root ./opt/ravlen/sql/sample_cables.sql
 -rw-r--r-- root/root ./opt/ravlen/sql/sample_reels.sql
 -rw-r--r-- root/root ./opt/ravlen/sql/schema-postgresql.sql
 -rw-r--r-- root/root ./opt/ravlen/sql/schema.sql
 -rw-r--r-- root/root ./opt/ravlen/sql/upgrade-postgresql-2.sql
 -rw-r--r-- root/root ./opt/ravlen/sql/upgrade-postgresql-3.sql
 -rw-r--r-- root/root ./opt/ravlen/sql/upgrade-postgresql-4.sql
+-rw-r--r-- root/root ./opt/ravlen/sql/upgrade-postgresql-5.sql
+-rw-r--r-- root/root ./opt/ravlen/sql/upgrade-postgresql-6.sql
 -rw-r--r-- root/root ./usr/share/applications/$app.desktop
 -rw-r--r-- root/root ./usr/share/doc/ravlen/NEWS.Debian.gz
 -rw-r--r-- root/root ./usr/share/doc/ravlen/changelog.Debian.gz

@@ -435,7 +435,7 @@ grep -q 'belongs to root, and its folder /var/opt/ravlen is sticky: only root ma
     fail "mkcatalogue as a member left: $(ls -A "$root/var/opt/ravlen")"
 [ "$(sum /var/opt/ravlen/coil.mdb)" = "$catalogue" ] || fail "the refused mkcatalogue changed the catalogue"
 in_root /opt/ravlen/mkcatalogue /var/opt/ravlen/coil.mdb /opt/ravlen/sql/schema.sql /opt/ravlen/sql/sample_reels.sql \
-    >"$work/mk.log" 2>&1 || fail "mkcatalogue as root: $(cat "$work/mk.log")"
+    /opt/ravlen/sql/sample_cables.sql >"$work/mk.log" 2>&1 || fail "mkcatalogue as root: $(cat "$work/mk.log")"
 [ "$(in_root stat -c '%U:%G %a' /var/opt/ravlen/coil.mdb)" = "root:ravlen 664" ] ||
     fail "mkcatalogue as root: $(ls -l "$root/var/opt/ravlen")"
 cmp -s "$build/data/coil.mdb.sample" "$root/var/opt/ravlen/coil.mdb" || fail "mkcatalogue as root made no new catalogue"

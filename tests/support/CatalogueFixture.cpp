@@ -1,7 +1,9 @@
 #include "CatalogueFixture.h"
 
 #include "ServerSchema.h"
+#include "ServerSettings.h"
 #include "SqlScript.h"
+#include "uniData.h"
 
 #include <QAtomicInt>
 #include <QDir>
@@ -73,6 +75,13 @@ QString CatalogueFixture::SchemaPath() {
     return QStringLiteral(RAVLEN_DATA_DIR "/schema.sql");
 }
 
+void CatalogueFixture::Open(TfrmData& data) const {
+    if (m_server)
+        data.OpenServer(ServerSettings::FromText(ServerConnectionString()));
+    else
+        data.OpenCatalogue(TfrmData::ConnectionTextFor(DbPath()));
+}
+
 QString CatalogueFixture::ServerSchemaPath() {
     return QStringLiteral(RAVLEN_DATA_DIR "/schema-postgresql.sql");
 }
@@ -86,6 +95,13 @@ void CatalogueFixture::UseTableWithoutWeights() {
     Exec(QStringLiteral("CREATE TABLE t_ravlen (FItemID INTEGER PRIMARY KEY AUTOINCREMENT CHECK (FItemID <> 0), "
                         "FName TEXT, FWJ REAL, FNJ REAL, FKD REAL, FYL REAL, FXS REAL, FModelID TEXT, "
                         "FCS REAL, FQS REAL, FQtyBS REAL, FQtyQR REAL)"));
+}
+
+void CatalogueFixture::UseTableWithoutStock() {
+    Exec(QStringLiteral("drop table t_ravlen"));
+    Exec(QStringLiteral("CREATE TABLE t_ravlen (FItemID INTEGER PRIMARY KEY AUTOINCREMENT CHECK (FItemID <> 0), "
+                        "FName TEXT, FWJ REAL, FNJ REAL, FKD REAL, FYL REAL, FXS REAL, FModelID TEXT, "
+                        "FCS REAL, FQS REAL, FQtyBS REAL, FQtyQR REAL, FPZ REAL, FZZ REAL)"));
 }
 
 QStringList CatalogueFixture::Columns() {
@@ -154,31 +170,72 @@ QVariant VariantOf(const FieldValue& value) {
 
 } // namespace
 
-qint64 CatalogueFixture::AddReel(const ReelRecord& reel) {
-    QStringList columns{QStringLiteral("FModelID")};
-    QStringList markers{QStringLiteral("'0'")};
-    QVariantList values;
-    kEditorFields.ForEach([&](ReelField field) {
-        if (reel[field].isNull())
-            return;
-        columns << QString::fromLatin1(FieldName(field));
-        values << VariantOf(reel[field]);
-        markers << (m_server ? QStringLiteral("$%1").arg(values.size()) : QStringLiteral("?"));
-    });
+qint64 CatalogueFixture::InsertRow(const QString& table, const QList<std::pair<const char*, FieldValue>>& values,
+                                   QStringList columns, QStringList markers) {
+    QVariantList bound;
+    for (const auto& [column, value] : values) {
+        if (value.isNull())
+            continue; // null, as the table gives a new row
+        columns << QString::fromLatin1(column);
+        bound << VariantOf(value);
+        markers << (m_server ? QStringLiteral("$%1").arg(bound.size()) : QStringLiteral("?"));
+    }
     const QString insert =
-        QStringLiteral("insert into t_ravlen(%1) values(%2)").arg(columns.join(u','), markers.join(u','));
+        QStringLiteral("insert into %1(%2) values(%3)").arg(table, columns.join(u','), markers.join(u','));
     if (m_server)
-        return m_server->Query(insert + QStringLiteral(" returning FItemID"), values)
+        return m_server->Query(insert + QStringLiteral(" returning FItemID"), bound)
             .values.first()
             .first()
             .toLongLong();
     QSqlQuery query(Db());
     query.prepare(insert);
-    for (const QVariant& value : values)
+    for (const QVariant& value : bound)
         query.addBindValue(value);
     if (!query.exec())
         qFatal("fixture: insert failed: %s", qPrintable(query.lastError().text()));
     return query.lastInsertId().toLongLong();
+}
+
+qint64 CatalogueFixture::AddReel(const ReelRecord& reel) {
+    QList<std::pair<const char*, FieldValue>> values;
+    kEditorFields.ForEach([&](ReelField field) { values.append({FieldName(field), reel[field]}); });
+    return InsertRow(QStringLiteral("t_ravlen"), values, {QStringLiteral("FModelID")}, {QStringLiteral("'0'")});
+}
+
+qint64 CatalogueFixture::AddCable(const CableRecord& cable) {
+    QList<std::pair<const char*, FieldValue>> values;
+    for (const CableField field : kCableValueFields)
+        values.append({FieldName(field), cable[field]});
+    return InsertRow(QStringLiteral("t_ravlen_cable"), values);
+}
+
+QList<QVariantMap> CatalogueFixture::CableRows() {
+    return Rows(QStringLiteral("select * from t_ravlen_cable order by FItemID"));
+}
+
+QList<QVariantMap> CatalogueFixture::Rows(const QString& sql) {
+    QList<QVariantMap> rows;
+    if (m_server) {
+        const ServerSchema::Rows found = m_server->Query(sql);
+        for (const QVariantList& values : found.values) {
+            QVariantMap row;
+            for (qsizetype i = 0; i < found.columns.size(); ++i)
+                row.insert(found.columns[i], values[i]);
+            rows << row;
+        }
+        return rows;
+    }
+    QSqlQuery query(Db());
+    if (!query.exec(sql))
+        qFatal("fixture: %s", qPrintable(query.lastError().text()));
+    while (query.next()) {
+        const QSqlRecord record = query.record();
+        QVariantMap row;
+        for (int i = 0; i < record.count(); ++i)
+            row.insert(record.fieldName(i), query.value(i));
+        rows << row;
+    }
+    return rows;
 }
 
 qint64 CatalogueFixture::AddReel(const Reel& reel) {

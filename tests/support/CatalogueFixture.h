@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CableFields.h"
 #include "ReelRecord.h"
 
 #include <QSqlDatabase>
@@ -9,8 +10,10 @@
 #include <QVariantMap>
 
 #include <memory>
+#include <utility>
 
 class ServerSchema;
+class TfrmData;
 
 // A catalogue of one's own for a test, with reels added as the test needs
 // them, read and checked through a connection of the fixture's own. It is
@@ -46,6 +49,9 @@ public:
     static QString WhyNoServer();
 
     QString Dir() const { return m_dir.path(); }
+    // Opens the catalogue through the program's data container, where this
+    // run keeps it.
+    void Open(TfrmData& data) const;
     QString DbPath() const;
     // Where the user's own settings (QSettings, user scope) are kept for the
     // program started on this catalogue: two programs started on the same
@@ -66,9 +72,21 @@ public:
     QList<qint64> Keys();
     int ReelCount();
 
+    // Adds a cable with every value the record holds; its key.
+    qint64 AddCable(const CableRecord& cable);
+    // Every cable's stored row in key order, column name (upper and lower
+    // case as the table names it) to value.
+    QList<QVariantMap> CableRows();
+    // The rows a query returns, through the fixture's own connection.
+    QList<QVariantMap> Rows(const QString& sql);
+
     // The catalogue file as one made before the reels' weights came: its
-    // table without the columns FPZ and FZZ, and no reels.
+    // table without the columns FPZ and FZZ (nor FKC, which came after them),
+    // and no reels.
     void UseTableWithoutWeights();
+    // The catalogue file as one made after the weights, before the stock
+    // came: its table without the column FKC, and no reels.
+    void UseTableWithoutStock();
     // The lower-case names of the catalogue table's columns.
     QStringList Columns();
 
@@ -90,6 +108,10 @@ public:
 
 private:
     QSqlDatabase Db();
+    // A row of the table with the values given (a null one left out) after
+    // the columns given with their texts; its key.
+    qint64 InsertRow(const QString& table, const QList<std::pair<const char*, FieldValue>>& values,
+                     QStringList columns = {}, QStringList markers = {});
     QTemporaryDir m_dir;
     QString m_connection;
     std::unique_ptr<ServerSchema> m_server;

@@ -1,7 +1,11 @@
 #include "MainWindowHarness.h"
 
+#include "DesktopDialogs.h"
+
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QPrinter>
+#include <QProcess>
 #include <QSettings>
 #include <QTest>
 
@@ -82,4 +86,20 @@ QMenu* MainWindowHarness::OpenGridMenu(int col, int row) {
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, port->mapToGlobal(at));
     QApplication::sendEvent(port, &event);
     return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+QString MainWindowHarness::PrintedText(const QString& pdf) {
+    DesktopDialogs::SetPrintPreview([&](QWidget*, QPrinter& printer, const DesktopDialogs::PagePainter& paint) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        paint(printer);
+        return true;
+    });
+    window->PrintGrid();
+    DesktopDialogs::SetPrintPreview({});
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!pdftotext.waitForFinished(60000))
+        return QStringLiteral("(pdftotext did not finish)");
+    return QString::fromUtf8(pdftotext.readAllStandardOutput());
 }

@@ -39,6 +39,9 @@ struct MainWindowHarness {
     QMenu* OpenGridMenu(int col, int row);
     // Texts of one grid row, every column.
     QStringList RowTexts(int row) const;
+    // The window's sheet printed to a PDF file at `pdf`, as pdftotext reads
+    // it with its layout (the print preview answered by printing).
+    QString PrintedText(const QString& pdf);
     // From now on, every statement the program sends to its catalogue, the
     // file or the server, a transaction's begin and commit among them; the
     // list lives as long as the harness.

@@ -12,16 +12,23 @@ namespace Pinned {
 inline const QString kSelectAll = QStringLiteral("select * from t_ravlen");
 inline const QString kSelectReel = QStringLiteral("select * from t_ravlen where FItemID=:key");
 inline const QString kInsertReel =
-    QStringLiteral("insert into t_ravlen(FName,FWJ,FNJ,FKD,FYL,FXS,FModelID,FPZ,FZZ)values(:FName,:FWJ,:FNJ,:FKD,:FYL,:"
-                   "FXS,'0',:FPZ,:FZZ)");
+    QStringLiteral("insert into t_ravlen(FName,FWJ,FNJ,FKD,FYL,FXS,FModelID,FPZ,FZZ,FKC)values(:FName,:FWJ,:FNJ,:FKD,:"
+                   "FYL,:FXS,'0',:FPZ,:FZZ,:FKC)");
 inline const QString kUpdateReel = QStringLiteral("Update t_ravlen set "
                                                   "FName=:FName,FWJ=:FWJ,FNJ=:FNJ,FKD=:FKD,FYL=:FYL,FXS=:FXS,FModelID='"
-                                                  "0',FPZ=:FPZ,FZZ=:FZZ where FItemID=:key");
-// The same for a catalogue file made before the weights came, which may not be written.
+                                                  "0',FPZ=:FPZ,FZZ=:FZZ,FKC=:FKC where FItemID=:key");
+// The same for a catalogue file made before the weights and the stock came, which may not be written.
 inline const QString kInsertReelWithoutWeights = QStringLiteral(
     "insert into t_ravlen(FName,FWJ,FNJ,FKD,FYL,FXS,FModelID)values(:FName,:FWJ,:FNJ,:FKD,:FYL,:FXS,'0')");
 inline const QString kUpdateReelWithoutWeights = QStringLiteral(
     "Update t_ravlen set FName=:FName,FWJ=:FWJ,FNJ=:FNJ,FKD=:FKD,FYL=:FYL,FXS=:FXS,FModelID='0' where FItemID=:key");
+// The same for one made after the weights, before the stock came.
+inline const QString kInsertReelWithoutStock =
+    QStringLiteral("insert into t_ravlen(FName,FWJ,FNJ,FKD,FYL,FXS,FModelID,FPZ,FZZ)values(:FName,:FWJ,:FNJ,:FKD,:FYL,:"
+                   "FXS,'0',:FPZ,:FZZ)");
+inline const QString kUpdateReelWithoutStock = QStringLiteral("Update t_ravlen set "
+                                                              "FName=:FName,FWJ=:FWJ,FNJ=:FNJ,FKD=:FKD,FYL=:FYL,FXS=:"
+                                                              "FXS,FModelID='0',FPZ=:FPZ,FZZ=:FZZ where FItemID=:key");
 // The columns a catalogue file has, read when it is opened.
 inline const QString kTableColumns = QStringLiteral("select name from pragma_table_info('t_ravlen')");
 inline const QString kDeleteReel = QStringLiteral("delete from t_ravlen where FItemID=:key");
@@ -51,14 +58,14 @@ inline const QString kServerBegin = QStringLiteral("begin");
 inline const QString kServerCommit = QStringLiteral("commit");
 inline const QString kServerRollback = QStringLiteral("rollback");
 inline const QString kServerListReels =
-    QStringLiteral("select FItemID,FName,FWJ,FNJ,FKD,FYL,FXS,FPZ,FZZ from t_ravlen order by FItemID");
+    QStringLiteral("select FItemID,FName,FWJ,FNJ,FKD,FYL,FXS,FPZ,FZZ,FKC from t_ravlen order by FItemID");
 inline const QString kServerReadReel =
-    QStringLiteral("select FItemID,FName,FWJ,FNJ,FKD,FYL,FXS,FPZ,FZZ from t_ravlen where FItemID=$1");
+    QStringLiteral("select FItemID,FName,FWJ,FNJ,FKD,FYL,FXS,FPZ,FZZ,FKC from t_ravlen where FItemID=$1");
 // A run's start reads its reels without a lock; its end locks, in key order,
 // and writes the reels whose figures change and that still have the winding
 // values it read.
 inline const QString kServerReadRunReels =
-    QStringLiteral("select FItemID,FName,FWJ,FNJ,FKD,FYL,FXS,FPZ,FZZ from t_ravlen where FItemID=any($1::bigint[]) "
+    QStringLiteral("select FItemID,FName,FWJ,FNJ,FKD,FYL,FXS,FPZ,FZZ,FKC from t_ravlen where FItemID=any($1::bigint[]) "
                    "order by FItemID");
 inline const QString kServerStoreRunFigures = QStringLiteral(
     "with v as(select * from unnest($1::bigint[],$2::float8[],$3::float8[],$4::float8[],$5::float8[],$6::float8[],"
@@ -74,9 +81,10 @@ inline const QString kServerSelectByConservative =
 inline const QString kServerSelectByNested =
     QStringLiteral("select FItemID,FQtyBS,FQtyQR from t_ravlen order by FQtyQR asc nulls first,FItemID");
 inline const QString kServerInsertReel = QStringLiteral(
-    "insert into t_ravlen(FName,FWJ,FNJ,FKD,FYL,FXS,FModelID,FPZ,FZZ)values($1,$2,$3,$4,$5,$6,'0',$7,$8)");
+    "insert into t_ravlen(FName,FWJ,FNJ,FKD,FYL,FXS,FModelID,FPZ,FZZ,FKC)values($1,$2,$3,$4,$5,$6,'0',$7,$8,$9)");
 inline const QString kServerUpdateReel = QStringLiteral(
-    "update t_ravlen set FName=$1,FWJ=$2,FNJ=$3,FKD=$4,FYL=$5,FXS=$6,FModelID='0',FPZ=$7,FZZ=$8 where FItemID=$9");
+    "update t_ravlen set FName=$1,FWJ=$2,FNJ=$3,FKD=$4,FYL=$5,FXS=$6,FModelID='0',FPZ=$7,FZZ=$8,FKC=$9 where "
+    "FItemID=$10");
 inline const QString kServerDeleteReel = QStringLiteral("select t_ravlen_delete_reel($1)");
 // Sent with each of the three: the other programs hear of it on the
 // catalogue's channel once it is committed.
@@ -101,7 +109,7 @@ inline const QString kServerReadCatalogueState =
                    "null,to_regclass('t_ravlen_version') is not null");
 inline const QString kServerReadSchemaVersion = QStringLiteral("select max(FVersion) from t_ravlen_version");
 // What the program may write: a standby, read-only sessions, the login, and
-// its rights to store figures, add, change and delete.
+// its rights to store figures, add, change and delete reels, and keep cables.
 inline const QString kServerReadAccess = QStringLiteral(
     "select pg_is_in_recovery(),current_setting('transaction_read_only')='on',session_user,"
     "has_column_privilege('t_ravlen','fcs','UPDATE') and has_column_privilege('t_ravlen','fqs','UPDATE') and "
@@ -110,19 +118,31 @@ inline const QString kServerReadAccess = QStringLiteral(
     "has_column_privilege('t_ravlen','fnj','INSERT') and has_column_privilege('t_ravlen','fkd','INSERT') and "
     "has_column_privilege('t_ravlen','fyl','INSERT') and has_column_privilege('t_ravlen','fxs','INSERT') and "
     "has_column_privilege('t_ravlen','fmodelid','INSERT') and has_column_privilege('t_ravlen','fpz','INSERT') and "
-    "has_column_privilege('t_ravlen','fzz','INSERT'),"
+    "has_column_privilege('t_ravlen','fzz','INSERT') and has_column_privilege('t_ravlen','fkc','INSERT'),"
     "has_column_privilege('t_ravlen','fname','UPDATE') and has_column_privilege('t_ravlen','fwj','UPDATE') and "
     "has_column_privilege('t_ravlen','fnj','UPDATE') and has_column_privilege('t_ravlen','fkd','UPDATE') and "
     "has_column_privilege('t_ravlen','fyl','UPDATE') and has_column_privilege('t_ravlen','fxs','UPDATE') and "
     "has_column_privilege('t_ravlen','fmodelid','UPDATE') and has_column_privilege('t_ravlen','fpz','UPDATE') and "
-    "has_column_privilege('t_ravlen','fzz','UPDATE'),"
-    "has_function_privilege('t_ravlen_delete_reel(bigint)','EXECUTE')");
+    "has_column_privilege('t_ravlen','fzz','UPDATE') and has_column_privilege('t_ravlen','fkc','UPDATE'),"
+    "has_function_privilege('t_ravlen_delete_reel(bigint)','EXECUTE'),"
+    "has_column_privilege('t_ravlen_cable','fname','INSERT') and "
+    "has_column_privilege('t_ravlen_cable','fname','UPDATE') "
+    "and has_column_privilege('t_ravlen_cable','fwj','INSERT') and "
+    "has_column_privilege('t_ravlen_cable','fwj','UPDATE') "
+    "and has_column_privilege('t_ravlen_cable','fdz','INSERT') and "
+    "has_column_privilege('t_ravlen_cable','fdz','UPDATE') "
+    "and has_column_privilege('t_ravlen_cable','flx','INSERT') and "
+    "has_column_privilege('t_ravlen_cable','flx','UPDATE') "
+    "and has_column_privilege('t_ravlen_cable','fbz','INSERT') and "
+    "has_column_privilege('t_ravlen_cable','fbz','UPDATE') "
+    "and has_function_privilege('t_ravlen_delete_cable(bigint)','EXECUTE')");
 // A catalogue file moved onto a server.
 inline const QString kServerCountReels = QStringLiteral("select count(*) from t_ravlen");
 inline const QString kServerTakenKeys =
     QStringLiteral("select FItemID from t_ravlen where FItemID=any($1::bigint[]) order by FItemID");
 inline const QString kServerCopyReels =
-    QStringLiteral("copy t_ravlen(FItemID,FName,FWJ,FNJ,FKD,FYL,FXS,FModelID,FCS,FQS,FQtyBS,FQtyQR,FPZ,FZZ)from stdin");
+    QStringLiteral("copy t_ravlen(FItemID,FName,FWJ,FNJ,FKD,FYL,FXS,FModelID,FCS,FQS,FQtyBS,FQtyQR,FPZ,FZZ,FKC)from "
+                   "stdin");
 // The next key after the largest copied, never back to one given before.
 inline const QString kServerFollowLargestKey = QStringLiteral(
     "select setval(s.seq,k.largest) from (select pg_get_serial_sequence('t_ravlen','fitemid')::regclass as seq) as "

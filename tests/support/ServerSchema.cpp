@@ -1,5 +1,6 @@
 #include "ServerSchema.h"
 
+#include "CableFields.h"
 #include "ReelFields.h"
 #include "ServerTypes.h"
 
@@ -15,6 +16,10 @@ namespace {
 QString Named(const char* column) {
     const QString name = QString::fromUtf8(column);
     for (const ReelFieldInfo& known : kReelFields) {
+        if (name.compare(QLatin1String(known.name), Qt::CaseInsensitive) == 0)
+            return QString::fromLatin1(known.name);
+    }
+    for (const CableFieldInfo& known : kCableFields) {
         if (name.compare(QLatin1String(known.name), Qt::CaseInsensitive) == 0)
             return QString::fromLatin1(known.name);
     }

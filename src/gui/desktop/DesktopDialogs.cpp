@@ -6,6 +6,7 @@
 
 namespace {
 DesktopDialogs::SaveFileChooser g_saveFile;
+DesktopDialogs::OpenFileChooser g_openFile;
 DesktopDialogs::PrintPreview g_preview;
 } // namespace
 
@@ -13,6 +14,10 @@ namespace DesktopDialogs {
 
 void SetSaveFileChooser(SaveFileChooser chooser) {
     g_saveFile = std::move(chooser);
+}
+
+void SetOpenFileChooser(OpenFileChooser chooser) {
+    g_openFile = std::move(chooser);
 }
 
 void SetPrintPreview(PrintPreview preview) {
@@ -23,6 +28,12 @@ QString AskSaveFileName(QWidget* parent, const QString& caption, const QString& 
     if (g_saveFile)
         return g_saveFile(parent, caption, suggested, filter);
     return QFileDialog::getSaveFileName(parent, caption, suggested, filter);
+}
+
+QString AskOpenFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter) {
+    if (g_openFile)
+        return g_openFile(parent, caption, folder, filter);
+    return QFileDialog::getOpenFileName(parent, caption, folder, filter);
 }
 
 bool PreviewAndPrint(QWidget* parent, QPrinter& printer, const PagePainter& paint) {

@@ -7,8 +7,8 @@
 class QPrinter;
 class QWidget;
 
-// The desktop's own dialogs the program opens: where to save a file, and the
-// print preview with its print dialog (which also prints to PDF). Tests
+// The desktop's own dialogs the program opens: where to save a file, which
+// file to open, and the print preview with its print dialog (which also prints to PDF). Tests
 // answer them instead, so that no dialog ever waits for a user.
 namespace DesktopDialogs {
 
@@ -16,6 +16,10 @@ namespace DesktopDialogs {
 // the user cancels.
 using SaveFileChooser =
     std::function<QString(QWidget* parent, const QString& caption, const QString& suggested, const QString& filter)>;
+// The file to open, starting in the folder `folder`; empty when the user
+// cancels.
+using OpenFileChooser =
+    std::function<QString(QWidget* parent, const QString& caption, const QString& folder, const QString& filter)>;
 // Draws the pages on the printer it is given (the preview's, then the one
 // the user prints on).
 using PagePainter = std::function<void(QPrinter& printer)>;
@@ -26,9 +30,11 @@ using PrintPreview = std::function<bool(QWidget* parent, QPrinter& printer, cons
 
 // Replace the dialogs; empty functions restore the desktop's.
 void SetSaveFileChooser(SaveFileChooser chooser);
+void SetOpenFileChooser(OpenFileChooser chooser);
 void SetPrintPreview(PrintPreview preview);
 
 QString AskSaveFileName(QWidget* parent, const QString& caption, const QString& suggested, const QString& filter);
+QString AskOpenFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter);
 bool PreviewAndPrint(QWidget* parent, QPrinter& printer, const PagePainter& paint);
 
 } // namespace DesktopDialogs

@@ -8,7 +8,7 @@
 // header, the editor's label before its colon, the picture's facts), its
 // unit, and the editor's notices for a value left empty (none: it may be
 // left empty, and is then unknown) and for one that is no number, or a
-// negative weight (none for a field the editor does not check so).
+// negative weight or count (none for a field the editor does not check so).
 struct ReelFieldTexts {
     ReelField field;
     const char16_t* caption;
@@ -33,6 +33,7 @@ inline constexpr ReelFieldTexts kReelFieldTexts[] = {
     {ReelField::LengthNested, u"装盘长度(嵌入)", u"m", nullptr, nullptr},
     {ReelField::Tare, u"线盘皮重", u"kg", nullptr, u"线盘皮重录入错误！"},
     {ReelField::RatedLoad, u"额定载重", u"kg", nullptr, u"额定载重录入错误！"},
+    {ReelField::Stock, u"库存", u"", nullptr, u"库存录入错误！"},
 };
 static_assert(EachRowAtItsField(kReelFieldTexts));
 

@@ -27,7 +27,8 @@ enum Column {
     LengthConservative = 10,
     LengthNested = 11,
     GrossWeight = 12, // the full reel's weight, when the run had the cable's weight
-    Count = 13,
+    Stock = 13,
+    Count = 14,
 };
 
 struct GridColumn {
@@ -55,6 +56,7 @@ inline constexpr GridColumn kColumns[] = {
     {LengthConservative, ReelField::LengthConservative, 96},
     {LengthNested, ReelField::LengthNested, 97},
     {GrossWeight, std::nullopt, 80, u"满盘重量", u"kg", "GrossWeight"},
+    {Stock, ReelField::Stock, 50},
 };
 
 constexpr bool EachColumnAtItsPlace() {

@@ -1,5 +1,6 @@
 #include "WindingTexts.h"
 
+#include "CableKindText.h"
 #include "GeneralFormat.h"
 #include "ReelFieldTexts.h"
 #include "ReelWeight.h"
@@ -28,22 +29,7 @@ QString WindingCaption(WindingKind winding) {
 }
 
 QString CableKindCaption(CableKind kind) {
-    QString name;
-    switch (kind) {
-    case CableKind::SingleCoreArmoured:
-        name = QStringLiteral("单芯铠装");
-        break;
-    case CableKind::SingleCoreUnarmoured:
-        name = QStringLiteral("单芯非铠装");
-        break;
-    case CableKind::MultiCoreArmoured:
-        name = QStringLiteral("多芯铠装");
-        break;
-    case CableKind::MultiCoreUnarmoured:
-        name = QStringLiteral("多芯非铠装");
-        break;
-    }
-    return name + QStringLiteral(" (%1倍)").arg(BendingFactor(kind));
+    return CableKindName(kind) + QStringLiteral(" (%1倍)").arg(BendingFactor(kind));
 }
 
 QString BarrelText(double mm, QChar separator) {

@@ -4,6 +4,7 @@
 #include "DecimalNumber.h"
 #include "GeneralFormat.h"
 #include "ReelGridColumns.h"
+#include "TableText.h"
 
 namespace ReelGridExport {
 
@@ -25,13 +26,6 @@ bool IsNumber(const FieldValue& value, int col, QChar separator) {
     if (value.type() == FieldValue::Type::Integer || value.type() == FieldValue::Type::Float)
         return true;
     return IsNumberColumn(col) && value.type() == FieldValue::Type::Text && IsDecimalNumber(value.text(), separator);
-}
-
-// A text a spreadsheet would run as a formula gets an apostrophe before it,
-// which spreadsheets take as "this is text" and do not show.
-QString FormulaGuarded(const QString& text) {
-    static const QString kFormulaStarts = QStringLiteral("=+-@\t\r");
-    return !text.isEmpty() && kFormulaStarts.contains(text.front()) ? u'\'' + text : text;
 }
 
 // A value of a number column as a CSV field: the number with a point.

@@ -74,15 +74,16 @@ QString StatusPanels::DisplayedText(int index) const {
     }
     if (metrics.horizontalAdvance(join(kept)) <= room)
         return join(kept);
-    // then the part that may be shortened gives up its middle
-    for (Part& part : kept) {
-        if (part.fit != Part::Fit::Shorten)
+    // then the parts that may be shortened give up their middles, the last first
+    for (auto part = kept.rbegin(); part != kept.rend(); ++part) {
+        if (part->fit != Part::Fit::Shorten)
             continue;
-        const QString full = part.text;
-        part.text.clear();
+        const QString full = part->text;
+        part->text.clear();
         const int left = room - metrics.horizontalAdvance(join(kept));
-        part.text = metrics.elidedText(full, Qt::ElideMiddle, std::max(left, 0));
-        break;
+        part->text = metrics.elidedText(full, Qt::ElideMiddle, std::max(left, 0));
+        if (metrics.horizontalAdvance(join(kept)) <= room)
+            break;
     }
     return metrics.elidedText(join(kept), Qt::ElideRight, room);
 }

@@ -39,9 +39,9 @@ public:
     // A panel's own text; a passing message shown there keeps it until it goes.
     void SetPanelText(int index, const QString& text);
     // The same in parts, the most important first: where the whole does not
-    // fit, the parts that may be dropped go, the last first, then the one
-    // that may be shortened loses its middle. The whole text is the panel's
-    // tooltip then.
+    // fit, the parts that may be dropped go, the last first, then those that
+    // may be shortened lose their middles, the last first. The whole text is
+    // the panel's tooltip then.
     void SetPanelText(int index, const std::vector<Part>& parts);
     // What a panel shows of its text at its width.
     QString DisplayedText(int index) const;

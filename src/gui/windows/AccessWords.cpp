@@ -41,6 +41,8 @@ AccessWords DescribeAccess(const CatalogueAccess& access) {
         missing << QStringLiteral("修改线盘");
     if (!access.deletesReels)
         missing << QStringLiteral("删除线盘");
+    if (!access.keepsCables)
+        missing << QStringLiteral("修改电缆库");
     QString why = QStringLiteral("登录名 %1 没有%2的权限。").arg(access.who, missing.join(u'、'));
     if (!access.storesFigures)
         why += QStringLiteral("计算的结果只在本程序中显示，不保存。");

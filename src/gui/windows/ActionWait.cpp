@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QSocketNotifier>
 
 ActionWait::ActionWait(QWidget& window, ServerConnection& server)
@@ -38,8 +39,11 @@ namespace {
 
 // A control that starts an action, or changes what one goes by.
 bool StartsOrSteers(const QWidget* widget) {
+    // a field that offers the catalogue's names (电缆型号) reads them, and
+    // one chosen sets the cable's figures: it steers the action too
+    const auto* field = qobject_cast<const QLineEdit*>(widget);
     return qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QComboBox*>(widget) ||
-           qobject_cast<const CellGrid*>(widget);
+           qobject_cast<const CellGrid*>(widget) || (field && field->completer());
 }
 
 } // namespace

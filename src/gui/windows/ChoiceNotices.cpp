@@ -19,6 +19,7 @@ constexpr RefusalNotice kNotices[] = {
     {Refusal::RatedLoad, u"没有额定载重足够的电缆盘可以装载此电缆！\r请减少电缆长度或者增加新的线盘。"},
     {Refusal::RatingUnknown,
      u"能装下此电缆的线盘额定载重未知！\r请在线盘参数中录入额定载重，或者取消“选盘时检查额定载重”。"},
+    {Refusal::NoStock, u"能装下此电缆的线盘都没有库存！\r请在线盘参数中录入库存，或者取消“选盘时只选有库存的线盘”。"},
     {Refusal::Several, u"能装下此电缆的线盘都不满足所选的检查要求（%1）！\r请取消其中一项检查，或者增加新的线盘。"},
 };
 
@@ -32,6 +33,7 @@ constexpr CheckName kCheckNames[] = {
     {ReelCheck::BendingRule, u"弯曲半径"},
     {ReelCheck::RatedLoad, u"额定载重"},
     {ReelCheck::RatingKnown, u"额定载重未知"},
+    {ReelCheck::InStock, u"库存"},
 };
 
 } // namespace

@@ -22,44 +22,29 @@ constexpr int kUnitX = 266;
 constexpr int kFirstFieldY = 15;
 constexpr int kFieldPitch = 25;
 
-// One value of the reel: its field, the name of its edit, its initial text
-// (a number written with a point, shown with the user's separator), how it is
-// checked, and what a reel needs of it beyond being a number. Caption, unit
-// and notices are the field's (ReelFieldTexts.h): a value the rule refuses
-// gets the field's not-a-number notice.
-enum class Check {
-    Text,   // must not be empty
-    Number, // must be a decimal number
-    Weight, // may be empty (unknown); else a decimal number, not negative
-};
-
-enum class Rule {
-    None,
-    Positive,     // above zero
-    InsideFlange, // not below zero, and smaller than the flange
-    LeavesRoom,   // not below zero, and leaves room between barrel and flange rim for a winding
-    ShareOfWidth, // above zero, and at most the whole width
-};
-
+// One value of the reel: its field, the name of its edit, and its initial
+// text (a number written with a point, shown with the user's separator).
+// Caption, unit and notices are the field's (ReelFieldTexts.h), and so is
+// its check (ReelValueRules.h): a value the check refuses gets the field's
+// not-a-number notice.
 struct Field {
     const char* name;
     ReelField field;
     const char16_t* initialText;
-    Check check;
-    Rule rule = Rule::None;
 };
 
 // Top to bottom, which is also the order of Tab.
 // clang-format off
 inline constexpr Field kFields[] = {
-    {"edName", ReelField::Name,        u"φ",    Check::Text},
-    {"edWJ",   ReelField::Flange,      u"",     Check::Number, Rule::Positive},
-    {"edNJ",   ReelField::Barrel,      u"",     Check::Number, Rule::InsideFlange},
-    {"edKD",   ReelField::Width,       u"",     Check::Number, Rule::Positive},
-    {"edYL",   ReelField::Margin,      u"",     Check::Number, Rule::LeavesRoom},
-    {"edXS",   ReelField::Coefficient, u"0.95", Check::Number, Rule::ShareOfWidth},
-    {"edPZ",   ReelField::Tare,        u"",     Check::Weight},
-    {"edZZ",   ReelField::RatedLoad,   u"",     Check::Weight},
+    {"edName", ReelField::Name,        u"φ"},
+    {"edWJ",   ReelField::Flange,      u""},
+    {"edNJ",   ReelField::Barrel,      u""},
+    {"edKD",   ReelField::Width,       u""},
+    {"edYL",   ReelField::Margin,      u""},
+    {"edXS",   ReelField::Coefficient, u"0.95"},
+    {"edPZ",   ReelField::Tare,        u""},
+    {"edZZ",   ReelField::RatedLoad,   u""},
+    {"edKC",   ReelField::Stock,       u""},
 };
 // clang-format on
 constexpr int kFieldCount = static_cast<int>(std::size(kFields));

@@ -39,6 +39,9 @@ inline constexpr Place kPlaces[] = {
     {"edDZ", Region::TopBar, 290, 13, 119, 27},          // the cable's weight, kg/km
     {"Label10", Region::TopBar, 413, 20, 0, 0},          // kg/km
     {"chkZZ", Region::TopBar, 470, 17, 0, 0},            // 选盘时检查额定载重
+    {"Label11", Region::TopBar, 606, 20, 0, 0},          // 电缆型号:
+    {"edXH", Region::TopBar, 662, 13, 130, 27},          // the cable chosen from the catalogue
+    {"btnCables", Region::TopBar, 794, 13, 42, 27},      // 电缆库
     {"btnnewpan", Region::TopBarButtons, 5, 2, 92, 44},  // 新增线盘
     {"btndelpan", Region::TopBarButtons, 98, 2, 92, 44}, // 删除线盘
     {"btnCALC", Region::RightPanel, 8, 15, 176, 53},     // 计算装盘长度(所有线盘)
@@ -50,6 +53,7 @@ inline constexpr Place kPlaces[] = {
     {"rbbs", Region::RightPanel, 21, 185, 65, 17},        // 【保守】
     {"rbqr", Region::RightPanel, 103, 185, 68, 17},       // 【嵌入】
     {"btnCDSELECT", Region::RightPanel, 8, 207, 176, 53}, // 计算可使用的电缆盘
+    {"chkKC", Region::RightPanel, 10, 270, 175, 17},      // 选盘时只选有库存的线盘
     {"Bevel2", Region::RightPanel, 4, 298, 185, 2},
     {"Label8", Region::RightPanel, 10, 313, 0, 0},     // 电缆类型:
     {"cbLX", Region::RightPanel, 71, 310, 110, 21},    // the kind of cable

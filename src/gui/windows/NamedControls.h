@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
+#include <QToolButton>
 
 #include <limits>
 
@@ -48,4 +49,21 @@ inline QLineEdit* Unlimited(QLineEdit* field) {
 template <typename T> T* Named(T* widget, const char* name) {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
+}
+
+// A flat button of the top bar: white bold text on the bar's shading, never
+// taking the focus from the fields.
+inline QToolButton* MakeFlatButton(QWidget* parent, const char* name, const QString& text) {
+    auto* button = Named(new QToolButton(parent), name);
+    button->setText(text);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::ButtonText, Qt::white);
+    button->setPalette(palette);
+    QFont font = button->font();
+    font.setBold(true);
+    button->setFont(font);
+    return button;
 }

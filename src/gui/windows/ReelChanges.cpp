@@ -26,37 +26,59 @@ QString Names(const QStringList& names) {
 
 } // namespace
 
-ReelChanges CompareReels(const ReelTable& listed, const std::vector<ReelRecord>& now) {
-    QHash<QString, const ReelRecord*> before;
-    for (int row = 1; row <= listed.Count(); ++row)
-        before.insert(KeyText(listed.Row(row).record), &listed.Row(row).record);
-    ReelChanges changes;
-    for (const ReelRecord& reel : now) {
-        const auto found = before.constFind(KeyText(reel));
+namespace {
+
+// What changed between the records listed and those now, by key: each
+// named by `name`; the deleted in the order listed.
+template <typename Record, typename Key, typename Name>
+ColleagueChanges Compare(const std::vector<const Record*>& listed, const std::vector<Record>& now, Key key, Name name) {
+    QHash<decltype(key(now.front())), const Record*> before;
+    for (const Record* record : listed)
+        before.insert(key(*record), record);
+    ColleagueChanges changes;
+    for (const Record& record : now) {
+        const auto found = before.constFind(key(record));
         if (found == before.constEnd()) {
-            changes.added << NameOf(reel);
+            changes.added << name(record);
             continue;
         }
-        if (!(**found == reel))
-            changes.changed << NameOf(reel);
+        if (!(**found == record))
+            changes.changed << name(record);
         before.erase(found);
     }
-    // those left were deleted; in the grid's order
-    for (int row = 1; row <= listed.Count(); ++row) {
-        if (before.contains(KeyText(listed.Row(row).record)))
-            changes.deleted << NameOf(listed.Row(row).record);
+    for (const Record* record : listed) {
+        if (before.contains(key(*record)))
+            changes.deleted << name(*record);
     }
     return changes;
 }
 
-QString ColleaguesNote(const ReelChanges& changes) {
+} // namespace
+
+ColleagueChanges CompareReels(const ReelTable& listed, const std::vector<ReelRecord>& now) {
+    std::vector<const ReelRecord*> rows;
+    for (int row = 1; row <= listed.Count(); ++row)
+        rows.push_back(&listed.Row(row).record);
+    return Compare(rows, now, KeyText, NameOf);
+}
+
+ColleagueChanges CompareCables(const std::vector<CableRecord>& listed, const std::vector<CableRecord>& now) {
+    std::vector<const CableRecord*> offered;
+    for (const CableRecord& cable : listed)
+        offered.push_back(&cable);
+    return Compare(
+        offered, now, [](const CableRecord& cable) { return FieldInteger(cable[CableField::Key]); },
+        [](const CableRecord& cable) { return cable[CableField::Name].text(); });
+}
+
+QString ColleaguesNote(const ColleagueChanges& changes, const QString& what, const QString& counter) {
     const qsizetype count = changes.added.size() + changes.changed.size() + changes.deleted.size();
     if (count == 1) {
         if (!changes.added.isEmpty())
-            return QStringLiteral("同事新增了线盘 ") + changes.added.first();
+            return QStringLiteral("同事新增了%1 ").arg(what) + changes.added.first();
         if (!changes.changed.isEmpty())
-            return QStringLiteral("同事修改了线盘 ") + changes.changed.first();
-        return QStringLiteral("同事删除了线盘 ") + changes.deleted.first();
+            return QStringLiteral("同事修改了%1 ").arg(what) + changes.changed.first();
+        return QStringLiteral("同事删除了%1 ").arg(what) + changes.deleted.first();
     }
     QStringList parts;
     if (!changes.added.isEmpty())
@@ -65,5 +87,5 @@ QString ColleaguesNote(const ReelChanges& changes) {
         parts << QStringLiteral("修改 ") + Names(changes.changed);
     if (!changes.deleted.isEmpty())
         parts << QStringLiteral("删除 ") + Names(changes.deleted);
-    return QStringLiteral("同事修改了 %1 个线盘：").arg(count) + parts.join(QStringLiteral("，"));
+    return QStringLiteral("同事修改了 %1 %2%3：").arg(count).arg(counter, what) + parts.join(QStringLiteral("，"));
 }

@@ -28,12 +28,18 @@ ReelGridMenu::ReelGridMenu(QWidget& window, CellGrid& grid, CellFindField& find,
     window.addAction(findAction);
     m_menu->addSeparator();
     AddAction("actExportCsv", QStringLiteral("导出CSV…"), &ReelGridMenu::ExportCsv);
+    AddAction("actImportReels", QStringLiteral("从CSV导入线盘…"), &ReelGridMenu::ImportReels);
     QAction* print = AddAction("actPrint", QStringLiteral("打印…"), &ReelGridMenu::Print);
     print->setShortcut(QKeySequence::Print);
     print->setShortcutContext(Qt::WindowShortcut);
     window.addAction(print);
     m_menu->addSeparator();
     m_picture = AddAction("actPicture", QStringLiteral("绕线示意图…"), &ReelGridMenu::Picture);
+    m_menu->addSeparator();
+    QAction* cables = AddAction("actCables", QStringLiteral("电缆库…"), &ReelGridMenu::Cables);
+    cables->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    cables->setShortcutContext(Qt::WindowShortcut);
+    window.addAction(cables);
     connect(&grid, &CellGrid::ContextMenuWanted, this, &ReelGridMenu::Popup);
 }
 

@@ -12,8 +12,9 @@ class QWidget;
 
 // The reel grid's menu and shortcuts: copy (Ctrl+C), copy with the headers,
 // select all (Ctrl+A), find (Ctrl+F, the find field over the grid), CSV
-// export, print (Ctrl+P) and the winding picture of the reel under the
-// pointer. What each does beyond the grid is the window's, given as commands.
+// export, reels taken from a spreadsheet's CSV file, print (Ctrl+P), the
+// winding picture of the reel under the pointer and the cable list (Ctrl+L).
+// What each does beyond the grid is the window's, given as commands.
 class ReelGridMenu : public QObject {
     Q_OBJECT
 
@@ -22,8 +23,10 @@ public:
         std::function<void()> copy;
         std::function<void()> copyWithHeaders;
         std::function<void()> exportCsv;
+        std::function<void()> importReels;
         std::function<void()> print;
         std::function<void(int row)> showPicture;
+        std::function<void()> cables;
     };
 
     // The window's shortcuts (find, print) are the window's; copy and select
@@ -40,8 +43,10 @@ private:
     void SelectAll();
     void Find();
     void ExportCsv() { m_commands.exportCsv(); }
+    void ImportReels() { m_commands.importReels(); }
     void Print() { m_commands.print(); }
     void Picture() { m_commands.showPicture(m_row); }
+    void Cables() { m_commands.cables(); }
 
     CellGrid& m_grid;
     CellFindField& m_find;

@@ -54,7 +54,8 @@ int ReelTable::RowOfKey(qint64 key) const {
     return 0;
 }
 
-void ReelTable::TakeRun(const CalculationRun& run, const QString& diameter, std::optional<double> cableWeight) {
+void ReelTable::TakeRun(const CalculationRun& run, const QString& diameter, std::optional<double> cableWeight,
+                        const QString& cable, std::optional<CableKind> cableKind) {
     for (const RunFigure& figure : run.Figures()) {
         if (!HasRow(figure.row))
             continue;
@@ -68,13 +69,20 @@ void ReelTable::TakeRun(const CalculationRun& run, const QString& diameter, std:
     m_run.reset();
     const std::optional<double> d = run.Diameter();
     if (run.Complete() && d) {
-        m_run = Run{diameter, *d, cableWeight};
+        m_run = Run{diameter, *d, cableWeight, cable, cableKind};
         for (const WoundReel& wound : run.Wound()) {
             if (HasRow(wound.row))
                 At(wound.row).wound = wound;
         }
     }
     ClearChoice();
+}
+
+void ReelTable::KindChosen(CableKind kind) {
+    if (m_run && m_run->cableKind && *m_run->cableKind != kind) {
+        m_run->cable.clear();
+        m_run->cableKind.reset();
+    }
 }
 
 void ReelTable::MarkBendingRule(CableKind kind) {

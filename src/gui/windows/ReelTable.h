@@ -42,11 +42,15 @@ struct ReelRow {
 class ReelTable {
 public:
     // What the figures shown belong to: the diameter of the last complete
-    // calculation run, as typed and as wound, and the cable's weight it had.
+    // calculation run, as typed and as wound, the cable's weight it had, and
+    // the cable of the catalogue these were the figures of (none: typed by
+    // hand) with the kind it set.
     struct Run {
         QString diameter;
         double d = 0;
         std::optional<double> cableWeight; // kg/km
+        QString cable;
+        std::optional<CableKind> cableKind;
     };
     // The choice made by the run shown: the length typed, the winding, and
     // the reel chosen with its weighing for the length typed (when the run
@@ -72,8 +76,12 @@ public:
     // Takes a calculation run's figures, those of a run that stopped
     // part-way too. A complete run becomes the run shown; any other leaves
     // none. Either way the choice goes: it stood on other figures.
-    void TakeRun(const CalculationRun& run, const QString& diameter, std::optional<double> cableWeight);
+    void TakeRun(const CalculationRun& run, const QString& diameter, std::optional<double> cableWeight,
+                 const QString& cable = {}, std::optional<CableKind> cableKind = std::nullopt);
     const std::optional<Run>& ShownRun() const { return m_run; }
+    // Another kind of cable chosen: the run shown no longer names a cable
+    // whose own kind that is not.
+    void KindChosen(CableKind kind);
 
     // Marks the barrels the bending rule turns away for the run shown's
     // cable of this kind; none without a run. The least barrel the rule

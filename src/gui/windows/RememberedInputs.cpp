@@ -17,6 +17,7 @@ const QString kKind = QStringLiteral("Inputs/CableKind");
 const QString kWinding = QStringLiteral("Inputs/Winding");
 const QString kBendingCheck = QStringLiteral("Inputs/CheckBending");
 const QString kLoadCheck = QStringLiteral("Inputs/CheckLoad");
+const QString kStockCheck = QStringLiteral("Inputs/CheckStock");
 const QString kConservative = QStringLiteral("conservative");
 const QString kNested = QStringLiteral("nested");
 
@@ -26,7 +27,8 @@ QVariantMap Values(const Controls& controls) {
             {kKind, controls.kind.currentIndex()},
             {kWinding, controls.conservative.isChecked() ? kConservative : kNested},
             {kBendingCheck, controls.bendingCheck.isChecked()},
-            {kLoadCheck, controls.loadCheck.isChecked()}};
+            {kLoadCheck, controls.loadCheck.isChecked()},
+            {kStockCheck, controls.stockCheck.isChecked()}};
 }
 
 } // namespace
@@ -48,12 +50,14 @@ void Restore(const Controls& controls) {
         controls.nested.setChecked(true);
     controls.bendingCheck.setChecked(settings.value(kBendingCheck, false).toBool());
     controls.loadCheck.setChecked(settings.value(kLoadCheck, false).toBool());
+    controls.stockCheck.setChecked(settings.value(kStockCheck, false).toBool());
 
     auto keep = [controls] { Keep(controls); };
     QObject::connect(&controls.kind, &QComboBox::currentIndexChanged, keep);
     QObject::connect(&controls.conservative, &QRadioButton::toggled, keep);
     QObject::connect(&controls.bendingCheck, &QCheckBox::toggled, keep);
     QObject::connect(&controls.loadCheck, &QCheckBox::toggled, keep);
+    QObject::connect(&controls.stockCheck, &QCheckBox::toggled, keep);
 }
 
 void Keep(const Controls& controls) {

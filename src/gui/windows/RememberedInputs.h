@@ -7,7 +7,7 @@ class QRadioButton;
 
 // What the user typed and chose for the cable in the main window, kept for
 // each user beside the grid's column widths and put back at the next start:
-// the cable's diameter and weight, its kind, the winding and both checks.
+// the cable's diameter and weight, its kind, the winding and the checks.
 // Nothing is calculated with them until the user asks.
 namespace RememberedInputs {
 
@@ -19,6 +19,7 @@ struct Controls {
     QRadioButton& nested;
     QCheckBox& bendingCheck;
     QCheckBox& loadCheck;
+    QCheckBox& stockCheck;
 };
 
 // Puts back what the user had when the program last ended. A choice made

@@ -38,6 +38,8 @@ QString FullReel(const WindingView& view, QChar separator) {
 // shows: a long name is cut short with "…" (the facts' tooltip gives it
 // whole), so the dialog always fits the screen.
 constexpr int kFactsWidth = 300;
+// where the cable's lines begin among the facts: after the reel's six and a blank line
+constexpr int kCableFactsAt = 7;
 constexpr int kCaptionNameLength = 60;
 
 QString Shortened(const QString& text, int length) {
@@ -56,6 +58,7 @@ WindingView WindingViewOf(const ReelTable& table, int row, const QString& name, 
         view.weighing = table.Row(row).weighing;
     }
     view.cableWeight = run ? run->cableWeight : std::nullopt;
+    view.cable = run ? run->cable : QString();
     view.d = run ? run->d : 0;
     view.winding = winding;
     view.kind = kind;
@@ -120,13 +123,18 @@ TfrmWindingPicture::TfrmWindingPicture(const WindingView& view, QWidget* parent)
 
     const double minimum = MinimumBarrel(view.kind, view.d);
     const bool passes = PassesBendingRule(reel.barrel, minimum);
-    const QString name = fontMetrics().elidedText(
-        view.name, Qt::ElideRight,
-        kFactsWidth - fontMetrics().horizontalAdvance(Caption(ReelField::Name) + QStringLiteral(": ")));
-    if (name != view.name)
-        lbFacts->setToolTip(ToolTipText(fact(ReelField::Name, view.name), QToolTip::font()));
-    lbFacts->setText(QStringList{
-        fact(ReelField::Name, name),
+    // a long name, of the reel or of the cable, cut short; the tooltip gives it whole
+    QStringList whole;
+    auto named = [&](const QString& caption, const QString& text) {
+        const QString line = caption + QStringLiteral(": ");
+        const QString shown =
+            fontMetrics().elidedText(text, Qt::ElideRight, kFactsWidth - fontMetrics().horizontalAdvance(line));
+        if (shown != text)
+            whole << line + text;
+        return line + shown;
+    };
+    QStringList facts{
+        named(Caption(ReelField::Name), view.name),
         number(ReelField::Flange, reel.flange),
         number(ReelField::Barrel, reel.barrel),
         number(ReelField::Width, reel.width),
@@ -146,8 +154,13 @@ TfrmWindingPicture::TfrmWindingPicture(const WindingView& view, QWidget* parent)
         QString(),
         QStringLiteral("弯曲半径: ") + (passes ? QStringLiteral("合格") : QStringLiteral("不合格")),
         BarrelRuleText(mm(reel.barrel), passes, view.kind, mm(minimum)),
-    }
-                         .join(u'\n'));
+    };
+    // the catalogue's cable, above its figures
+    if (!view.cable.isEmpty())
+        facts.insert(kCableFactsAt, named(QStringLiteral("电缆型号"), view.cable));
+    lbFacts->setText(facts.join(u'\n'));
+    if (!whole.isEmpty())
+        lbFacts->setToolTip(ToolTipText(whole.join(u'\n'), QToolTip::font()));
     if (m_picture->DrawsBands())
         lbNote->setText(QStringLiteral("圈数太多，无法逐圈画出：每层画作一条色带。"));
     else if (section.Turns() == 0)

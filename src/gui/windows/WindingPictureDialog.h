@@ -17,6 +17,7 @@ class WindingPicture;
 // has it wound and what kind of cable it is.
 struct WindingView {
     QString name;
+    QString cable;                  // the catalogue's cable the calculation's figures were of; empty: typed by hand
     std::optional<WoundReel> wound; // none: no calculation to go by
     double d = 0;                   // the cable's outer diameter, mm
     WindingKind winding = WindingKind::Nested;

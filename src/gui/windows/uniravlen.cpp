@@ -34,6 +34,7 @@
 #include "uniData.h"
 #include "uniravlen_edit.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -153,22 +154,8 @@ void TfrmRavlen::CreateControls() {
     yellowText.setColor(QPalette::WindowText, yellow);
     chkZZ->setPalette(yellowText);
 
-    auto makeFlatButton = [&](const char* name, const QString& text) {
-        auto* button = Named(new QToolButton(AdvPanel2), name);
-        button->setText(text);
-        button->setAutoRaise(true);
-        button->setFocusPolicy(Qt::NoFocus);
-        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        QPalette palette = button->palette();
-        palette.setColor(QPalette::ButtonText, Qt::white);
-        button->setPalette(palette);
-        QFont font = button->font();
-        font.setBold(true);
-        button->setFont(font);
-        return button;
-    };
-    btnnewpan = makeFlatButton("btnnewpan", QStringLiteral("新增线盘"));
-    btndelpan = makeFlatButton("btndelpan", QStringLiteral("删除线盘"));
+    btnnewpan = MakeFlatButton(AdvPanel2, "btnnewpan", QStringLiteral("新增线盘"));
+    btndelpan = MakeFlatButton(AdvPanel2, "btndelpan", QStringLiteral("删除线盘"));
 
     btnCALC = Named(new CommandButton(QStringLiteral("计算装盘长度(所有线盘)"), AdvPanel3), "btnCALC");
     Bevel1 = MakeBevel(AdvPanel3, "Bevel1");
@@ -183,6 +170,9 @@ void TfrmRavlen::CreateControls() {
     rbqr = Named(new QRadioButton(WindingCaption(WindingKind::Nested), AdvPanel3), "rbqr");
     rbqr->setChecked(true);
     btnCDSELECT = Named(new CommandButton(QStringLiteral("计算可使用的电缆盘"), AdvPanel3), "btnCDSELECT");
+    chkKC = Named(new QCheckBox(QStringLiteral("选盘时只选有库存的线盘"), AdvPanel3), "chkKC");
+    // a choice made with the check or without it no longer holds once it is switched
+    connect(chkKC, &QCheckBox::toggled, this, &TfrmRavlen::ClearChoice);
     Bevel2 = MakeBevel(AdvPanel3, "Bevel2");
     CreateBendingControls();
     Label6 = MakeLabel(AdvPanel3, "Label6", QStringLiteral("电缆装盘弯曲半径要求:"), BgrColor(0x000080));
@@ -210,7 +200,8 @@ void TfrmRavlen::CreateControls() {
     edFind->setPlaceholderText(QStringLiteral("查找") + Header(Name));
     m_gridMenu = new ReelGridMenu(*this, *AdvGrid, *edFind,
                                   {[this] { CopySelection(); }, [this] { CopyWithHeaders(); }, [this] { ExportCsv(); },
-                                   [this] { PrintGrid(); }, [this](int row) { ShowWindingPicture(row); }});
+                                   [this] { ImportReels(); }, [this] { PrintGrid(); },
+                                   [this](int row) { ShowWindingPicture(row); }, [this] { ShowCableList(); }});
     AdvGrid->SetHintSource([this](int col, int row) { return MarkHint(col, row); });
     AdvGrid->SetCurrentCell(Key, 1);
     AdvGrid->SetAlignmentCallback([this](int col, int row) { return AdvGridGetAlignment(col, row); });
@@ -235,6 +226,7 @@ void TfrmRavlen::CreateControls() {
         ShowTable();
     });
     UpdateRadioTabStops();
+    CreateCableControls();
 }
 
 void TfrmRavlen::ArrangeControls() {
@@ -262,13 +254,15 @@ void TfrmRavlen::resizeEvent(QResizeEvent* event) {
 
 void TfrmRavlen::SetTabOrder() {
     QWidget::setTabOrder(edWJ, edDZ);
-    QWidget::setTabOrder(edDZ, AdvGrid);
+    QWidget::setTabOrder(edDZ, edXH);
+    QWidget::setTabOrder(edXH, AdvGrid);
     QWidget::setTabOrder(AdvGrid, btnCALC);
     QWidget::setTabOrder(btnCALC, edCD);
     QWidget::setTabOrder(edCD, btnCDSELECT);
     QWidget::setTabOrder(btnCDSELECT, rbbs);
     QWidget::setTabOrder(rbbs, rbqr);
-    QWidget::setTabOrder(rbqr, cbLX);
+    QWidget::setTabOrder(rbqr, chkKC);
+    QWidget::setTabOrder(chkKC, cbLX);
     QWidget::setTabOrder(cbLX, chkWQ);
     QWidget::setTabOrder(chkWQ, chkZZ);
 }
@@ -280,7 +274,7 @@ void TfrmRavlen::UpdateRadioTabStops() {
 }
 
 RememberedInputs::Controls TfrmRavlen::Inputs() const {
-    return {*edWJ, *edDZ, *cbLX, *rbbs, *rbqr, *chkWQ, *chkZZ};
+    return {*edWJ, *edDZ, *cbLX, *rbbs, *rbqr, *chkWQ, *chkZZ, *chkKC};
 }
 
 void TfrmRavlen::closeEvent(QCloseEvent* event) {
@@ -332,6 +326,12 @@ bool TfrmRavlen::FormShow() {
         chkZZ->setEnabled(false);
         chkZZ->setToolTip(QStringLiteral("线盘数据库文件中没有额定载重字段，且此文件不能写入，因此无法检查额定载重。"));
     }
+    if (!m_data.Store().Fields().Contains(ReelField::Stock)) {
+        // a catalogue file made before the stock came, which may not be written
+        chkKC->setEnabled(false);
+        chkKC->setToolTip(QStringLiteral("线盘数据库文件中没有库存字段，且此文件不能写入，因此无法按库存选盘。"));
+    }
+    EnableCableControls();
     if (m_data.OnServer())
         ShowServerConnection();
     ShowAccess();
@@ -352,6 +352,12 @@ void TfrmRavlen::ShowAccess() {
             button->setToolTip(words.why);
         }
     }
+    // an import adds reels and changes those it has
+    if (!access.addsReels || !access.changesReels) {
+        auto* import = findChild<QAction*>(QStringLiteral("actImportReels"));
+        import->setEnabled(false);
+        import->setToolTip(words.why);
+    }
     // what a user who may only read the file can do about it, once
     if (access.limit == CatalogueAccess::Limit::ReadOnlyFile)
         Notices::MessageNotice(access.reason);
@@ -365,11 +371,11 @@ void TfrmRavlen::ShowServerConnection() {
     m_idleCheck = new QTimer(this);
     m_idleCheck->setSingleShot(true);
     connect(m_idleCheck, &QTimer::timeout, this, &TfrmRavlen::ReloadWhenIdle);
-    m_watch = m_data.WatchServer([this] {
+    m_watch = m_data.WatchServer([this](unsigned tables) {
         QMetaObject::invokeMethod(
             this,
-            [this] {
-                m_othersChanged = true;
+            [this, tables] {
+                m_othersChanged |= tables;
                 ReloadWhenIdle();
             },
             Qt::QueuedConnection);
@@ -406,25 +412,37 @@ void TfrmRavlen::ReloadWhenIdle() {
         m_idleCheck->start(IsIdle() ? int(kOthersReloadGapMs - sinceLast) : kIdleCheckMs);
         return;
     }
-    m_othersChanged = false;
+    const unsigned tables = m_othersChanged;
+    m_othersChanged = 0;
     m_sinceOthersReload.start();
     ++m_acting;
-    ReloadForColleagues();
+    ReloadForColleagues(tables);
     --m_acting;
 }
 
-void TfrmRavlen::ReloadForColleagues() {
+void TfrmRavlen::ReloadForColleagues(unsigned tables) {
+    QStringList notes;
+    if (tables & CatalogueWatch::Reels)
+        notes << ReloadReelsForColleagues();
+    if (tables & CatalogueWatch::Cables)
+        notes << ReloadCablesForColleagues();
+    notes.removeAll(QString());
+    if (!notes.isEmpty())
+        SB->ShowMessage(1, notes.join(QStringLiteral("；")), kStatusNoteMs);
+}
+
+QString TfrmRavlen::ReloadReelsForColleagues() {
     std::vector<ReelRecord> reels;
     if (m_wait)
         m_wait->SetAction(QStringLiteral("读取同事修改的线盘"));
     try {
         m_data.Store().ListReels([&](const ReelRecord& reel) { reels.push_back(reel); });
     } catch (const ActionError&) {
-        return; // the next action the user starts says what is wrong
+        return {}; // the next action the user starts says what is wrong
     }
-    const ReelChanges changes = CompareReels(m_table, reels);
+    const ColleagueChanges changes = CompareReels(m_table, reels);
     if (changes.IsEmpty())
-        return; // its own change, or the same values saved again
+        return {}; // its own change, or the same values saved again
     const GridView view = ViewOf(*AdvGrid);
     const QString current = CurrentKey();
     FillGrid([&](const std::function<void(const ReelRecord&)>& each) {
@@ -433,7 +451,7 @@ void TfrmRavlen::ReloadForColleagues() {
     });
     const int row = current.isEmpty() ? 0 : ReelGridColumns::RowOfKey(AdvGrid->Cells(), current);
     Restore(*AdvGrid, view, row > 0 ? row : std::min(view.row, AdvGrid->RowCount() - 1));
-    SB->ShowMessage(1, ColleaguesNote(changes), kStatusNoteMs);
+    return ColleaguesNote(changes);
 }
 
 void TfrmRavlen::LoadReelGrid() {
@@ -462,8 +480,11 @@ void TfrmRavlen::FillGrid(const std::function<void(const std::function<void(cons
         if (n > 1)
             grid.AddRow();
         grid.SetIntegerCell(RowNumber, n, n);
-        for (int col = Key; col <= Coefficient; ++col)
-            ShowField(col, n, reel[*FieldOf(col)], units[col]);
+        for (int col = Key; col < Count; ++col) {
+            const std::optional<ReelField> field = FieldOf(col);
+            if (field && kListedFields.Contains(*field))
+                ShowField(col, n, reel[*field], units[col]);
+        }
         m_table.Add(reel);
     });
     FitRowNumbers(n);
@@ -563,7 +584,7 @@ void TfrmRavlen::btndelpanClick() {
 Qt::Alignment TfrmRavlen::AdvGridGetAlignment(int col, int row) const {
     if (row == 0)
         return Qt::AlignHCenter;
-    if (col >= ReelGridColumns::FlangeDiameter && col <= ReelGridColumns::GrossWeight)
+    if (col >= ReelGridColumns::FlangeDiameter)
         return Qt::AlignRight;
     return Qt::AlignLeft;
 }

@@ -32,6 +32,7 @@ class ReelTableView;
 class ShadedPanel;
 class StatusPanels;
 class TfrmData;
+class TopBarCable;
 class TopBarInputs;
 
 // The main window: the reel grid with the cable-diameter field above it, the
@@ -104,9 +105,20 @@ public:
     void ExportCsv();
     void PrintGrid();
 
+    // Reels taken from a spreadsheet's CSV file (the grid's menu): the file
+    // checked row by row as the editor checks a reel, refused whole with the
+    // first rows at fault, reels of names the catalogue has already updated
+    // or left as they are as the user chooses, and all of it stored at once
+    // after the user agrees.
+    void ImportReels();
+
     // The half cross-section of a reel of the last calculation with its
     // cable wound on it, in a dialog of its own; `row` is the reel's grid row.
     void ShowWindingPicture(int row);
+
+    // The cable list (电缆库), from the top bar's button, the grid's menu or
+    // Ctrl+L; afterwards the top bar offers the cables as they are then.
+    void ShowCableList();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -122,6 +134,10 @@ private:
     void UpdateRadioTabStops();
     void SBClick();
     void CreateBendingControls();
+    // The cable chosen from the catalogue in the top bar, and the cable list.
+    void CreateCableControls();
+    // Where the catalogue keeps no cables, their controls are disabled and say why.
+    void EnableCableControls();
     void FitKindBox();
     // On a catalogue server: what the window does while a statement waits
     // (ActionWait), and whether the connection is encrypted, in the status
@@ -136,7 +152,11 @@ private:
     void FillGrid(const std::function<void(const std::function<void(const ReelRecord&)>&)>& list);
     // Reads the reels again and, where others changed them, reloads the grid
     // keeping the view; says what changed.
-    void ReloadForColleagues();
+    void ReloadForColleagues(unsigned tables);
+    // The reels as others left them, into the grid, and the cables into the
+    // top bar; each says what changed (nothing: empty).
+    QString ReloadReelsForColleagues();
+    QString ReloadCablesForColleagues();
     // Runs a user action on the catalogue; `what` names it in the note while
     // it waits for a server, and in the status bar when the user gave up.
     void Act(const QString& what, const std::function<void()>& action);
@@ -189,7 +209,7 @@ private:
     std::unique_ptr<ReelTableView> m_view; // the table in the grid
     ActionWait* m_wait = nullptr;          // on a catalogue server
     std::unique_ptr<CatalogueWatch> m_watch;
-    bool m_othersChanged = false; // heard of, not yet brought into the grid
+    unsigned m_othersChanged = 0; // CatalogueWatch::Tables heard of, not yet taken in
     int m_acting = 0;             // user actions under way
     QTimer* m_idleCheck = nullptr;
     QElapsedTimer m_sinceOthersReload;
@@ -203,6 +223,7 @@ private:
     ReelGridMenu* m_gridMenu = nullptr;
     StatusPanels* SB = nullptr;
     std::unique_ptr<TopBarInputs> m_inputs;
+    TopBarCable* m_cable = nullptr;
 
     QLabel* Label1 = nullptr;
     QLineEdit* edWJ = nullptr;
@@ -211,6 +232,9 @@ private:
     QLineEdit* edDZ = nullptr;
     QLabel* Label10 = nullptr;
     QCheckBox* chkZZ = nullptr;
+    QLabel* Label11 = nullptr;
+    QLineEdit* edXH = nullptr;
+    QToolButton* btnCables = nullptr;
     QToolButton* btnnewpan = nullptr;
     QToolButton* btndelpan = nullptr;
     QPushButton* btnCALC = nullptr;
@@ -222,6 +246,7 @@ private:
     QRadioButton* rbbs = nullptr;
     QRadioButton* rbqr = nullptr;
     QPushButton* btnCDSELECT = nullptr;
+    QCheckBox* chkKC = nullptr;
     QFrame* Bevel2 = nullptr;
     QLabel* Label8 = nullptr;
     QComboBox* cbLX = nullptr;

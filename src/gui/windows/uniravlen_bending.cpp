@@ -3,6 +3,7 @@
 
 #include "uniravlen.h"
 
+#include "CableKindText.h"
 #include "MainWindowLayout.h"
 #include "NamedControls.h"
 #include "WindingTexts.h"
@@ -10,24 +11,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 
-namespace {
-
-// the strictest rule first: it is the one chosen at start
-constexpr CableKind kCableKinds[] = {
-    CableKind::SingleCoreArmoured,
-    CableKind::SingleCoreUnarmoured,
-    CableKind::MultiCoreArmoured,
-    CableKind::MultiCoreUnarmoured,
-};
-
-} // namespace
-
 void TfrmRavlen::CreateBendingControls() {
     Label8 = MakeLabel(AdvPanel3, "Label8", QStringLiteral("电缆类型:"), QColor(), true);
     cbLX = Named(new QComboBox(AdvPanel3), "cbLX");
     for (const CableKind kind : kCableKinds)
         cbLX->addItem(CableKindCaption(kind));
-    cbLX->setCurrentIndex(0);
+    cbLX->setCurrentIndex(0); // the strictest rule
     chkWQ = Named(new QCheckBox(QStringLiteral("选盘时检查弯曲半径"), AdvPanel3), "chkWQ");
     lbMinNJ = MakeLabel(AdvPanel3, "lbMinNJ", QString());
     for (QLabel* label : {Label8, lbMinNJ})
@@ -37,6 +26,7 @@ void TfrmRavlen::CreateBendingControls() {
     // holds for another kind, and one made with the check or without it not
     // once the check is switched.
     connect(cbLX, &QComboBox::currentIndexChanged, this, [this] {
+        m_table.KindChosen(ChosenCableKind());
         m_table.MarkBendingRule(ChosenCableKind());
         if (chkWQ->isChecked())
             m_table.ClearChoice();

@@ -14,6 +14,7 @@
 #include "ReelTableView.h"
 #include "RegionalSettings.h"
 #include "StatusPanels.h"
+#include "TopBarCable.h"
 #include "TopBarInputs.h"
 #include "TrimmedText.h"
 #include "WindingTexts.h"
@@ -53,7 +54,9 @@ void TfrmRavlen::Wind(CalculationRun& run) {
 void TfrmRavlen::ShowRun(const CalculationRun& run, std::optional<double> cableWeight) {
     // the diameter the run was given: the field may have been typed in
     // while the run waited for the server
-    m_table.TakeRun(run, TrimmedText(run.DiameterText()), cableWeight);
+    const std::optional<TopBarCable::Chosen>& cable = m_cable->Current();
+    m_table.TakeRun(run, TrimmedText(run.DiameterText()), cableWeight, cable ? cable->name : QString(),
+                    cable ? cable->kind : std::nullopt);
     m_table.MarkBendingRule(ChosenCableKind());
     m_table.Weigh(ChosenWinding());
     ShowTable();

@@ -2,25 +2,22 @@
 
 #include "AccessWords.h"
 #include "BgrColor.h"
-#include "CheckedFloat.h"
 #include "DecimalNumber.h"
 #include "EditorDialogLayout.h"
 #include "GeneralFormat.h"
 #include "NamedControls.h"
 #include "Notices.h"
 #include "ReelFieldTexts.h"
+#include "ReelValueRules.h"
 #include "RegionalSettings.h"
-#include "TrimmedText.h"
 #include "WindowFont.h"
 #include "uniData.h"
 
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-#include <cmath>
 #include <vector>
 
 namespace {
@@ -29,8 +26,12 @@ QString Text(const char16_t* text) {
     return QString::fromUtf16(text);
 }
 
-// Why a weight cannot be typed in.
-const QString kWeightsNotKept = QStringLiteral("线盘数据库文件中没有重量字段，且此文件不能写入，因此无法录入重量。");
+// Why a value a catalogue file made before its column came cannot be typed
+// in, where the file may not be written.
+QString NotKeptText(ReelField field) {
+    const QString what = kWeightFields.Contains(field) ? QStringLiteral("重量") : Caption(field);
+    return QStringLiteral("线盘数据库文件中没有%1字段，且此文件不能写入，因此无法录入%1。").arg(what);
+}
 
 // The editor's label of a field: its caption and a colon.
 QString Label(ReelField field) {
@@ -41,37 +42,15 @@ QString Label(ReelField field) {
 // user's decimal separator (0,95 where the separator is a comma).
 QString InitialText(const EditorDialogLayout::Field& field) {
     const QString text = Text(field.initialText);
-    if (field.check == EditorDialogLayout::Check::Text || text.isEmpty())
+    if (ValueRuleOf(field.field).check == ValueCheck::Text || text.isEmpty())
         return text;
     const auto value = ParseDecimal(text, u'.');
     return value ? FormatGeneral(static_cast<double>(*value), RegionalSettings::DecimalSeparator()) : text;
 }
 
-// Whether a value a reel needs beyond being a number is as it must be, with
-// the values checked before it (the flange before the barrel, both before
-// the margin).
-bool Allowed(EditorDialogLayout::Rule rule, long double value, const ReelRecord& before) {
-    using EditorDialogLayout::Rule;
-    const long double flange = before[ReelField::Flange].number();
-    const long double barrel = before[ReelField::Barrel].number();
-    switch (rule) {
-    case Rule::None:
-        return true;
-    case Rule::Positive:
-        return value > 0;
-    case Rule::InsideFlange:
-        return value >= 0 && value < flange;
-    case Rule::LeavesRoom:
-        return value >= 0 && flange - barrel - 2 * value > 0;
-    case Rule::ShareOfWidth:
-        return value > 0 && value <= 1;
-    }
-    return true;
-}
-
 } // namespace
 
-Tfrmravlen_edit::Tfrmravlen_edit(TfrmData& data, QWidget* parent) : QDialog(parent), m_data(data) {
+Tfrmravlen_edit::Tfrmravlen_edit(TfrmData& data, QWidget* parent) : TEditorDialog(parent), m_data(data) {
     setObjectName(QStringLiteral("frmravlen_edit"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFont(WindowFont());
@@ -120,35 +99,23 @@ void Tfrmravlen_edit::CreateControls() {
     bevel->setFrameShadow(QFrame::Sunken);
     bevel->setGeometry(kBevelX, kBevelY, kBevelWidth, kBevelHeight);
 
-    auto makeButton = [&](const char* name, const QString& text, int x) {
-        auto* button = new QPushButton(text, this);
-        button->setObjectName(QString::fromLatin1(name));
-        button->setGeometry(x, kButtonY, kButtonWidth, kButtonHeight);
-        // neither is pressed by Enter elsewhere in the dialog
-        button->setAutoDefault(false);
-        button->setDefault(false);
-        return button;
-    };
-    Button1 = makeButton("Button1", QStringLiteral("保存"), kSaveX);
-    Button2 = makeButton("Button2", QStringLiteral("退出"), kExitX);
+    Button1 = MakeButton("Button1", QStringLiteral("保存"), kSaveX, kButtonY);
+    Button2 = MakeButton("Button2", QStringLiteral("退出"), kExitX, kButtonY);
     connect(Button1, &QPushButton::clicked, this, &Tfrmravlen_edit::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &Tfrmravlen_edit::Button2Click);
 
     // the values top to bottom, then the two buttons
     std::vector<QWidget*> order(m_edits.begin(), m_edits.end());
     order.insert(order.end(), {Button1, Button2});
-    for (size_t i = 0; i + 1 < order.size(); ++i)
-        setTabOrder(order[i], order[i + 1]);
-    for (QWidget* control : order)
-        control->installEventFilter(this);
+    ChainControls(order);
     m_edits.front()->setFocus();
 
-    // a catalogue file made before the weights came, which may not be
-    // written, keeps none: they cannot be typed in, and say why
+    // a catalogue file made before the weights or the stock came, which
+    // may not be written, keeps none: they cannot be typed in, and say why
     for (int i = 0; i < kFieldCount; ++i) {
         if (!m_data.Store().Fields().Contains(kFields[i].field)) {
             m_edits[static_cast<size_t>(i)]->setEnabled(false);
-            m_edits[static_cast<size_t>(i)]->setToolTip(kWeightsNotKept);
+            m_edits[static_cast<size_t>(i)]->setToolTip(NotKeptText(kFields[i].field));
         }
     }
 }
@@ -185,61 +152,18 @@ bool Tfrmravlen_edit::FormShow() {
     return true;
 }
 
-// Enter in a field moves on to the next control; Enter on a button presses
-// it. Escape does nothing: the dialog closes only by its buttons or close box.
-bool Tfrmravlen_edit::FormKeyPress(QWidget* target, QKeyEvent* event) {
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (auto* button = qobject_cast<QPushButton*>(target))
-            button->click();
-        else
-            focusNextChild();
-        return true;
-    case Qt::Key_Escape:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool Tfrmravlen_edit::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && watched->isWidgetType())
-        return FormKeyPress(static_cast<QWidget*>(watched), static_cast<QKeyEvent*>(event));
-    return QDialog::eventFilter(watched, event);
-}
-
-void Tfrmravlen_edit::keyPressEvent(QKeyEvent* event) {
-    if (!FormKeyPress(focusWidget(), event))
-        QDialog::keyPressEvent(event);
-}
-
 std::optional<FieldValue> Tfrmravlen_edit::CheckedValue(int index, const ReelRecord& before) {
-    using EditorDialogLayout::Check;
     const EditorDialogLayout::Field& field = EditorDialogLayout::kFields[index];
-    const ReelFieldTexts& texts = TextsOf(field.field);
     QLineEdit* edit = m_edits[static_cast<size_t>(index)];
-    auto refuse = [&](const char16_t* notice) {
-        Notices::MessageNotice(Text(notice));
-        edit->setFocus();
-        return std::nullopt;
-    };
-    const QString text = TrimmedText(edit->text());
-    if (text.isEmpty())
-        return field.check == Check::Text || field.check == Check::Number ? refuse(texts.emptyNotice)
-                                                                          : std::optional<FieldValue>(FieldValue());
-    if (field.check == Check::Text)
-        return FieldValue(text);
-    // the same rule that accepted the text turns it into the stored number;
-    // one the store cannot hold as a double is refused like any non-number
-    const auto value = ParseDecimal(text, RegionalSettings::DecimalSeparator());
-    if (!value || std::isinf(static_cast<double>(*value)))
-        return refuse(texts.notANumberNotice);
-    if (field.check == Check::Weight && *value < 0)
-        return refuse(texts.notANumberNotice);
-    if (!Allowed(field.rule, static_cast<double>(*value), before))
-        return refuse(texts.notANumberNotice);
-    return FieldValue(static_cast<double>(*value));
+    const CheckedReelValue checked =
+        CheckReelValue(field.field, edit->text(), RegionalSettings::DecimalSeparator(), before);
+    if (checked.Accepted())
+        return checked.value;
+    const ReelFieldTexts& texts = TextsOf(field.field);
+    const bool empty = checked.outcome == CheckedReelValue::Outcome::Empty;
+    Notices::MessageNotice(Text(empty ? texts.emptyNotice : texts.notANumberNotice));
+    edit->setFocus();
+    return std::nullopt;
 }
 
 void Tfrmravlen_edit::Button1Click() {

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "EditorDialogBase.h"
 #include "EditorDialogLayout.h"
 #include "FieldValue.h"
 #include "ReelRecord.h"
 
-#include <QDialog>
 #include <QString>
 
 #include <array>
@@ -15,10 +15,10 @@ class QPushButton;
 class TfrmData;
 
 // The editor dialog for one reel: a new one when ItemKey is "0", else the
-// reel with that key. It checks the six reel values and stores them with one
+// reel with that key. It checks the reel's values and stores them with one
 // insert or update; it closes only by saving, by its exit button or by its
 // close box.
-class Tfrmravlen_edit : public QDialog {
+class Tfrmravlen_edit : public TEditorDialog {
     Q_OBJECT
 
 public:
@@ -39,13 +39,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormCreate();
-    // Enter and Escape, seen before the control they were typed into.
-    bool FormKeyPress(QWidget* target, QKeyEvent* event);
     void CreateControls();
     void Save();
     // The checked value of the field in the table's row `index` as it is

@@ -13,6 +13,7 @@
 #include "RegionalSettings.h"
 #include "StatusPanels.h"
 #include "TableText.h"
+#include "WholeFile.h"
 #include "WindingPictureDialog.h"
 #include "WindingTexts.h"
 
@@ -23,7 +24,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -64,15 +64,19 @@ QStringList TfrmRavlen::RunDetails() const {
     const std::optional<ReelTable::Run>& run = m_table.ShownRun();
     const std::optional<ReelTable::Choice>& choice = m_table.ShownChoice();
     const WindingKind winding = choice ? choice->winding : ChosenWinding();
-    return {QStringLiteral("电缆外径: ") + (run ? run->diameter + Unit(ReelField::Flange) : none),
-            QStringLiteral("绕法: ") + WindingCaption(winding),
-            QStringLiteral("电缆长度: ") + (choice ? choice->length + QStringLiteral("m") : none),
-            QStringLiteral("电缆单重: ") +
-                (run && run->cableWeight
-                     ? FormatGeneral(*run->cableWeight, RegionalSettings::DecimalSeparator()) + QStringLiteral("kg/km")
-                     : none),
-            QStringLiteral("电缆类型: ") + cbLX->currentText(),
-            QStringLiteral("日期: ") + QDate::currentDate().toString(Qt::ISODate)};
+    QStringList details;
+    if (run && !run->cable.isEmpty())
+        details << QStringLiteral("电缆型号: ") + run->cable;
+    return details << QStringList{QStringLiteral("电缆外径: ") + (run ? run->diameter + Unit(ReelField::Flange) : none),
+                                  QStringLiteral("绕法: ") + WindingCaption(winding),
+                                  QStringLiteral("电缆长度: ") + (choice ? choice->length + QStringLiteral("m") : none),
+                                  QStringLiteral("电缆单重: ") +
+                                      (run && run->cableWeight
+                                           ? FormatGeneral(*run->cableWeight, RegionalSettings::DecimalSeparator()) +
+                                                 QStringLiteral("kg/km")
+                                           : none),
+                                  QStringLiteral("电缆类型: ") + cbLX->currentText(),
+                                  QStringLiteral("日期: ") + QDate::currentDate().toString(Qt::ISODate)};
 }
 
 // In the documents folder at first, then where the user saved last; named
@@ -97,16 +101,14 @@ void TfrmRavlen::ExportCsv() {
     if (path.isEmpty())
         return;
     m_exportFolder = QFileInfo(path).absolutePath();
-    const QByteArray csv = CsvFile(
-        ReelGridExport::CsvRecords(AdvGrid->Cells(), AdvGrid->ColWidths(), RegionalSettings::DecimalSeparator()));
-    // written beside the target and renamed over it only when complete, so a
-    // failure leaves no half-written file and any older file as it was
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit()) {
-        Notices::MessageNotice(QStringLiteral("无法保存文件【") + path + QStringLiteral("】！\r") + file.errorString());
-        return;
-    }
-    ShowWritten(path);
+    QList<QStringList> records =
+        ReelGridExport::CsvRecords(AdvGrid->Cells(), AdvGrid->ColWidths(), RegionalSettings::DecimalSeparator());
+    // the catalogue's cable whose figures these are, above the columns
+    if (const std::optional<ReelTable::Run>& run = m_table.ShownRun(); run && !run->cable.isEmpty())
+        records.prepend({QStringLiteral("电缆型号"), FormulaGuarded(run->cable)});
+    const QByteArray csv = CsvFile(records);
+    if (WriteWholeFile(path, csv))
+        ShowWritten(path);
 }
 
 void TfrmRavlen::PrintGrid() {

@@ -38,6 +38,9 @@ std::vector<StatusPanels::Part> ChosenReelParts(const ReelTable& table, const Ce
         {grid.Cell(Name, row), Fit::Shorten},
         {QStringLiteral(" (") + grid.Cell(LengthColumn(choice->winding), row) + u')'},
     };
+    // the catalogue's cable whose figures these are, shortened before the reel is
+    if (const std::optional<ReelTable::Run>& run = table.ShownRun(); run && !run->cable.isEmpty())
+        parts.push_back({QStringLiteral(" 电缆: ") + run->cable, Fit::Shorten});
     // with the cable's weight, what the reel weighs with the length typed on it
     if (!choice->load)
         return parts;
@@ -83,6 +86,8 @@ void TfrmRavlen::SelectReel() {
         selection.KeepToBendingRule(*bending);
     if (loadCheck)
         selection.KeepToRatedLoad(**cableWeight);
+    if (chkKC->isEnabled() && chkKC->isChecked())
+        selection.KeepToStock();
     std::optional<ReelChoice> chosen;
     try {
         chosen = selection.ChooseAndFinish(length);

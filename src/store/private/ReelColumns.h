@@ -37,6 +37,7 @@ inline constexpr Extra kExtras[] = {
     {ReelField::Model, "0"},
     {ReelField::Tare, nullptr, true},
     {ReelField::RatedLoad, nullptr, true},
+    {ReelField::Stock, nullptr, true},
 };
 
 constexpr std::array<ReelColumn, kReelFieldCount> Columns() {
