@@ -661,6 +661,9 @@ void TestPlant::readOnlyCatalogue() {
             const auto* button = window.findChild<QToolButton*>(QString::fromLatin1(name));
             QVERIFY(!button->isEnabled());
             QCOMPARE(button->toolTip(), why);
+            // and looks it, on the top bar's shading
+            QVERIFY(button->palette().color(QPalette::Disabled, QPalette::ButtonText) !=
+                    button->palette().color(QPalette::Active, QPalette::ButtonText));
         }
         window.findChild<QLineEdit*>(QStringLiteral("edWJ"))->setText(QStringLiteral("40"));
         window.findChild<QLineEdit*>(QStringLiteral("edCD"))->setText(QStringLiteral("300"));

@@ -51,8 +51,9 @@ template <typename T> T* Named(T* widget, const char* name) {
     return widget;
 }
 
-// A flat button of the top bar: white bold text on the bar's shading, never
-// taking the focus from the fields.
+// A flat button of the top bar: white bold text on the bar's shading (grey
+// while disabled, as on a catalogue that may only be read), never taking the
+// focus from the fields.
 inline QToolButton* MakeFlatButton(QWidget* parent, const char* name, const QString& text) {
     auto* button = Named(new QToolButton(parent), name);
     button->setText(text);
@@ -61,6 +62,7 @@ inline QToolButton* MakeFlatButton(QWidget* parent, const char* name, const QStr
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     QPalette palette = button->palette();
     palette.setColor(QPalette::ButtonText, Qt::white);
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0xa8, 0x98, 0x98));
     button->setPalette(palette);
     QFont font = button->font();
     font.setBold(true);
