@@ -51,7 +51,7 @@ CandidatesDialog::CandidatesDialog(QWidget* parent, Commands commands)
     layout->addWidget(lbAbout);
     layout->addWidget(tblCandidates);
     layout->addLayout(buttons);
-    resize(560, 300);
+    resize(580, 330);
 
     connect(btnChoose, &QPushButton::clicked, this, &CandidatesDialog::ChooseCurrent);
     connect(tblCandidates, &QTableWidget::cellDoubleClicked, this, &CandidatesDialog::ChooseCurrent);
