@@ -13,6 +13,7 @@
 #include "RegionalSettings.h"
 #include "StatusPanels.h"
 #include "TestCleanup.h"
+#include "TestScript.h"
 #include "WindingTexts.h"
 
 #include <QAction>
@@ -96,14 +97,6 @@ QStringList Listed(CandidatesDialog& dialog) {
         rows << cells.join(QStringLiteral(" | "));
     }
     return rows;
-}
-
-QString Run(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        qFatal("%s failed: %s", qPrintable(program), process.readAllStandardError().constData());
-    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 // The ticket of the chosen reel on the page at `page` of kTicketPages,
@@ -472,7 +465,7 @@ void TestCandidates::ticketPrinted() {
     PrintTicket(h, page, pdf);
     QVERIFY(h.notices.All().isEmpty());
     QVERIFY(QFile::exists(pdf));
-    const QString info = Run(QStringLiteral("pdfinfo"), {pdf});
+    const QString info = ToolOutput(QStringLiteral("pdfinfo"), {pdf});
     QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))), qPrintable(info));
     const QRegularExpressionMatch size =
         QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts")).match(info);
@@ -480,7 +473,7 @@ void TestCandidates::ticketPrinted() {
     const double pointsPerMm = 72 / 25.4;
     QVERIFY(qAbs(size.captured(1).toDouble() - kTicketPages[page].widthMm * pointsPerMm) < 1);
     QVERIFY(qAbs(size.captured(2).toDouble() - kTicketPages[page].heightMm * pointsPerMm) < 1);
-    const QString text = Run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    const QString text = ToolOutput(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     for (const QString& word : words)
         QVERIFY2(text.contains(Local(word)), qPrintable(word + QStringLiteral(" not in:\n") + text));
     for (const QString& word : absent)

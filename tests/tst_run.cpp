@@ -34,6 +34,15 @@ QList<qint64> AddFourReels(CatalogueFixture& fixture) {
             fixture.AddReel(QStringLiteral("φ1000"), 1000, 500, 600, 50, 0.95)};
 }
 
+// The four, rated to carry 1900, 600 and 2800 kg, the last's rating unknown.
+QList<qint64> AddFourRatedReels(CatalogueFixture& fixture) {
+    const QList<qint64> keys = AddFourReels(fixture);
+    const double rated[] = {1900, 600, 2800};
+    for (int i = 0; i < 3; ++i)
+        fixture.Exec(QStringLiteral("update t_ravlen set FZZ=%1 where FItemID=%2").arg(rated[i]).arg(keys[i]));
+    return keys;
+}
+
 // The name of the reel of the four chosen, or nothing.
 QString ChosenOfFour(const ReelChoice& choice, const QList<qint64>& keys) {
     return choice.key == 0 ? QString() : kFourReels.value(int(keys.indexOf(choice.key)), QStringLiteral("?"));
@@ -422,10 +431,7 @@ void TestRun::choiceByRatedLoad() {
     QFETCH(QString, chosen);
     QFETCH(int, refusal);
     CatalogueFixture fixture;
-    const QList<qint64> keys = AddFourReels(fixture);
-    const double rated[] = {1900, 600, 2800};
-    for (int i = 0; i < 3; ++i)
-        fixture.Exec(QStringLiteral("update t_ravlen set FZZ=%1 where FItemID=%2").arg(rated[i]).arg(keys[i]));
+    const QList<qint64> keys = AddFourRatedReels(fixture);
     TfrmData data;
     fixture.Open(data);
     CalculationRun run(data.Store(), QStringLiteral("40"), u'.');
@@ -750,10 +756,7 @@ void TestRun::splitLength() {
     QFETCH(double, piece);
     QFETCH(QString, reel);
     CatalogueFixture fixture;
-    const QList<qint64> keys = AddFourReels(fixture);
-    const double rated[] = {1900, 600, 2800};
-    for (int i = 0; i < 3; ++i)
-        fixture.Exec(QStringLiteral("update t_ravlen set FZZ=%1 where FItemID=%2").arg(rated[i]).arg(keys[i]));
+    const QList<qint64> keys = AddFourRatedReels(fixture);
     TfrmData data;
     fixture.Open(data);
     CalculationRun run(data.Store(), QStringLiteral("40"), u'.');
