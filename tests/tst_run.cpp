@@ -56,6 +56,24 @@ std::vector<ListedReel> Listed(const QList<qint64>& keys) {
     return reels;
 }
 
+// A run over the reels for a 40 mm cable and the nested choice for `length`,
+// the rated load checked for a cable of kgPerKm (-1: not checked), the
+// bending rule of `bending` (-1: not checked), with `spare` per cent.
+std::optional<ReelChoice> ChooseNested(CatalogueFixture& fixture, const QList<qint64>& keys, const QString& length,
+                                       double kgPerKm, int bending, double spare = 0) {
+    TfrmData data;
+    fixture.Open(data);
+    CalculationRun run(data.Store(), QStringLiteral("40"), u'.');
+    run.Wind(Listed(keys));
+    ReelSelection selection(data.Store(), run, WindingKind::Nested);
+    if (kgPerKm >= 0)
+        selection.KeepToRatedLoad(kgPerKm);
+    if (bending >= 0)
+        selection.KeepToBendingRule(CableKind(bending));
+    selection.KeepSpare(spare);
+    return selection.ChooseAndFinish(length);
+}
+
 // The figures a run holds, as "row:figure=text".
 QStringList Texts(const std::vector<RunFigure>& figures) {
     QStringList texts;
@@ -578,16 +596,7 @@ void TestRun::whyNoneIsChosen() {
         // first: were it taken, it would be the shortest
         keys.prepend(fixture.AddReel(KeptValues(QStringLiteral("φ620"), 620, 540, 600, 10, 0.95, 20, 1000)));
     }
-    TfrmData data;
-    fixture.Open(data);
-    CalculationRun run(data.Store(), QStringLiteral("40"), u'.');
-    run.Wind(Listed(keys));
-    ReelSelection selection(data.Store(), run, WindingKind::Nested);
-    if (kgPerKm >= 0)
-        selection.KeepToRatedLoad(kgPerKm);
-    if (bending >= 0)
-        selection.KeepToBendingRule(CableKind(bending));
-    const std::optional<ReelChoice> choice = selection.ChooseAndFinish(length);
+    const std::optional<ReelChoice> choice = ChooseNested(fixture, keys, length, kgPerKm, bending);
     QVERIFY(choice.has_value());
     QCOMPARE(int(choice->refusal), refusal);
     if (refusal == int(ReelChoice::Refusal::None)) // chosen: the shortest reel with a whole layer, φ1200
@@ -757,17 +766,7 @@ void TestRun::splitLength() {
     QFETCH(QString, reel);
     CatalogueFixture fixture;
     const QList<qint64> keys = AddFourRatedReels(fixture);
-    TfrmData data;
-    fixture.Open(data);
-    CalculationRun run(data.Store(), QStringLiteral("40"), u'.');
-    run.Wind(Listed(keys));
-    ReelSelection selection(data.Store(), run, WindingKind::Nested);
-    if (kgPerKm >= 0)
-        selection.KeepToRatedLoad(kgPerKm);
-    if (bending >= 0)
-        selection.KeepToBendingRule(CableKind(bending));
-    selection.KeepSpare(spare);
-    const std::optional<ReelChoice> choice = selection.ChooseAndFinish(length);
+    const std::optional<ReelChoice> choice = ChooseNested(fixture, keys, length, kgPerKm, bending, spare);
     QVERIFY(choice.has_value());
     QCOMPARE(choice->key != 0, reel == QLatin1String("(whole)"));
     if (parts == 0) {
