@@ -41,9 +41,10 @@ std::vector<StatusPanels::Part> ChosenReelParts(const ReelTable& table, const Ce
         {grid.Cell(Name, row), Fit::Shorten},
         {QStringLiteral(" (") + grid.Cell(LengthColumn(choice->winding), row) + u')'},
     };
-    // the catalogue's cable whose figures these are, shortened before the reel is
+    // the room to spare asked for, which may have passed over a shorter reel
     if (choice->sparePercent > 0)
         parts.push_back({u' ' + SpareText(choice->sparePercent), Fit::Drop});
+    // the catalogue's cable whose figures these are, shortened before the reel is
     if (const std::optional<ReelTable::Run>& run = table.ShownRun(); run && !run->cable.isEmpty())
         parts.push_back({QStringLiteral(" 电缆: ") + run->cable, Fit::Shorten});
     // with the cable's weight, what the reel weighs with the length typed on it
