@@ -120,8 +120,11 @@ void LongCatalogue(const QString& sample, const QString& out) {
     QApplication::processEvents();
     Save(window.grab(), out, "long-catalogue.png");
 
-    Child<CellFindField>(window, "edFind").Open();
-    SendKeys(QApplication::focusWidget(), QStringLiteral("g1507"));
+    // typed into the field itself: on a display without a window manager
+    // the window may never become active, and nothing then has the focus
+    CellFindField& find = Child<CellFindField>(window, "edFind");
+    find.Open();
+    SendKeys(&find, QStringLiteral("g1507"));
     QApplication::processEvents();
     Save(window.grab(), out, "find-field.png");
     window.close();
