@@ -6,6 +6,7 @@
 
 #include "CellFindField.h"
 #include "CellGrid.h"
+#include "DesktopDialogs.h"
 #include "FailOnNotice.h"
 #include "RavlenProgram.h"
 #include "ScratchSettings.h"
@@ -24,6 +25,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPrinter>
+#include <QProcess>
 #include <QRadioButton>
 #include <QSettings>
 #include <QSqlDatabase>
@@ -117,12 +120,36 @@ void LongCatalogue(const QString& sample, const QString& out) {
     QApplication::processEvents();
     Save(window.grab(), out, "long-catalogue.png");
 
-    Child<CellFindField>(window, "edFind").Open();
-    SendKeys(QApplication::focusWidget(), QStringLiteral("g1507"));
+    // typed into the field itself: on a display without a window manager
+    // the window may never become active, and nothing then has the focus
+    CellFindField& find = Child<CellFindField>(window, "edFind");
+    find.Open();
+    SendKeys(&find, QStringLiteral("g1507"));
     QApplication::processEvents();
     Save(window.grab(), out, "find-field.png");
     window.close();
 }
+
+// The one notice a picture is taken after; any other ends the run as
+// FailOnNotice does.
+class ExpectedNotice : public NoticePresenter {
+public:
+    explicit ExpectedNotice(QString text) : m_text(std::move(text)) {}
+    void Notice(const QString&, const QString& text) override {
+        if (text != m_text || m_seen)
+            qFatal("unexpected notice: %s", qPrintable(text));
+        m_seen = true;
+    }
+    bool Question(const QString&, const QString& text) override { qFatal("unexpected question: %s", qPrintable(text)); }
+    void ErrorReport(const QString&, const QString& text) override {
+        qFatal("unexpected error report: %s", qPrintable(text));
+    }
+    bool Seen() const { return m_seen; }
+
+private:
+    QString m_text;
+    bool m_seen = false;
+};
 
 } // namespace
 
@@ -139,7 +166,7 @@ int main(int argc, char* argv[]) {
     if (!QFile::copy(QString::fromLocal8Bit(argv[1]), scratch.filePath(QStringLiteral("coil.mdb"))))
         qFatal("cannot copy the catalogue");
     RavlenProgram::PrepareApplication();
-    const FailOnNotice noMessages;
+    FailOnNotice noMessages;
     {
         const ScratchSettings longCatalogueSettings; // its inputs are not the next window's
         LongCatalogue(QString::fromLocal8Bit(argv[1]), out);
@@ -246,6 +273,58 @@ int main(int argc, char* argv[]) {
     window.resize(usual);
     Child<QCheckBox>(window, "chkWQ").setChecked(false);
     Child<QCheckBox>(window, "chkZZ").setChecked(false);
+
+    // the reels that would do beside the one chosen for 150 m of a 40 mm
+    // cable of 2000 kg/km, in their own window (typed: no cable of the list)
+    auto& diameter = Child<QLineEdit>(window, "edWJ");
+    diameter.setFocus();
+    diameter.selectAll();
+    SendKeys(&diameter, QStringLiteral("40"));
+    Child<QComboBox>(window, "cbLX").setCurrentIndex(3);
+    Child<QLineEdit>(window, "edDZ").setText(QStringLiteral("2000"));
+    auto& length = Child<QLineEdit>(window, "edCD");
+    length.setText(QStringLiteral("150"));
+    window.btnCDSELECTClick();
+    window.ShowCandidates();
+    auto& candidates = Child<QDialog>(window, "frmCandidates");
+    QApplication::processEvents();
+    Save(candidates.grab(), out, "candidates.png");
+    candidates.close();
+
+    // 4000 m: no reel holds it; the notice, then the split note
+    {
+        ExpectedNotice noReel(QStringLiteral("没有找到合适的电缆盘装载此电缆！\r请更新线盘参数或者增加新的线盘。"));
+        Notices::SetPresenter(&noReel);
+        length.setText(QStringLiteral("4000"));
+        window.btnCDSELECTClick();
+        Notices::SetPresenter(&noMessages);
+        if (!noReel.Seen())
+            qFatal("no notice for 4000 m");
+    }
+    QApplication::processEvents();
+    Save(window.grab(), out, "split-note.png");
+
+    // the chosen reel's ticket on a 100 × 150 mm label, drawn from its PDF
+    length.setText(QStringLiteral("150"));
+    window.btnCDSELECTClick();
+    QTemporaryDir pdfDir;
+    const QString ticketPdf = pdfDir.filePath(QStringLiteral("ticket.pdf"));
+    DesktopDialogs::SetPrintPreview([&](QWidget*, QPrinter& printer, const DesktopDialogs::PagePainter& paint) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(ticketPdf);
+        paint(printer);
+        return true;
+    });
+    window.PrintTicket(1);
+    DesktopDialogs::SetPrintPreview({});
+    QProcess pdftoppm;
+    pdftoppm.start(QStringLiteral("pdftoppm"),
+                   {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("110"), QStringLiteral("-singlefile"),
+                    ticketPdf, QDir(out).filePath(QStringLiteral("ticket"))});
+    if (!pdftoppm.waitForFinished(60000) || pdftoppm.exitCode() != 0)
+        qFatal("pdftoppm did not draw the ticket");
+    std::printf("%s\n", qPrintable(QDir(out).filePath(QStringLiteral("ticket.png"))));
+    Child<QLineEdit>(window, "edDZ").clear();
 
     // the winding picture of φ1200
     int row = 1;

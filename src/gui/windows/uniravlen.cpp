@@ -7,6 +7,7 @@
 #include "ActionWait.h"
 #include "AppIdentity.h"
 #include "BgrColor.h"
+#include "CandidatesDialog.h"
 #include "CatalogueFiles.h"
 #include "CellFindField.h"
 #include "CellGrid.h"
@@ -201,7 +202,9 @@ void TfrmRavlen::CreateControls() {
     m_gridMenu = new ReelGridMenu(*this, *AdvGrid, *edFind,
                                   {[this] { CopySelection(); }, [this] { CopyWithHeaders(); }, [this] { ExportCsv(); },
                                    [this] { ImportReels(); }, [this] { PrintGrid(); },
-                                   [this](int row) { ShowWindingPicture(row); }, [this] { ShowCableList(); }});
+                                   [this](int row) { ShowWindingPicture(row); }, [this] { ShowCableList(); },
+                                   [this] { ShowCandidates(); }, [this](int page) { PrintTicket(page); },
+                                   [this] { return ChosenTicket().has_value(); }});
     AdvGrid->SetHintSource([this](int col, int row) { return MarkHint(col, row); });
     AdvGrid->SetCurrentCell(Key, 1);
     AdvGrid->SetAlignmentCallback([this](int col, int row) { return AdvGridGetAlignment(col, row); });
@@ -227,6 +230,7 @@ void TfrmRavlen::CreateControls() {
     });
     UpdateRadioTabStops();
     CreateCableControls();
+    CreateCandidateControls();
 }
 
 void TfrmRavlen::ArrangeControls() {
@@ -274,7 +278,7 @@ void TfrmRavlen::UpdateRadioTabStops() {
 }
 
 RememberedInputs::Controls TfrmRavlen::Inputs() const {
-    return {*edWJ, *edDZ, *cbLX, *rbbs, *rbqr, *chkWQ, *chkZZ, *chkKC};
+    return {*edWJ, *edDZ, *cbLX, *rbbs, *rbqr, *chkWQ, *chkZZ, *chkKC, m_candidates->SpareField()};
 }
 
 void TfrmRavlen::closeEvent(QCloseEvent* event) {
