@@ -13,7 +13,8 @@ class QWidget;
 // The reel grid's menu and shortcuts: copy (Ctrl+C), copy with the headers,
 // select all (Ctrl+A), find (Ctrl+F, the find field over the grid), CSV
 // export, reels taken from a spreadsheet's CSV file, print (Ctrl+P), the
-// winding picture of the reel under the pointer and the cable list (Ctrl+L).
+// winding picture of the reel under the pointer, the cable list (Ctrl+L) and
+// the plan window (Ctrl+J).
 // What each does beyond the grid is the window's, given as commands.
 class ReelGridMenu : public QObject {
     Q_OBJECT
@@ -27,6 +28,7 @@ public:
         std::function<void()> print;
         std::function<void(int row)> showPicture;
         std::function<void()> cables;
+        std::function<void()> plan;
     };
 
     // The window's shortcuts (find, print) are the window's; copy and select
@@ -47,6 +49,7 @@ private:
     void Print() { m_commands.print(); }
     void Picture() { m_commands.showPicture(m_row); }
     void Cables() { m_commands.cables(); }
+    void Plan() { m_commands.plan(); }
 
     CellGrid& m_grid;
     CellFindField& m_find;

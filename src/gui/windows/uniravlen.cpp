@@ -164,7 +164,8 @@ void TfrmRavlen::CreateControls() {
     m_gridMenu = new ReelGridMenu(*this, *AdvGrid, *edFind,
                                   {[this] { CopySelection(); }, [this] { CopyWithHeaders(); }, [this] { ExportCsv(); },
                                    [this] { ImportReels(); }, [this] { PrintGrid(); },
-                                   [this](int row) { ShowWindingPicture(row); }, [this] { ShowCableList(); }});
+                                   [this](int row) { ShowWindingPicture(row); }, [this] { ShowCableList(); },
+                                   [this] { ShowPlan(); }});
     AdvGrid->SetHintSource([this](int col, int row) { return MarkHint(col, row); });
     AdvGrid->SetCurrentCell(Key, 1);
     AdvGrid->SetAlignmentCallback([this](int col, int row) { return AdvGridGetAlignment(col, row); });

@@ -102,6 +102,10 @@ public:
     // Ctrl+L; afterwards the top bar offers the cables as they are then.
     void ShowCableList();
 
+    // The plan window (装盘计划), from the grid's menu or Ctrl+J: one for the
+    // main window, brought to the front when it is open already.
+    void ShowPlan();
+
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
