@@ -6,7 +6,9 @@
 
 #include "CellFindField.h"
 #include "CellGrid.h"
+#include "DesktopDialogs.h"
 #include "FailOnNotice.h"
+#include "PlanWindow.h"
 #include "RavlenProgram.h"
 #include "ScratchSettings.h"
 
@@ -24,6 +26,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPrinter>
+#include <QProcess>
 #include <QRadioButton>
 #include <QSettings>
 #include <QSqlDatabase>
@@ -246,6 +250,46 @@ int main(int argc, char* argv[]) {
     window.resize(usual);
     Child<QCheckBox>(window, "chkWQ").setChecked(false);
     Child<QCheckBox>(window, "chkZZ").setChecked(false);
+
+    // a week's orders in the plan window, its schedule, and its printed sheet
+    window.ShowPlan();
+    auto& plan = Child<TfrmPlan>(window, "frmPlan");
+    const QString orders = QStringLiteral("订单号\t电缆型号\t长度(m)\t段数\t可分段\t备注\n"
+                                          "W50-01\tYJV22-0.6/1kV 3×240+1×120\t450\t2\t否\t\n"
+                                          "W50-02\tYJV22-0.6/1kV 3×240+1×120\t1600\t1\t是\t变电站进线\n"
+                                          "W50-03\tYJV-0.6/1kV 3×120+1×70\t800\t3\t否\t\n"
+                                          "W50-04\tYJV-0.6/1kV 3×120+1×70\t250\t2\t否\t\n"
+                                          "W50-05\tKVV-450/750V 10×1.5\t500\t4\t否\t控制回路\n"
+                                          "W50-06\tYJV-8.7/15kV 1×300\t1200\t1\t否\t\n"
+                                          "W50-07\tYJV-8.7/15kV 1×300\t300\t2\t否\t\n"
+                                          "W50-08\tVV-0.6/1kV 3×50+1×25\t600\t2\t否\t\n"
+                                          "W50-09\tYJV22-0.6/1kV 3×240+1×120\t2400\t1\t否\t整盘交货\n");
+    if (!plan.PasteRows(orders))
+        qFatal("the orders were not taken");
+    Child<QCheckBox>(plan, "chkShare").setChecked(true);
+    Child<QCheckBox>(plan, "chkPlanWQ").setChecked(true);
+    if (!plan.MakeSchedule())
+        qFatal("no schedule");
+    QApplication::processEvents();
+    Save(plan.grab(), out, "plan.png");
+    const QString pdf = scratch.filePath(QStringLiteral("plan.pdf"));
+    DesktopDialogs::SetPrintPreview([&](QWidget*, QPrinter& printer, const DesktopDialogs::PagePainter& paint) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        paint(printer);
+        return true;
+    });
+    plan.Print();
+    DesktopDialogs::SetPrintPreview({});
+    QProcess pdftoppm;
+    pdftoppm.start(QStringLiteral("pdftoppm"),
+                   {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"), QStringLiteral("-singlefile"),
+                    pdf, QDir(out).filePath(QStringLiteral("plan-sheet"))});
+    if (!pdftoppm.waitForFinished(60000) || pdftoppm.exitCode() != 0)
+        qFatal("pdftoppm failed");
+    std::printf("%s\n", qPrintable(QDir(out).filePath(QStringLiteral("plan-sheet.png"))));
+    plan.setWindowModified(false);
+    plan.close();
 
     // the winding picture of φ1200
     int row = 1;
