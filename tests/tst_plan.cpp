@@ -14,7 +14,9 @@
 #include "TestCleanup.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFile>
 #include <QPointer>
 #include <QPrinter>
@@ -163,7 +165,14 @@ void TestPlan::fortyPiecesOfFiveCables() {
         gridBefore << h.RowTexts(row).join(u'|');
 
     TfrmPlan& plan = OpenPlan(h);
-    QVERIFY(plan.PasteRows(FortyLines()));
+    // Ctrl+V in the list, from the clipboard
+    QApplication::clipboard()->setText(FortyLines());
+    auto* table = plan.findChild<QTableWidget*>(QStringLiteral("tblPlan"));
+    const QList<QAction*> actions = table->actions();
+    const auto paste = std::find_if(actions.begin(), actions.end(),
+                                    [](QAction* action) { return action->shortcut() == QKeySequence::Paste; });
+    QVERIFY(paste != actions.end());
+    (*paste)->trigger();
     QCOMPARE(plan.Rows().size(), 40);
     QVERIFY(plan.IsModified());
     plan.findChild<QCheckBox*>(QStringLiteral("chkShare"))->setChecked(true);
@@ -223,6 +232,12 @@ void TestPlan::fortyPiecesOfFiveCables() {
     QCOMPARE(byCable, reels);
     QCOMPARE(bySize, reels);
     QCOMPARE(total, reels);
+
+    // copied as spreadsheets paste it: the header and every row
+    plan.CopyResult();
+    const QString copied = QApplication::clipboard()->text();
+    QCOMPARE(copied.count(u'\n') + 1, 1 + plan.findChild<QTableWidget*>(QStringLiteral("tblSchedule"))->rowCount());
+    QVERIFY(copied.startsWith(QStringLiteral("盘号\t电缆\t线盘规格")));
 
     // export and print carry it
     QTemporaryDir dir;

@@ -1,9 +1,9 @@
 #include "DrumPlan.h"
 
-#include "ActionError.h"
 #include "CableKindText.h"
 #include "CableValues.h"
 #include "DecimalNumber.h"
+#include "KnownNumber.h"
 #include "PlainInteger.h"
 #include "TableText.h"
 #include "TrimmedText.h"
@@ -264,15 +264,7 @@ Checked Check(const QList<SheetRow>& rows, const std::vector<CableRecord>& cable
 }
 
 std::vector<PlanReel> ReadReels(CatalogueStore& store, QChar separator) {
-    auto known = [&](const FieldValue& value) -> std::optional<double> {
-        if (value.isNull())
-            return std::nullopt;
-        try {
-            return FieldFloat(value, separator);
-        } catch (const ActionError&) {
-            return std::nullopt;
-        }
-    };
+    auto known = [&](const FieldValue& value) { return KnownNumber(value, separator); };
     std::vector<PlanReel> reels;
     store.ListReels([&](const ReelRecord& reel) {
         PlanReel plan;

@@ -270,8 +270,9 @@ DrumSchedule MakeDrumSchedule(const std::vector<PlanPiece>& pieces, const std::v
         for (std::size_t i = 0; i < items.size(); ++i) {
             const Item& item = items[i];
             bool placed = false;
-            for (Bin& bin : bins) {
-                if (options.share && Fits(bin.load + item.size, usable(bin.reel))) {
+            for (std::size_t b = 0; options.share && b < bins.size(); ++b) {
+                Bin& bin = bins[b];
+                if (Fits(bin.load + item.size, usable(bin.reel))) {
                     bin.load += item.size;
                     bin.items.push_back(static_cast<int>(i));
                     placed = true;

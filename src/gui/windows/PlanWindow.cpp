@@ -354,21 +354,25 @@ bool TfrmPlan::PasteRows(const QString& text) {
     return TakeRows(sheet.rows, sheet.problems, QStringLiteral("粘贴的内容"));
 }
 
-bool TfrmPlan::ImportCsv(const QString& given) {
-    const QString path = given.isEmpty()
-                             ? DesktopDialogs::AskOpenFileName(this, QStringLiteral("从CSV导入装盘计划"), m_folder,
-                                                               QStringLiteral("CSV 文件 (*.csv *.txt);;所有文件 (*)"))
-                             : given;
+std::optional<TfrmPlan::ReadFile> TfrmPlan::AskAndRead(const QString& given, const QString& caption,
+                                                       const QString& filter) {
+    const QString path = given.isEmpty() ? DesktopDialogs::AskOpenFileName(this, caption, m_folder, filter) : given;
     if (path.isEmpty())
-        return false;
+        return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         Notices::MessageNotice(QStringLiteral("无法读取文件【") + path + QStringLiteral("】！\r") + file.errorString());
-        return false;
+        return std::nullopt;
     }
     m_folder = QFileInfo(path).absolutePath();
-    const DrumPlan::Sheet sheet = DrumPlan::ReadCsv(file.readAll());
-    return TakeRows(sheet.rows, sheet.problems, QStringLiteral("文件【%1】").arg(QFileInfo(path).fileName()));
+    return ReadFile{path, DrumPlan::ReadCsv(file.readAll())};
+}
+
+bool TfrmPlan::ImportCsv(const QString& given) {
+    const std::optional<ReadFile> read =
+        AskAndRead(given, QStringLiteral("从CSV导入装盘计划"), QStringLiteral("CSV 文件 (*.csv *.txt);;所有文件 (*)"));
+    return read && TakeRows(read->sheet.rows, read->sheet.problems,
+                            QStringLiteral("文件【%1】").arg(QFileInfo(read->path).fileName()));
 }
 
 bool TfrmPlan::MayDiscard() {
@@ -386,6 +390,8 @@ bool TfrmPlan::NewPlan() {
     m_path.clear();
     SetRows({});
     m_schedule = {};
+    m_scheduleSheet = {};
+    m_drumSheet = {};
     ShowSheet(*m_scheduleTable, {});
     ShowSheet(*m_drumTable, {});
     m_summary->clear();
@@ -396,25 +402,18 @@ bool TfrmPlan::NewPlan() {
 bool TfrmPlan::OpenPlan(const QString& given) {
     if (!MayDiscard())
         return false;
-    const QString path = given.isEmpty()
-                             ? DesktopDialogs::AskOpenFileName(this, QStringLiteral("打开装盘计划"), m_folder,
-                                                               QStringLiteral("装盘计划 (*.csv);;所有文件 (*)"))
-                             : given;
-    if (path.isEmpty())
+    const std::optional<ReadFile> read =
+        AskAndRead(given, QStringLiteral("打开装盘计划"), QStringLiteral("装盘计划 (*.csv);;所有文件 (*)"));
+    if (!read)
         return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        Notices::MessageNotice(QStringLiteral("无法读取文件【") + path + QStringLiteral("】！\r") + file.errorString());
-        return false;
-    }
-    const DrumPlan::Sheet sheet = DrumPlan::ReadCsv(file.readAll());
+    const QString& path = read->path;
+    const DrumPlan::Sheet& sheet = read->sheet;
     if (!sheet.problems.isEmpty()) {
         Notices::MessageNotice(QStringLiteral("文件【%1】有错误，没有打开！\r").arg(QFileInfo(path).fileName()) +
                                ProblemsText(sheet.problems));
         return false;
     }
     m_path = path;
-    m_folder = QFileInfo(path).absolutePath();
     QList<QStringList> rows;
     for (const SheetRow& row : sheet.rows)
         rows << row.cells;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CableFields.h"
+#include "DrumPlan.h"
 #include "DrumSchedule.h"
 #include "PlanSheets.h"
 #include "SpreadsheetCsv.h"
@@ -87,6 +88,13 @@ private:
     PlanOptions Options() const;
     // Asks whether to save a plan with changes; false when it stays open.
     bool MayDiscard();
+    // The plan file the user names (asked for where none is given), read;
+    // none when no file was named or it cannot be read (the user was told).
+    struct ReadFile {
+        QString path;
+        DrumPlan::Sheet sheet;
+    };
+    std::optional<ReadFile> AskAndRead(const QString& given, const QString& caption, const QString& filter);
     void SetRows(const QList<QStringList>& rows);
     void AppendRows(const QList<SheetRow>& rows);
     bool TakeRows(const QList<SheetRow>& rows, const QList<SheetProblem>& problems, const QString& what);
