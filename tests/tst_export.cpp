@@ -291,8 +291,8 @@ void TestExport::menuOfTheGrid() {
         shortcuts << action->shortcut().toString(QKeySequence::PortableText);
     }
     QCOMPARE(items, (QStringList{"复制", "复制(含表头)", "全选", "查找…", "导出CSV…", "从CSV导入线盘…", "打印…",
-                                 "绕线示意图…", "电缆库…"}));
-    QCOMPARE(shortcuts, (QStringList{"Ctrl+C", "", "Ctrl+A", "Ctrl+F", "", "", "Ctrl+P", "", "Ctrl+L"}));
+                                 "绕线示意图…", "电缆库…", "装盘计划…"}));
+    QCOMPARE(shortcuts, (QStringList{"Ctrl+C", "", "Ctrl+A", "Ctrl+F", "", "", "Ctrl+P", "", "Ctrl+L", "Ctrl+J"}));
     menu->close();
     // the right-click moved nothing, and a double-click still opens the editor
     QCOMPARE(h.Grid().Row(), 1);

@@ -27,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
 #include <map>
 
 namespace {
@@ -34,7 +35,11 @@ namespace {
 CableRecord Cable(const QString& name, double diameter, double weight, const QString& kind) {
     CableRecord cable;
     cable[CableField::Name] = name;
-    cable[CableField::Diameter] = diameter;
+    // a whole diameter as an integer, as a store may hand it back
+    if (diameter == std::floor(diameter))
+        cable[CableField::Diameter] = static_cast<qint64>(diameter);
+    else
+        cable[CableField::Diameter] = diameter;
     cable[CableField::Weight] = weight;
     cable[CableField::Kind] = kind;
     return cable;

@@ -108,7 +108,7 @@ QString CableRefusalText(CableRefusal refusal) {
     return {};
 }
 
-// Reads a sheet; `present` the columns it must have found by their header.
+// The rows of a sheet read whole, or its problems.
 Sheet FromTable(const SheetTable& table) {
     Sheet sheet;
     sheet.problems = table.problems;
@@ -191,9 +191,9 @@ Checked Check(const QList<SheetRow>& rows, const std::vector<CableRecord>& cable
                 refuse(Cable, Quoted(name) + QStringLiteral("不在电缆库中"));
             } else {
                 piece.cable.name = (*cable)[CableField::Name].text();
-                piece.cable.diameter = (*cable)[CableField::Diameter].number();
-                if (!(*cable)[CableField::Weight].isNull())
-                    piece.cable.kgPerKm = (*cable)[CableField::Weight].number();
+                // as the store holds them: an integer, a floating-point number
+                piece.cable.diameter = KnownNumber((*cable)[CableField::Diameter], u'.').value_or(0);
+                piece.cable.kgPerKm = KnownNumber((*cable)[CableField::Weight], u'.');
                 piece.cable.kind = CableKindNamed((*cable)[CableField::Kind].text());
             }
         } else {
