@@ -10,6 +10,7 @@
 #include "ReadOnlyFile.h"
 #include "StatusPanels.h"
 #include "TestCleanup.h"
+#include "TestScript.h"
 
 #include "DesktopDialogs.h"
 
@@ -117,16 +118,8 @@ QList<QStringList> ReadCsv(const QString& path) {
     return records;
 }
 
-QString Run(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        qFatal("%s failed: %s", qPrintable(program), process.readAllStandardError().constData());
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 int PdfPages(const QString& path) {
-    for (const QString& line : Run(QStringLiteral("pdfinfo"), {path}).split(u'\n')) {
+    for (const QString& line : ToolOutput(QStringLiteral("pdfinfo"), {path}).split(u'\n')) {
         if (line.startsWith(QLatin1String("Pages:")))
             return line.mid(6).trimmed().toInt();
     }
@@ -140,9 +133,9 @@ struct Word {
 };
 
 QList<Word> Words(const QString& pdf, int page) {
-    const QString xhtml =
-        Run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
-                                          QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")});
+    const QString xhtml = ToolOutput(QStringLiteral("pdftotext"),
+                                     {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
+                                      QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")});
     static const QRegularExpression word(
         QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
     QList<Word> words;
@@ -160,9 +153,10 @@ QList<Word> Words(const QString& pdf, int page) {
 QList<QLineF> VerticalLines(const QString& pdf, int page, const QString& folder) {
     constexpr int kDpi = 144;
     const QString prefix = QDir(folder).filePath(QStringLiteral("page"));
-    Run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(kDpi), QStringLiteral("-gray"),
-                                     QStringLiteral("-png"), QStringLiteral("-singlefile"), QStringLiteral("-f"),
-                                     QString::number(page), QStringLiteral("-l"), QString::number(page), pdf, prefix});
+    ToolOutput(QStringLiteral("pdftoppm"),
+               {QStringLiteral("-r"), QString::number(kDpi), QStringLiteral("-gray"), QStringLiteral("-png"),
+                QStringLiteral("-singlefile"), QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                QString::number(page), pdf, prefix});
     const QImage image(prefix + QStringLiteral(".png"));
     const double points = 72.0 / kDpi;
     QList<QLineF> lines;
@@ -291,8 +285,9 @@ void TestExport::menuOfTheGrid() {
         shortcuts << action->shortcut().toString(QKeySequence::PortableText);
     }
     QCOMPARE(items, (QStringList{"复制", "复制(含表头)", "全选", "查找…", "导出CSV…", "从CSV导入线盘…", "打印…",
-                                 "绕线示意图…", "电缆库…", "装盘计划…"}));
-    QCOMPARE(shortcuts, (QStringList{"Ctrl+C", "", "Ctrl+A", "Ctrl+F", "", "", "Ctrl+P", "", "Ctrl+L", "Ctrl+J"}));
+                                 "绕线示意图…", "电缆库…", "装盘计划…", "备选线盘…", "线盘标签"}));
+    QCOMPARE(shortcuts,
+             (QStringList{"Ctrl+C", "", "Ctrl+A", "Ctrl+F", "", "", "Ctrl+P", "", "Ctrl+L", "Ctrl+J", "Ctrl+K", ""}));
     menu->close();
     // the right-click moved nothing, and a double-click still opens the editor
     QCOMPARE(h.Grid().Row(), 1);
@@ -582,7 +577,8 @@ void TestExport::printToPdf() {
     if (!m_printOffered.value(1).isEmpty())
         QCOMPARE(QFileInfo(m_printOffered.value(1)).fileName(), offered);
 
-    const QString text = Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), m_pdf, QStringLiteral("-")});
+    const QString text =
+        ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), m_pdf, QStringLiteral("-")});
     const int pages = PdfPages(m_pdf);
     QVERIFY(text.contains(QStringLiteral("电缆外径: 40mm")));
     QVERIFY(text.contains(QStringLiteral("绕法: 【嵌入】")));
@@ -657,7 +653,8 @@ void TestExport::nothingCutOnPaper() {
     h.window->PrintGrid();
     QVERIFY(h.notices.All().isEmpty());
 
-    const QString text = Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), m_pdf, QStringLiteral("-")});
+    const QString text =
+        ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), m_pdf, QStringLiteral("-")});
     QStringList found;
     static const QRegularExpression row(QStringLiteral("^\\s*(\\d+)\\s+(R\\d{5}-φ\\d+)\\s"));
     for (const QString& line : text.split(u'\n')) {
@@ -672,7 +669,7 @@ void TestExport::nothingCutOnPaper() {
     }
     QCOMPARE(found, expected);
     if (nameLength > 0) { // its lines one after the other, as drawn
-        QString flat = Run(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), m_pdf, QStringLiteral("-")});
+        QString flat = ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), m_pdf, QStringLiteral("-")});
         flat.remove(QRegularExpression(QStringLiteral("\\s")));
         QString name = names[10];
         QVERIFY(flat.contains(name.remove(u' ')));
@@ -707,7 +704,8 @@ void TestExport::sheetNamesNoChoiceThatNoLongerHolds() {
     m_pdf = m_out.filePath(QStringLiteral("kind.pdf"));
     h.window->PrintGrid();
     QVERIFY(h.notices.All().isEmpty());
-    const QString text = Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), m_pdf, QStringLiteral("-")});
+    const QString text =
+        ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), m_pdf, QStringLiteral("-")});
     QVERIFY(!text.contains(QStringLiteral("选用线盘")));
     QVERIFY(text.contains(QStringLiteral("电缆长度: —")));
     QVERIFY(text.contains(QStringLiteral("电缆类型: 单芯铠装 (20倍)")));

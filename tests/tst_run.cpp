@@ -34,6 +34,15 @@ QList<qint64> AddFourReels(CatalogueFixture& fixture) {
             fixture.AddReel(QStringLiteral("φ1000"), 1000, 500, 600, 50, 0.95)};
 }
 
+// The four, rated to carry 1900, 600 and 2800 kg, the last's rating unknown.
+QList<qint64> AddFourRatedReels(CatalogueFixture& fixture) {
+    const QList<qint64> keys = AddFourReels(fixture);
+    const double rated[] = {1900, 600, 2800};
+    for (int i = 0; i < 3; ++i)
+        fixture.Exec(QStringLiteral("update t_ravlen set FZZ=%1 where FItemID=%2").arg(rated[i]).arg(keys[i]));
+    return keys;
+}
+
 // The name of the reel of the four chosen, or nothing.
 QString ChosenOfFour(const ReelChoice& choice, const QList<qint64>& keys) {
     return choice.key == 0 ? QString() : kFourReels.value(int(keys.indexOf(choice.key)), QStringLiteral("?"));
@@ -45,6 +54,24 @@ std::vector<ListedReel> Listed(const QList<qint64>& keys) {
     for (qint64 key : keys)
         reels.push_back({++row, QString::number(key)});
     return reels;
+}
+
+// A run over the reels for a 40 mm cable and the nested choice for `length`,
+// the rated load checked for a cable of kgPerKm (-1: not checked), the
+// bending rule of `bending` (-1: not checked), with `spare` per cent.
+std::optional<ReelChoice> ChooseNested(CatalogueFixture& fixture, const QList<qint64>& keys, const QString& length,
+                                       double kgPerKm, int bending, double spare = 0) {
+    TfrmData data;
+    fixture.Open(data);
+    CalculationRun run(data.Store(), QStringLiteral("40"), u'.');
+    run.Wind(Listed(keys));
+    ReelSelection selection(data.Store(), run, WindingKind::Nested);
+    if (kgPerKm >= 0)
+        selection.KeepToRatedLoad(kgPerKm);
+    if (bending >= 0)
+        selection.KeepToBendingRule(CableKind(bending));
+    selection.KeepSpare(spare);
+    return selection.ChooseAndFinish(length);
 }
 
 // The figures a run holds, as "row:figure=text".
@@ -147,6 +174,10 @@ private slots:
     void whyNoneIsChosen();
     void weighing_data();
     void weighing();
+    void nextCandidates_data();
+    void nextCandidates();
+    void splitLength_data();
+    void splitLength();
 };
 
 // The file gets the same statements per reel as ever, in one transaction;
@@ -418,10 +449,7 @@ void TestRun::choiceByRatedLoad() {
     QFETCH(QString, chosen);
     QFETCH(int, refusal);
     CatalogueFixture fixture;
-    const QList<qint64> keys = AddFourReels(fixture);
-    const double rated[] = {1900, 600, 2800};
-    for (int i = 0; i < 3; ++i)
-        fixture.Exec(QStringLiteral("update t_ravlen set FZZ=%1 where FItemID=%2").arg(rated[i]).arg(keys[i]));
+    const QList<qint64> keys = AddFourRatedReels(fixture);
     TfrmData data;
     fixture.Open(data);
     CalculationRun run(data.Store(), QStringLiteral("40"), u'.');
@@ -568,16 +596,7 @@ void TestRun::whyNoneIsChosen() {
         // first: were it taken, it would be the shortest
         keys.prepend(fixture.AddReel(KeptValues(QStringLiteral("φ620"), 620, 540, 600, 10, 0.95, 20, 1000)));
     }
-    TfrmData data;
-    fixture.Open(data);
-    CalculationRun run(data.Store(), QStringLiteral("40"), u'.');
-    run.Wind(Listed(keys));
-    ReelSelection selection(data.Store(), run, WindingKind::Nested);
-    if (kgPerKm >= 0)
-        selection.KeepToRatedLoad(kgPerKm);
-    if (bending >= 0)
-        selection.KeepToBendingRule(CableKind(bending));
-    const std::optional<ReelChoice> choice = selection.ChooseAndFinish(length);
+    const std::optional<ReelChoice> choice = ChooseNested(fixture, keys, length, kgPerKm, bending);
     QVERIFY(choice.has_value());
     QCOMPARE(int(choice->refusal), refusal);
     if (refusal == int(ReelChoice::Refusal::None)) // chosen: the shortest reel with a whole layer, φ1200
@@ -638,3 +657,126 @@ void TestRun::weighing() {
 
 QTEST_GUILESS_MAIN(TestRun)
 #include "tst_run.moc"
+
+// Beside the reel chosen, the next reels that would do as well, in the order
+// the selection walks them: five at most, by the same checks and the same
+// room to spare as the choice.
+void TestRun::nextCandidates_data() {
+    QTest::addColumn<QString>("length");
+    QTest::addColumn<double>("spare");      // per cent
+    QTest::addColumn<int>("bending");       // the kind of cable whose bending rule is checked; -1: none
+    QTest::addColumn<int>("copies");        // more reels like φ1200 after the four, named φ1200-1 on
+    QTest::addColumn<QStringList>("reels"); // the reel chosen, then the next
+    // nested for 40 mm: φ1000 172 m, φ1200 307 m, φ1400 441 m, φ1600 726 m;
+    // barrels 500, 600, 710, 800 mm
+    const int none = -1;
+    const int above600 = int(CableKind::SingleCoreUnarmoured);
+    QTest::newRow("every longer reel follows")
+        << "150" << 0.0 << none << 0 << QStringList{"φ1000", "φ1200", "φ1400", "φ1600"};
+    QTest::newRow("an equal length holds") << "307" << 0.0 << none << 0 << QStringList{"φ1200", "φ1400", "φ1600"};
+    QTest::newRow("five at most, equal lengths by key")
+        << "150" << 0.0 << none << 4 << QStringList{"φ1000", "φ1200", "φ1200-1", "φ1200-2", "φ1200-3", "φ1200-4"};
+    QTest::newRow("the checks narrow them as the choice")
+        << "150" << 0.0 << above600 << 0 << QStringList{"φ1400", "φ1600"};
+    QTest::newRow("10 % spare: 330 m must fit") << "300" << 10.0 << none << 0 << QStringList{"φ1400", "φ1600"};
+    QTest::newRow("half a per cent spare passes over an exact fit")
+        << "307" << 0.5 << none << 0 << QStringList{"φ1400", "φ1600"};
+    QTest::newRow("no spare: exactly the choice without it")
+        << "441" << 0.0 << none << 0 << QStringList{"φ1400", "φ1600"};
+    QTest::newRow("nothing holds it") << "727" << 0.0 << none << 0 << QStringList();
+}
+
+void TestRun::nextCandidates() {
+    QFETCH(QString, length);
+    QFETCH(double, spare);
+    QFETCH(int, bending);
+    QFETCH(int, copies);
+    QFETCH(QStringList, reels);
+    CatalogueFixture fixture;
+    QList<qint64> keys = AddFourReels(fixture);
+    std::map<qint64, QString> names;
+    for (int i = 0; i < keys.size(); ++i)
+        names[keys[i]] = kFourReels[i];
+    for (int copy = 1; copy <= copies; ++copy) {
+        const QString name = QStringLiteral("φ1200-%1").arg(copy);
+        keys << fixture.AddReel(name, 1200, 600, 700, 50, 0.95);
+        names[keys.back()] = name;
+    }
+    TfrmData data;
+    fixture.Open(data);
+    CalculationRun run(data.Store(), QStringLiteral("40"), u'.');
+    run.Wind(Listed(keys));
+    ReelSelection selection(data.Store(), run, WindingKind::Nested);
+    selection.KeepSpare(spare);
+    if (bending >= 0)
+        selection.KeepToBendingRule(CableKind(bending));
+    const std::optional<ReelChoice> choice = selection.ChooseAndFinish(length);
+    QVERIFY(choice.has_value());
+    QStringList found;
+    if (choice->key != 0)
+        found << names[choice->key];
+    for (qint64 key : choice->next)
+        found << names[key];
+    QCOMPARE(found, reels);
+    QVERIFY(choice->next.size() <= kNextCandidates);
+}
+
+// A length no reel takes whole (under the checks): the fewest equal pieces,
+// each rounded up to a tenth of a metre, that a reel takes under the same
+// checks and spare, and the first reel in the selection's order that takes
+// one. A length a reel takes whole is not split.
+void TestRun::splitLength_data() {
+    QTest::addColumn<QString>("length");
+    QTest::addColumn<double>("kgPerKm"); // -1: no load check
+    QTest::addColumn<int>("bending");
+    QTest::addColumn<double>("spare");
+    QTest::addColumn<int>("parts"); // 0: no split
+    QTest::addColumn<double>("piece");
+    QTest::addColumn<QString>("reel"); // of the pieces; "(whole)": chosen for the whole length
+    // nested for 40 mm: φ1000 172 m, φ1200 307 m, φ1400 441 m, φ1600 726 m;
+    // barrels 500, 600, 710, 800 mm; rated φ1400 1900, φ1200 600, φ1600 2800 kg, φ1000 unknown
+    const int none = -1;
+    const int above600 = int(CableKind::SingleCoreUnarmoured);
+    const int above800 = int(CableKind::SingleCoreArmoured);
+    QTest::newRow("halves on the largest") << "1000" << -1.0 << none << 0.0 << 2 << 500.0 << "φ1600";
+    QTest::newRow("halves a smaller reel takes") << "800" << -1.0 << none << 0.0 << 2 << 400.0 << "φ1400";
+    QTest::newRow("halves too long: thirds") << "1500" << -1.0 << none << 0.0 << 3 << 500.0 << "φ1600";
+    QTest::newRow("a third rounded up to a tenth") << "2000" << -1.0 << none << 0.0 << 3 << 666.7 << "φ1600";
+    QTest::newRow("halves of exactly the largest length") << "1452" << -1.0 << none << 0.0 << 2 << 726.0 << "φ1600";
+    QTest::newRow("a tenth over: thirds") << "1452.1" << -1.0 << none << 0.0 << 3 << 484.1 << "φ1600";
+    QTest::newRow("the bending rule picks the reel") << "1000" << -1.0 << above600 << 0.0 << 2 << 500.0 << "φ1600";
+    QTest::newRow("no reel passes the bending rule: no split") << "1000" << -1.0 << above800 << 0.0 << 0 << 0.0 << "";
+    // φ1600 carries 280 m of 10000 kg/km, φ1400 190 m, φ1200 60 m, φ1000's rating is unknown
+    QTest::newRow("lighter pieces on the strongest reel") << "1000" << 10000.0 << none << 0.0 << 4 << 250.0 << "φ1600";
+    // 300 m: φ1200 would hold it, but 3000 kg is more than any reel carries
+    // halves: 1500 kg, too much for φ1200, but not for φ1400
+    QTest::newRow("held whole but carried by none") << "300" << 10000.0 << none << 0.0 << 2 << 150.0 << "φ1400";
+    // halves need 770 m with 10 % spare, thirds 513.4 m
+    QTest::newRow("the spare goes with each piece") << "1400" << -1.0 << none << 10.0 << 3 << 466.7 << "φ1600";
+    QTest::newRow("a reel holds it whole: no split") << "300" << -1.0 << none << 0.0 << 0 << 0.0 << "(whole)";
+}
+
+void TestRun::splitLength() {
+    QFETCH(QString, length);
+    QFETCH(double, kgPerKm);
+    QFETCH(int, bending);
+    QFETCH(double, spare);
+    QFETCH(int, parts);
+    QFETCH(double, piece);
+    QFETCH(QString, reel);
+    CatalogueFixture fixture;
+    const QList<qint64> keys = AddFourRatedReels(fixture);
+    const std::optional<ReelChoice> choice = ChooseNested(fixture, keys, length, kgPerKm, bending, spare);
+    QVERIFY(choice.has_value());
+    QCOMPARE(choice->key != 0, reel == QLatin1String("(whole)"));
+    if (parts == 0) {
+        QVERIFY(!choice->split);
+        return;
+    }
+    QVERIFY(choice->split);
+    QCOMPARE(choice->split->parts, parts);
+    QCOMPARE(choice->split->partLength, piece);
+    QCOMPARE(kFourReels.value(int(keys.indexOf(choice->split->key))), reel);
+    // the pieces together are never short of the length
+    QVERIFY(choice->split->parts * choice->split->partLength >= length.toDouble());
+}

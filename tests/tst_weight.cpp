@@ -4,7 +4,6 @@
 // the cable, and a catalogue file made before the weights came. Figures are
 // worked out by hand.
 
-#include "AppIdentity.h"
 #include "BgrColor.h"
 #include "CatalogueFixture.h"
 #include "CellGrid.h"
@@ -327,7 +326,6 @@ void TestWeight::selectionWithTheLoadCheck_data() {
     QTest::addColumn<QList<int>>("chosen");
     QTest::addColumn<QStringList>("notices");
     QTest::addColumn<QString>("status"); // the first status panel: the choice, its gross weight with the length typed
-    const QString none = AppIdentity::kSlogan;
     const QString noLoad = QStringLiteral("没有额定载重足够的电缆盘可以装载此电缆！\r请减少电缆长度或者增加新的线盘。");
     const QString noReel = QStringLiteral("没有找到合适的电缆盘装载此电缆！\r请更新线盘参数或者增加新的线盘。");
     // 300 m × 2000 kg/km = 600 kg: φ1200 is rated for exactly that
@@ -348,19 +346,23 @@ void TestWeight::selectionWithTheLoadCheck_data() {
     QTest::newRow("unticked, an unknown rating is no matter")
         << false << false << "170"
         << "1" << QList<int>{1} << QStringList() << "选用线盘: φ1000 (172m) 毛重 56kg";
-    // 400 m × 5000 kg/km = 2000 kg: φ1400 (441 m) is rated for 1900 kg
-    QTest::newRow("no reel rated for it") << true << false << "400"
-                                          << "5000" << QList<int>() << QStringList{noLoad} << none;
+    // 400 m × 5000 kg/km = 2000 kg: φ1400 (441 m) is rated for 1900 kg; it
+    // carries halves of 1000 kg, φ1200 (rated 600 kg) does not
+    QTest::newRow("no reel rated for it")
+        << true << false << "400"
+        << "5000" << QList<int>() << QStringList{noLoad} << "可分2盘装载: φ1400 ×2（每盘200m）";
     // φ1200's barrel of 600 mm fails the bending rule; φ1400 passes both
     QTest::newRow("both checks") << true << true << "300"
                                  << "2000" << QList<int>{3} << QStringList() << "选用线盘: φ1400 (441m) 毛重 725kg";
     // 300 m × 10000 kg/km = 3000 kg: φ1400 passes the bending rule but not its rating
     QTest::newRow("both checks, the rating turns the last away")
         << true << true << "300"
-        << "10000" << QList<int>() << QStringList{noLoad} << none;
-    // no reel holds 500 m: neither check is what turned them away
-    QTest::newRow("both checks, nothing long enough") << true << true << "500"
-                                                      << "1" << QList<int>() << QStringList{noReel} << none;
+        << "10000" << QList<int>() << QStringList{noLoad} << "可分2盘装载: φ1400 ×2（每盘150m）";
+    // no reel holds 500 m: neither check is what turned them away; halves go
+    // on the one reel that passes the bending rule
+    QTest::newRow("both checks, nothing long enough")
+        << true << true << "500"
+        << "1" << QList<int>() << QStringList{noReel} << "可分2盘装载: φ1400 ×2（每盘250m）";
 }
 
 void TestWeight::selectionWithTheLoadCheck() {

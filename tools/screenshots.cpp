@@ -37,6 +37,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -45,6 +46,27 @@ void Save(const QPixmap& shot, const QString& folder, const char* name) {
     if (!shot.save(path))
         qFatal("cannot write %s", qPrintable(path));
     std::printf("%s\n", qPrintable(path));
+}
+
+// Prints through the print preview to a PDF file, and draws its first page
+// as <name>.png in the folder.
+void DrawPrinted(const std::function<void()>& print, const QString& pdf, const QString& folder, const char* name,
+                 int dpi) {
+    DesktopDialogs::SetPrintPreview([&](QWidget*, QPrinter& printer, const DesktopDialogs::PagePainter& paint) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        paint(printer);
+        return true;
+    });
+    print();
+    DesktopDialogs::SetPrintPreview({});
+    const QString png = QDir(folder).filePath(QString::fromLatin1(name));
+    QProcess pdftoppm;
+    pdftoppm.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi),
+                                                QStringLiteral("-singlefile"), pdf, png});
+    if (!pdftoppm.waitForFinished(60000) || pdftoppm.exitCode() != 0)
+        qFatal("pdftoppm did not draw %s", name);
+    std::printf("%s.png\n", qPrintable(png));
 }
 
 template <typename T> T& Child(QWidget& window, const char* name) {
@@ -121,12 +143,36 @@ void LongCatalogue(const QString& sample, const QString& out) {
     QApplication::processEvents();
     Save(window.grab(), out, "long-catalogue.png");
 
-    Child<CellFindField>(window, "edFind").Open();
-    SendKeys(QApplication::focusWidget(), QStringLiteral("g1507"));
+    // typed into the field itself: on a display without a window manager
+    // the window may never become active, and nothing then has the focus
+    CellFindField& find = Child<CellFindField>(window, "edFind");
+    find.Open();
+    SendKeys(&find, QStringLiteral("g1507"));
     QApplication::processEvents();
     Save(window.grab(), out, "find-field.png");
     window.close();
 }
+
+// The one notice a picture is taken after; any other ends the run as
+// FailOnNotice does.
+class ExpectedNotice : public NoticePresenter {
+public:
+    explicit ExpectedNotice(QString text) : m_text(std::move(text)) {}
+    void Notice(const QString&, const QString& text) override {
+        if (text != m_text || m_seen)
+            qFatal("unexpected notice: %s", qPrintable(text));
+        m_seen = true;
+    }
+    bool Question(const QString&, const QString& text) override { qFatal("unexpected question: %s", qPrintable(text)); }
+    void ErrorReport(const QString&, const QString& text) override {
+        qFatal("unexpected error report: %s", qPrintable(text));
+    }
+    bool Seen() const { return m_seen; }
+
+private:
+    QString m_text;
+    bool m_seen = false;
+};
 
 } // namespace
 
@@ -143,7 +189,7 @@ int main(int argc, char* argv[]) {
     if (!QFile::copy(QString::fromLocal8Bit(argv[1]), scratch.filePath(QStringLiteral("coil.mdb"))))
         qFatal("cannot copy the catalogue");
     RavlenProgram::PrepareApplication();
-    const FailOnNotice noMessages;
+    FailOnNotice noMessages;
     {
         const ScratchSettings longCatalogueSettings; // its inputs are not the next window's
         LongCatalogue(QString::fromLocal8Bit(argv[1]), out);
@@ -251,6 +297,43 @@ int main(int argc, char* argv[]) {
     Child<QCheckBox>(window, "chkWQ").setChecked(false);
     Child<QCheckBox>(window, "chkZZ").setChecked(false);
 
+    // the reels that would do beside the one chosen for 150 m of a 40 mm
+    // cable of 2000 kg/km, in their own window (typed: no cable of the list)
+    auto& diameter = Child<QLineEdit>(window, "edWJ");
+    diameter.setFocus();
+    diameter.selectAll();
+    SendKeys(&diameter, QStringLiteral("40"));
+    Child<QComboBox>(window, "cbLX").setCurrentIndex(3);
+    Child<QLineEdit>(window, "edDZ").setText(QStringLiteral("2000"));
+    auto& length = Child<QLineEdit>(window, "edCD");
+    length.setText(QStringLiteral("150"));
+    window.btnCDSELECTClick();
+    window.ShowCandidates();
+    auto& candidates = Child<QDialog>(window, "frmCandidates");
+    QApplication::processEvents();
+    Save(candidates.grab(), out, "candidates.png");
+    candidates.close();
+
+    // 4000 m: no reel holds it; the notice, then the split note
+    {
+        ExpectedNotice noReel(QStringLiteral("没有找到合适的电缆盘装载此电缆！\r请更新线盘参数或者增加新的线盘。"));
+        Notices::SetPresenter(&noReel);
+        length.setText(QStringLiteral("4000"));
+        window.btnCDSELECTClick();
+        Notices::SetPresenter(&noMessages);
+        if (!noReel.Seen())
+            qFatal("no notice for 4000 m");
+    }
+    QApplication::processEvents();
+    Save(window.grab(), out, "split-note.png");
+
+    // the chosen reel's ticket on a 100 × 150 mm label, drawn from its PDF
+    length.setText(QStringLiteral("150"));
+    window.btnCDSELECTClick();
+    QTemporaryDir pdfDir;
+    DrawPrinted([&] { window.PrintTicket(1); }, pdfDir.filePath(QStringLiteral("ticket.pdf")), out, "ticket", 110);
+    Child<QLineEdit>(window, "edDZ").clear();
+
     // a week's orders in the plan window, its schedule, and its printed sheet
     window.ShowPlan();
     auto& plan = Child<TfrmPlan>(window, "frmPlan");
@@ -272,22 +355,7 @@ int main(int argc, char* argv[]) {
         qFatal("no schedule");
     QApplication::processEvents();
     Save(plan.grab(), out, "plan.png");
-    const QString pdf = scratch.filePath(QStringLiteral("plan.pdf"));
-    DesktopDialogs::SetPrintPreview([&](QWidget*, QPrinter& printer, const DesktopDialogs::PagePainter& paint) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        paint(printer);
-        return true;
-    });
-    plan.Print();
-    DesktopDialogs::SetPrintPreview({});
-    QProcess pdftoppm;
-    pdftoppm.start(QStringLiteral("pdftoppm"),
-                   {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"), QStringLiteral("-singlefile"),
-                    pdf, QDir(out).filePath(QStringLiteral("plan-sheet"))});
-    if (!pdftoppm.waitForFinished(60000) || pdftoppm.exitCode() != 0)
-        qFatal("pdftoppm failed");
-    std::printf("%s\n", qPrintable(QDir(out).filePath(QStringLiteral("plan-sheet.png"))));
+    DrawPrinted([&] { plan.Print(); }, scratch.filePath(QStringLiteral("plan.pdf")), out, "plan-sheet", 80);
     plan.setWindowModified(false);
     plan.close();
 

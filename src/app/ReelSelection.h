@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 // The checks a selection may make of a reel that holds the cable.
 enum class ReelCheck : unsigned {
@@ -40,6 +41,22 @@ private:
     unsigned m_bits = 0;
 };
 
+// How many further reels a choice names beside the one chosen.
+inline constexpr std::size_t kNextCandidates = 5;
+
+// A length no reel takes whole, cut into `parts` equal pieces of
+// `partLength` metres each (the length divided by the parts, rounded up to
+// a tenth of a metre, so that the pieces together are never short), each on
+// a reel like `key`: the first reel in the selection's order that holds
+// such a piece and passes the checks.
+struct LengthSplit {
+    int parts = 0;
+    double partLength = 0; // m
+    qint64 key = 0;
+
+    bool operator==(const LengthSplit&) const = default;
+};
+
 // What a selection came to: the reel chosen, or why none was.
 struct ReelChoice {
     enum class Refusal {
@@ -57,6 +74,12 @@ struct ReelChoice {
     Refusal refusal = Refusal::NothingHolds;
     // the checks that turned away the reels that hold the length
     ReelChecks failed;
+    // Of a reel chosen: the next reels that also hold the length and pass
+    // the checks, in the order the selection walked them (at most
+    // kNextCandidates).
+    std::vector<qint64> next;
+    // Of none chosen: how the length could go on several reels instead.
+    std::optional<LengthSplit> split;
 };
 
 // The choice of a reel for a cable length, inside the transaction of the
@@ -79,22 +102,41 @@ public:
     // Only reels the plant has on hand: a stock above zero. A reel whose
     // stock is unknown (not counted) is not chosen either.
     void KeepToStock();
+    // Room to spare: a reel must hold the length and `percent` per cent
+    // more, and the load check weighs that much cable (an overrun of the
+    // cable's length must still fit and be carried). 0: the length alone.
+    void KeepSpare(double percent);
+
+    // The length a reel must hold for a cable of x metres: x and the spare.
+    double Needed(double x) const;
 
     // The reel whose stored length is the smallest that is not less than x
     // metres, or why there is none. A reel that cannot take one whole layer
-    // of the cable holds nothing, whatever length it stored.
+    // of the cable holds nothing, whatever length it stored. With the reel
+    // chosen, the next ones that would do as well (ReelChoice::next).
     ReelChoice SelectReelForLength(double x);
+
+    // The fewest equal pieces x metres can be cut into so that a reel of the
+    // run takes each piece under the same checks (and spare); none when no
+    // reel of the run passes them for any piece (nor for pieces as short as
+    // x / kMostParts), or for x not above 0. The run's figures only: nothing
+    // is read from the catalogue.
+    std::optional<LengthSplit> SplitLength(double x);
+    static constexpr int kMostParts = 10000;
 
     // The choice for the length typed (a decimal number in the run's
     // separator, already checked), then the run finished: what was chosen,
     // or nothing when the store had undone the run itself. When the choice
     // fails (a length beyond the double range, a failing statement), the
     // run is finished first, so its figures stay, and the failure raised.
+    // With no reel chosen, the choice carries how the length could be split.
     std::optional<ReelChoice> ChooseAndFinish(const QString& length);
 
 private:
     // The checks a reel of the run fails for x metres.
     ReelChecks Failed(const WoundReel& reel, double x, double minimumBarrel) const;
+    // The least barrel the bending rule allows the run's cable; 0 unchecked.
+    double LeastBarrel();
 
     CatalogueStore& m_store;
     CalculationRun& m_run;
@@ -102,4 +144,5 @@ private:
     std::optional<CableKind> m_bending;
     std::optional<double> m_cableKgPerKm;
     bool m_stock = false;
+    double m_sparePercent = 0;
 };

@@ -8,3 +8,7 @@
 // `timeoutMs` ends the test run.
 QString RunTestScript(const QString& script, const QStringList& arguments, int* exitCode = nullptr,
                       int timeoutMs = 120000);
+
+// What a program (pdftotext, pdfinfo, pdftoppm) wrote to its standard
+// output; one that fails or does not end within a minute ends the test run.
+QString ToolOutput(const QString& program, const QStringList& arguments);

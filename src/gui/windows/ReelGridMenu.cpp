@@ -3,6 +3,7 @@
 #include "CellFindField.h"
 #include "CellGrid.h"
 #include "ReelGridColumns.h"
+#include "ReelTicketReport.h"
 #include "TrimmedText.h"
 
 #include <QAction>
@@ -44,6 +45,18 @@ ReelGridMenu::ReelGridMenu(QWidget& window, CellGrid& grid, CellFindField& find,
     plan->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_J));
     plan->setShortcutContext(Qt::WindowShortcut);
     window.addAction(plan);
+    m_menu->addSeparator();
+    QAction* candidates = AddAction("actCandidates", QStringLiteral("备选线盘…"), &ReelGridMenu::Candidates);
+    candidates->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    candidates->setShortcutContext(Qt::WindowShortcut);
+    window.addAction(candidates);
+    m_ticket = m_menu->addMenu(QStringLiteral("线盘标签"));
+    m_ticket->setObjectName(QStringLiteral("mnuTicket"));
+    for (int page = 0; page < static_cast<int>(std::size(kTicketPages)); ++page) {
+        QAction* size = m_ticket->addAction(QString::fromUtf16(kTicketPages[page].caption) + QStringLiteral("…"));
+        size->setObjectName(QStringLiteral("actTicket") + QString::fromLatin1(kTicketPages[page].name));
+        connect(size, &QAction::triggered, this, [this, page] { m_commands.ticket(page); });
+    }
     connect(&grid, &CellGrid::ContextMenuWanted, this, &ReelGridMenu::Popup);
 }
 
@@ -59,6 +72,7 @@ QAction* ReelGridMenu::AddAction(const char* name, const QString& text, void (Re
 void ReelGridMenu::Popup(const QPoint& globalPos, int row) {
     m_row = row;
     m_picture->setEnabled(row > 0 && !TrimmedText(m_grid.Cell(ReelGridColumns::Key, row)).isEmpty());
+    m_ticket->setEnabled(m_commands.reelChosen());
     m_menu->popup(globalPos);
 }
 

@@ -2,6 +2,7 @@
 
 #include "BendingRule.h"
 #include "CalculationRun.h"
+#include "ReelCandidate.h"
 #include "ReelLook.h"
 #include "ReelMarks.h"
 #include "ReelSelection.h"
@@ -55,12 +56,27 @@ public:
     // The choice made by the run shown: the length typed, the winding, and
     // the reel chosen with its weighing for the length typed (when the run
     // had a cable weight).
+    // A reel that would do for the length as well: its grid row and figures.
+    struct Candidate {
+        int row = 0;
+        ReelCandidate reel;
+    };
     struct Choice {
         QString length;
         double metres = 0;
         WindingKind winding = WindingKind::Nested;
         int row = 0; // the grid row of the reel chosen; 0: none
         std::optional<ReelWeighing> load;
+        double sparePercent = 0; // the room asked for beyond the length
+        // the checks the selection was made under
+        bool bendingChecked = false;
+        bool loadChecked = false;
+        bool stockChecked = false;
+        // the reel the selection chose and the next that would do, in its
+        // order; the user may make any of them the chosen one (row)
+        std::vector<Candidate> candidates;
+        // none chosen: how the length could be split over several reels
+        std::optional<LengthSplit> split;
     };
 
     // The listed reels, and nothing of any run: the grid was loaded.

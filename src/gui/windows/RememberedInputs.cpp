@@ -18,6 +18,7 @@ const QString kWinding = QStringLiteral("Inputs/Winding");
 const QString kBendingCheck = QStringLiteral("Inputs/CheckBending");
 const QString kLoadCheck = QStringLiteral("Inputs/CheckLoad");
 const QString kStockCheck = QStringLiteral("Inputs/CheckStock");
+const QString kSpare = QStringLiteral("Inputs/SparePercent");
 const QString kConservative = QStringLiteral("conservative");
 const QString kNested = QStringLiteral("nested");
 
@@ -28,7 +29,8 @@ QVariantMap Values(const Controls& controls) {
             {kWinding, controls.conservative.isChecked() ? kConservative : kNested},
             {kBendingCheck, controls.bendingCheck.isChecked()},
             {kLoadCheck, controls.loadCheck.isChecked()},
-            {kStockCheck, controls.stockCheck.isChecked()}};
+            {kStockCheck, controls.stockCheck.isChecked()},
+            {kSpare, controls.sparePercent.text()}};
 }
 
 } // namespace
@@ -39,6 +41,8 @@ void Restore(const Controls& controls) {
         controls.diameter.setText(settings.value(kDiameter).toString());
     if (settings.contains(kCableWeight))
         controls.cableWeight.setText(settings.value(kCableWeight).toString());
+    if (settings.contains(kSpare))
+        controls.sparePercent.setText(settings.value(kSpare).toString());
     bool ok = false;
     const int kind = settings.value(kKind).toInt(&ok);
     if (ok && kind >= 0 && kind < controls.kind.count())

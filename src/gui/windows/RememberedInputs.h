@@ -7,7 +7,8 @@ class QRadioButton;
 
 // What the user typed and chose for the cable in the main window, kept for
 // each user beside the grid's column widths and put back at the next start:
-// the cable's diameter and weight, its kind, the winding and the checks.
+// the cable's diameter and weight, its kind, the winding, the checks and the
+// room to spare a selection asks for.
 // Nothing is calculated with them until the user asks.
 namespace RememberedInputs {
 
@@ -20,6 +21,7 @@ struct Controls {
     QCheckBox& bendingCheck;
     QCheckBox& loadCheck;
     QCheckBox& stockCheck;
+    QLineEdit& sparePercent;
 };
 
 // Puts back what the user had when the program last ended. A choice made

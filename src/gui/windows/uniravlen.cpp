@@ -5,6 +5,7 @@
 #include "ActionError.h"
 #include "AppIdentity.h"
 #include "BgrColor.h"
+#include "CandidatesDialog.h"
 #include "CatalogueFiles.h"
 #include "CellFindField.h"
 #include "CellGrid.h"
@@ -165,7 +166,9 @@ void TfrmRavlen::CreateControls() {
                                   {[this] { CopySelection(); }, [this] { CopyWithHeaders(); }, [this] { ExportCsv(); },
                                    [this] { ImportReels(); }, [this] { PrintGrid(); },
                                    [this](int row) { ShowWindingPicture(row); }, [this] { ShowCableList(); },
-                                   [this] { ShowPlan(); }});
+                                   [this] { ShowPlan(); },
+                                   [this] { ShowCandidates(); }, [this](int page) { PrintTicket(page); },
+                                   [this] { return ChosenTicket().has_value(); }});
     AdvGrid->SetHintSource([this](int col, int row) { return MarkHint(col, row); });
     AdvGrid->SetCurrentCell(Key, 1);
     AdvGrid->SetAlignmentCallback([this](int col, int row) { return AdvGridGetAlignment(col, row); });
@@ -191,6 +194,7 @@ void TfrmRavlen::CreateControls() {
     });
     UpdateRadioTabStops();
     CreateCableControls();
+    CreateCandidateControls();
 }
 
 void TfrmRavlen::ArrangeControls() {
@@ -238,7 +242,7 @@ void TfrmRavlen::UpdateRadioTabStops() {
 }
 
 RememberedInputs::Controls TfrmRavlen::Inputs() const {
-    return {*edWJ, *edDZ, *cbLX, *rbbs, *rbqr, *chkWQ, *chkZZ, *chkKC};
+    return {*edWJ, *edDZ, *cbLX, *rbbs, *rbqr, *chkWQ, *chkZZ, *chkKC, m_candidates->SpareField()};
 }
 
 void TfrmRavlen::closeEvent(QCloseEvent* event) {

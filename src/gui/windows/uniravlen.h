@@ -3,6 +3,7 @@
 #include "BendingRule.h"
 #include "CalculationRun.h"
 #include "ReelTable.h"
+#include "ReelTicket.h"
 #include "RememberedInputs.h"
 
 #include <QString>
@@ -12,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+class CandidatesDialog;
 class CellFindField;
 class CellGrid;
 class QCheckBox;
@@ -19,6 +21,7 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QPrinter;
 class QPushButton;
 class QRadioButton;
 class QToolButton;
@@ -105,6 +108,17 @@ public:
     // The plan window (装盘计划), from the grid's menu or Ctrl+J: one for the
     // main window, brought to the front when it is open already.
     void ShowPlan();
+    // The reels that would do beside the one chosen, in a window of their
+    // own beside this one (the grid's menu, Ctrl+K), with the room to spare
+    // a selection asks for; any of them can be made the chosen reel.
+    void ShowCandidates();
+    // Makes the candidate at this index of the choice's list the chosen
+    // reel: the grid's mark, the status panel and the sheet follow.
+    void ChooseCandidate(int index);
+    // The chosen reel's ticket (线盘标签) on a page of kTicketPages, after a
+    // print preview, to a printer or a PDF file; none without a chosen reel.
+    void PrintTicket(int page);
+    std::optional<ReelTicket> ChosenTicket() const;
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -156,6 +170,19 @@ private:
     // The choice no longer holds (what it stood on changed): no highlight,
     // and the sheet names no chosen reel. The figures stay as they are.
     void ClearChoice();
+    void CreateCandidateControls();
+    // The room to spare typed (per cent, 0 when empty); none when refused
+    // (the user has been told).
+    std::optional<double> CheckSpare();
+    // The choice's candidates, split, spare and checks, from a selection.
+    void DescribeChoice(ReelTable::Choice& choice, const ReelChoice& chosen) const;
+    // The candidates' window shows the choice as it is now.
+    void RefreshCandidates();
+    // The chosen row current and in view, with its length and weight.
+    void ShowChosenRow(const ReelTable::Choice& choice);
+    // After a print: false, with the user told, when it failed; a file
+    // written is named in the first status panel.
+    bool Printed(const QPrinter& printer, int pages);
     // The first status panel's words for the choice shown, e.g.
     // "选用线盘: φ1200 (307m)"; the printed sheet names it the same way.
     QString ChosenReelText() const;
@@ -186,6 +213,7 @@ private:
     StatusPanels* SB = nullptr;
     std::unique_ptr<TopBarInputs> m_inputs;
     TopBarCable* m_cable = nullptr;
+    CandidatesDialog* m_candidates = nullptr;
 
     QLabel* Label1 = nullptr;
     QLineEdit* edWJ = nullptr;

@@ -137,14 +137,19 @@ void TfrmRavlen::PrintGrid() {
     if (!DesktopDialogs::PreviewAndPrint(this, printer,
                                          [&](QPrinter& target) { pages = PrintReelReport(report, target); }))
         return;
+    Printed(printer, pages);
+}
+
+bool TfrmRavlen::Printed(const QPrinter& printer, int pages) {
     const bool toFile = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
     if (pages == 0 || printer.printerState() == QPrinter::Error) {
         const QString where = toFile ? printer.outputFileName() : printer.printerName();
         Notices::MessageNotice(QStringLiteral("打印失败【") + where + QStringLiteral("】！"));
-        return;
+        return false;
     }
     if (toFile) {
         m_exportFolder = QFileInfo(printer.outputFileName()).absolutePath();
         ShowWritten(printer.outputFileName());
     }
+    return true;
 }

@@ -8,6 +8,7 @@
 #include "CellGrid.h"
 #include "CheckedFloat.h"
 #include "ChoiceNotices.h"
+#include "ChoiceWords.h"
 #include "DecimalNumber.h"
 #include "Notices.h"
 #include "ReelGridColumns.h"
@@ -28,6 +29,8 @@ std::vector<StatusPanels::Part> ChosenReelParts(const ReelTable& table, const Ce
     using namespace ReelGridColumns;
     using Fit = StatusPanels::Part::Fit;
     const std::optional<ReelTable::Choice>& choice = table.ShownChoice();
+    if (choice && choice->row == 0)
+        return SplitNoteParts(table, grid); // none chosen: how the length could go on several reels
     if (!choice || !table.HasRow(choice->row))
         return {};
     const int row = choice->row;
@@ -38,6 +41,9 @@ std::vector<StatusPanels::Part> ChosenReelParts(const ReelTable& table, const Ce
         {grid.Cell(Name, row), Fit::Shorten},
         {QStringLiteral(" (") + grid.Cell(LengthColumn(choice->winding), row) + u')'},
     };
+    // the room to spare asked for, which may have passed over a shorter reel
+    if (choice->sparePercent > 0)
+        parts.push_back({u' ' + SpareText(choice->sparePercent), Fit::Drop});
     // the catalogue's cable whose figures these are, shortened before the reel is
     if (const std::optional<ReelTable::Run>& run = table.ShownRun(); run && !run->cable.isEmpty())
         parts.push_back({QStringLiteral(" 电缆: ") + run->cable, Fit::Shorten});
@@ -69,6 +75,9 @@ void TfrmRavlen::SelectReel() {
     const auto cableWeight = m_inputs->CheckCableWeight(loadCheck);
     if (!cableWeight)
         return;
+    const std::optional<double> spare = CheckSpare();
+    if (!spare)
+        return;
     const QString length = m_inputs->Length();
 
     // the stored lengths must belong to the diameter now typed; the run and
@@ -83,6 +92,7 @@ void TfrmRavlen::SelectReel() {
         selection.KeepToRatedLoad(**cableWeight);
     if (chkKC->isEnabled() && chkKC->isChecked())
         selection.KeepToStock();
+    selection.KeepSpare(*spare);
     std::optional<ReelChoice> chosen;
     try {
         chosen = selection.ChooseAndFinish(length);
@@ -101,18 +111,27 @@ void TfrmRavlen::SelectReel() {
     choice.row = chosen->key == 0 ? 0 : m_table.RowOfKey(chosen->key);
     if (m_table.HasRow(choice.row) && m_table.Row(choice.row).wound && *cableWeight)
         choice.load = WeighReel(*m_table.Row(choice.row).wound, choice.metres, **cableWeight);
+    choice.sparePercent = *spare;
+    choice.bendingChecked = chkWQ->isChecked();
+    choice.loadChecked = loadCheck;
+    choice.stockChecked = chkKC->isEnabled() && chkKC->isChecked();
+    DescribeChoice(choice, *chosen);
     m_table.Choose(choice);
     ShowTable();
     if (chosen->key == 0) {
         Notices::MessageNotice(NoReelNotice(*chosen));
         return;
     }
-    // the chosen row in view, current, with the chosen length (and the full
-    // reel's weight when shown) beside its name; the user's column stays
+    ShowChosenRow(choice);
+}
+
+// the chosen row in view, current, with the chosen length (and the full
+// reel's weight when shown) beside its name; the user's column stays
+void TfrmRavlen::ShowChosenRow(const ReelTable::Choice& choice) {
     if (choice.row > 0) {
         AdvGrid->GoToCell(AdvGrid->Col(), choice.row);
         AdvGrid->ShowCol(ReelGridColumns::GrossWeight);
-        AdvGrid->ShowCol(ReelGridColumns::LengthColumn(winding));
+        AdvGrid->ShowCol(ReelGridColumns::LengthColumn(choice.winding));
     }
 }
 
@@ -134,4 +153,5 @@ void TfrmRavlen::ShowChoiceInStatusBar() {
         SB->SetPanelText(0, AppIdentity::kSlogan);
     else
         SB->SetPanelText(0, chosen);
+    RefreshCandidates();
 }
