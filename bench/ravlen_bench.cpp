@@ -5,6 +5,10 @@
 //   load    LoadReelGrid vs. stepping through "select * from t_ravlen"
 //   select  a selection run vs. the bare calculation statements plus the
 //           ordered query up to the chosen reel
+//   plan    a drum schedule of 1,000 pieces of 20 cables over the reels
+//           (their capacities worked out in memory, the placement), beside
+//           the calculation run; and, at the largest size, how its time grows
+//           with the pieces (100 to 10,000)
 //   startup the program's start to its first painted window with 10,000
 //           reels vs. with an empty catalogue, and the peak resident memory
 // Times are medians over repeated runs. The last line is calc_ratio_10000.
@@ -20,6 +24,8 @@
 #include "BareSqlite.h"
 #include "BenchCatalogue.h"
 #include "CellGrid.h"
+#include "DrumPlan.h"
+#include "DrumSchedule.h"
 #include "FailOnNotice.h"
 #include "RavlenProgram.h"
 #include "ScratchSettings.h"
@@ -69,6 +75,43 @@ void Print(const char* measure, int reels, const Pair& pair) {
     std::printf("%-7s %6d reels: %9.2f ms  baseline %9.2f ms  ratio %5.2f  %7.2f us/reel\n", measure, reels, pair.ours,
                 pair.baseline, pair.ours / pair.baseline, pair.ours * 1000 / reels);
     std::fflush(stdout);
+}
+
+// `count` pieces of `cables` cables (15 to 72 mm, some weights unknown),
+// lengths from 50 m to 3 km, a few to be cut; the same every time.
+std::vector<PlanPiece> BenchPlan(int count, int cables) {
+    std::vector<PlanPiece> pieces;
+    for (int i = 0; i < count; ++i) {
+        const int c = i % cables;
+        PlanCable cable{QStringLiteral("BENCH-%1").arg(c), 15 + 3.0 * c,
+                        c % 4 == 3 ? std::nullopt : std::optional<double>(300 + 500.0 * c),
+                        CableKind::MultiCoreUnarmoured};
+        pieces.push_back({i + 1,
+                          QStringLiteral("P%1").arg(i + 1),
+                          cable,
+                          50 + double((i * 7919) % 2950),
+                          1 + i % 3,
+                          i % 10 == 0,
+                          {}});
+    }
+    return pieces;
+}
+
+double PlanMs(const std::vector<PlanPiece>& pieces, const std::vector<PlanReel>& reels, int reps) {
+    PlanOptions options;
+    options.share = true;
+    options.allowance = 2;
+    std::vector<double> samples;
+    QElapsedTimer clock;
+    std::size_t placed = 0;
+    for (int i = 0; i < reps; ++i) {
+        clock.start();
+        placed += MakeDrumSchedule(pieces, reels, options).reels.size();
+        samples.push_back(clock.nsecsElapsed() / 1e6);
+    }
+    if (placed == 0)
+        qFatal("the bench plan placed nothing");
+    return Median(samples);
 }
 
 struct Startup {
@@ -156,6 +199,22 @@ int main(int argc, char* argv[]) {
                 bare.SelectByNestedLength(300);
             });
         Print("select", reels, select[reels]);
+
+        std::vector<PlanReel> planReels;
+        QElapsedTimer readClock;
+        readClock.start();
+        planReels = DrumPlan::ReadReels(program.frmData.Store(), u'.');
+        const double readMs = readClock.nsecsElapsed() / 1e6;
+        const double planMs = PlanMs(BenchPlan(1000, 20), planReels, reels >= 10000 ? 5 : 11);
+        std::printf(
+            "plan    %6d reels: %9.2f ms  (1,000 pieces of 20 cables; reading the reels %.2f ms)  calc %.2f ms\n",
+            reels, planMs, readMs, calc[reels].ours);
+        std::fflush(stdout);
+        if (reels == sizes.back()) {
+            for (int pieces : {100, 1000, 10000})
+                std::printf("plan    %6d reels: %9.2f ms  with %d pieces of 20 cables\n", reels,
+                            PlanMs(BenchPlan(pieces, 20), planReels, 3), pieces);
+        }
     }
 
     if (argc > 1)

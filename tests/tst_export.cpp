@@ -285,8 +285,9 @@ void TestExport::menuOfTheGrid() {
         shortcuts << action->shortcut().toString(QKeySequence::PortableText);
     }
     QCOMPARE(items, (QStringList{"复制", "复制(含表头)", "全选", "查找…", "导出CSV…", "从CSV导入线盘…", "打印…",
-                                 "绕线示意图…", "电缆库…", "备选线盘…", "线盘标签"}));
-    QCOMPARE(shortcuts, (QStringList{"Ctrl+C", "", "Ctrl+A", "Ctrl+F", "", "", "Ctrl+P", "", "Ctrl+L", "Ctrl+K", ""}));
+                                 "绕线示意图…", "电缆库…", "装盘计划…", "备选线盘…", "线盘标签"}));
+    QCOMPARE(shortcuts,
+             (QStringList{"Ctrl+C", "", "Ctrl+A", "Ctrl+F", "", "", "Ctrl+P", "", "Ctrl+L", "Ctrl+J", "Ctrl+K", ""}));
     menu->close();
     // the right-click moved nothing, and a double-click still opens the editor
     QCOMPARE(h.Grid().Row(), 1);

@@ -8,6 +8,7 @@
 #include "CellGrid.h"
 #include "DesktopDialogs.h"
 #include "FailOnNotice.h"
+#include "PlanWindow.h"
 #include "RavlenProgram.h"
 #include "ScratchSettings.h"
 
@@ -36,6 +37,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -44,6 +46,27 @@ void Save(const QPixmap& shot, const QString& folder, const char* name) {
     if (!shot.save(path))
         qFatal("cannot write %s", qPrintable(path));
     std::printf("%s\n", qPrintable(path));
+}
+
+// Prints through the print preview to a PDF file, and draws its first page
+// as <name>.png in the folder.
+void DrawPrinted(const std::function<void()>& print, const QString& pdf, const QString& folder, const char* name,
+                 int dpi) {
+    DesktopDialogs::SetPrintPreview([&](QWidget*, QPrinter& printer, const DesktopDialogs::PagePainter& paint) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        paint(printer);
+        return true;
+    });
+    print();
+    DesktopDialogs::SetPrintPreview({});
+    const QString png = QDir(folder).filePath(QString::fromLatin1(name));
+    QProcess pdftoppm;
+    pdftoppm.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi),
+                                                QStringLiteral("-singlefile"), pdf, png});
+    if (!pdftoppm.waitForFinished(60000) || pdftoppm.exitCode() != 0)
+        qFatal("pdftoppm did not draw %s", name);
+    std::printf("%s.png\n", qPrintable(png));
 }
 
 template <typename T> T& Child(QWidget& window, const char* name) {
@@ -308,23 +331,33 @@ int main(int argc, char* argv[]) {
     length.setText(QStringLiteral("150"));
     window.btnCDSELECTClick();
     QTemporaryDir pdfDir;
-    const QString ticketPdf = pdfDir.filePath(QStringLiteral("ticket.pdf"));
-    DesktopDialogs::SetPrintPreview([&](QWidget*, QPrinter& printer, const DesktopDialogs::PagePainter& paint) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(ticketPdf);
-        paint(printer);
-        return true;
-    });
-    window.PrintTicket(1);
-    DesktopDialogs::SetPrintPreview({});
-    QProcess pdftoppm;
-    pdftoppm.start(QStringLiteral("pdftoppm"),
-                   {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("110"), QStringLiteral("-singlefile"),
-                    ticketPdf, QDir(out).filePath(QStringLiteral("ticket"))});
-    if (!pdftoppm.waitForFinished(60000) || pdftoppm.exitCode() != 0)
-        qFatal("pdftoppm did not draw the ticket");
-    std::printf("%s\n", qPrintable(QDir(out).filePath(QStringLiteral("ticket.png"))));
+    DrawPrinted([&] { window.PrintTicket(1); }, pdfDir.filePath(QStringLiteral("ticket.pdf")), out, "ticket", 110);
     Child<QLineEdit>(window, "edDZ").clear();
+
+    // a week's orders in the plan window, its schedule, and its printed sheet
+    window.ShowPlan();
+    auto& plan = Child<TfrmPlan>(window, "frmPlan");
+    const QString orders = QStringLiteral("订单号\t电缆型号\t长度(m)\t段数\t可分段\t备注\n"
+                                          "W50-01\tYJV22-0.6/1kV 3×240+1×120\t450\t2\t否\t\n"
+                                          "W50-02\tYJV22-0.6/1kV 3×240+1×120\t1600\t1\t是\t变电站进线\n"
+                                          "W50-03\tYJV-0.6/1kV 3×120+1×70\t800\t3\t否\t\n"
+                                          "W50-04\tYJV-0.6/1kV 3×120+1×70\t250\t2\t否\t\n"
+                                          "W50-05\tKVV-450/750V 10×1.5\t500\t4\t否\t控制回路\n"
+                                          "W50-06\tYJV-8.7/15kV 1×300\t1200\t1\t否\t\n"
+                                          "W50-07\tYJV-8.7/15kV 1×300\t300\t2\t否\t\n"
+                                          "W50-08\tVV-0.6/1kV 3×50+1×25\t600\t2\t否\t\n"
+                                          "W50-09\tYJV22-0.6/1kV 3×240+1×120\t2400\t1\t否\t整盘交货\n");
+    if (!plan.PasteRows(orders))
+        qFatal("the orders were not taken");
+    Child<QCheckBox>(plan, "chkShare").setChecked(true);
+    Child<QCheckBox>(plan, "chkPlanWQ").setChecked(true);
+    if (!plan.MakeSchedule())
+        qFatal("no schedule");
+    QApplication::processEvents();
+    Save(plan.grab(), out, "plan.png");
+    DrawPrinted([&] { plan.Print(); }, scratch.filePath(QStringLiteral("plan.pdf")), out, "plan-sheet", 80);
+    plan.setWindowModified(false);
+    plan.close();
 
     // the winding picture of φ1200
     int row = 1;

@@ -3,6 +3,7 @@
 #include "ActionError.h"
 #include "CheckedFloat.h"
 #include "DecimalNumber.h"
+#include "KnownNumber.h"
 #include "PlainInteger.h"
 
 namespace {
@@ -12,18 +13,6 @@ ReelDimensions DimensionsOf(const ReelRecord& reel, QChar separator) {
     return {FieldFloat(reel[ReelField::Flange], separator), FieldFloat(reel[ReelField::Barrel], separator),
             FieldFloat(reel[ReelField::Width], separator), FieldFloat(reel[ReelField::Margin], separator),
             FieldFloat(reel[ReelField::Coefficient], separator)};
-}
-
-// A weight or count the catalogue keeps, or none where it is unknown: null,
-// or a text another program put there that is no number.
-std::optional<double> Known(const FieldValue& value, QChar separator) {
-    if (value.isNull())
-        return std::nullopt;
-    try {
-        return FieldFloat(value, separator);
-    } catch (const ActionError&) {
-        return std::nullopt;
-    }
 }
 
 } // namespace
@@ -115,10 +104,10 @@ void CalculationRun::Wind(const std::vector<ListedReel>& reels) {
             // the nested length read the reel last, with its weights and
             // stock, and stored the layers and conservative length again
             m_wound.push_back({listed.row, PlainInteger(listed.key).value_or(0), m_lastReel,
-                               Known(m_lastTare, m_separator), Known(m_lastRatedLoad, m_separator),
+                               KnownNumber(m_lastTare, m_separator), KnownNumber(m_lastRatedLoad, m_separator),
                                double(Last(ReelField::LengthConservative).figure.number),
                                double(Last(ReelField::LengthNested).figure.number),
-                               double(Last(ReelField::Layers).figure.number), Known(m_lastStock, m_separator)});
+                               double(Last(ReelField::Layers).figure.number), KnownNumber(m_lastStock, m_separator)});
         }
     } catch (const ActionError& error) {
         KeepAfterFailure(error);

@@ -41,6 +41,10 @@ ReelGridMenu::ReelGridMenu(QWidget& window, CellGrid& grid, CellFindField& find,
     cables->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
     cables->setShortcutContext(Qt::WindowShortcut);
     window.addAction(cables);
+    QAction* plan = AddAction("actPlan", QStringLiteral("装盘计划…"), &ReelGridMenu::Plan);
+    plan->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_J));
+    plan->setShortcutContext(Qt::WindowShortcut);
+    window.addAction(plan);
     m_menu->addSeparator();
     QAction* candidates = AddAction("actCandidates", QStringLiteral("备选线盘…"), &ReelGridMenu::Candidates);
     candidates->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));

@@ -14,8 +14,8 @@ class QWidget;
 // select all (Ctrl+A), find (Ctrl+F, the find field over the grid), CSV
 // export, reels taken from a spreadsheet's CSV file, print (Ctrl+P), the
 // winding picture of the reel under the pointer, the cable list (Ctrl+L),
-// the reels that would do beside the one chosen (Ctrl+K) and the chosen
-// reel's ticket on each of the ticket's page sizes.
+// the plan window (Ctrl+J), the reels that would do beside the one chosen
+// (Ctrl+K) and the chosen reel's ticket on each of the ticket's page sizes.
 // What each does beyond the grid is the window's, given as commands.
 class ReelGridMenu : public QObject {
     Q_OBJECT
@@ -29,6 +29,7 @@ public:
         std::function<void()> print;
         std::function<void(int row)> showPicture;
         std::function<void()> cables;
+        std::function<void()> plan;
         std::function<void()> candidates;
         std::function<void(int page)> ticket; // the index into kTicketPages
         std::function<bool()> reelChosen;     // whether there is a chosen reel to print a ticket of
@@ -52,6 +53,7 @@ private:
     void Print() { m_commands.print(); }
     void Picture() { m_commands.showPicture(m_row); }
     void Cables() { m_commands.cables(); }
+    void Plan() { m_commands.plan(); }
     void Candidates() { m_commands.candidates(); }
 
     CellGrid& m_grid;

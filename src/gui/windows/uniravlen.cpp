@@ -203,6 +203,7 @@ void TfrmRavlen::CreateControls() {
                                   {[this] { CopySelection(); }, [this] { CopyWithHeaders(); }, [this] { ExportCsv(); },
                                    [this] { ImportReels(); }, [this] { PrintGrid(); },
                                    [this](int row) { ShowWindingPicture(row); }, [this] { ShowCableList(); },
+                                   [this] { ShowPlan(); },
                                    [this] { ShowCandidates(); }, [this](int page) { PrintTicket(page); },
                                    [this] { return ChosenTicket().has_value(); }});
     AdvGrid->SetHintSource([this](int col, int row) { return MarkHint(col, row); });

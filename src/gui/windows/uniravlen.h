@@ -123,6 +123,9 @@ public:
     // Ctrl+L; afterwards the top bar offers the cables as they are then.
     void ShowCableList();
 
+    // The plan window (装盘计划), from the grid's menu or Ctrl+J: one for the
+    // main window, brought to the front when it is open already.
+    void ShowPlan();
     // The reels that would do beside the one chosen, in a window of their
     // own beside this one (the grid's menu, Ctrl+K), with the room to spare
     // a selection asks for; any of them can be made the chosen reel.
