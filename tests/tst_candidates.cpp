@@ -346,9 +346,9 @@ void TestCandidates::ticketWords_data() {
     QTest::addColumn<double>("tare");          // -1: unknown
     QTest::addColumn<double>("rated");         // -1: unknown
     QTest::addColumn<double>("kgPerKm");       // -1: not given
-    QTest::addColumn<int>("kind");
-    QTest::addColumn<QStringList>("facts");  // "caption=value" of some facts
-    QTest::addColumn<QStringList>("checks"); // the checks' words, in order
+    QTest::addColumn<int>("kind");             // -1: not known
+    QTest::addColumn<QStringList>("facts");    // "caption=value" of some facts
+    QTest::addColumn<QStringList>("checks");   // the checks' words, in order
     QTest::addColumn<QStringList>("legend");
     // φ1200: barrel 600 mm, 307 m nested; a 40 mm cable
     const int rule15 = int(CableKind::SingleCoreUnarmoured); // least barrel 600: fails
@@ -377,6 +377,12 @@ void TestCandidates::ticketWords_data() {
         << QStringList{"合格 内胆直径600mm大于电缆直径的12倍(480mm)（选盘时已检查）",
                        "未称重（未录入电缆单重）（选盘时未检查）"}
         << QStringList();
+    // a plan's cable typed without its kind: no rule to pass or fail, no sign
+    QTest::newRow("the kind unknown") << QList<double>{300} << 85.0 << 2000.0 << 1000.0 << -1
+                                      << QStringList{"电缆类型=—", "内胆直径=600mm"}
+                                      << QStringList{"无法检查 电缆类型未知（选盘时已检查）",
+                                                     "合格 电缆重量不超过额定载重（选盘时未检查）"}
+                                      << QStringList();
 }
 
 void TestCandidates::ticketWords() {
@@ -399,7 +405,8 @@ void TestCandidates::ticketWords() {
     ticket.cableDiameter = 40;
     if (kgPerKm >= 0)
         ticket.cableKgPerKm = kgPerKm;
-    ticket.kind = CableKind(kind);
+    if (kind >= 0)
+        ticket.kind = CableKind(kind);
     ticket.bendingChecked = true;
     for (int i = 0; i < pieces.size(); ++i)
         ticket.pieces.push_back({QStringLiteral("SO-%1").arg(i + 1), pieces[i]});

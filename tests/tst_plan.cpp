@@ -268,6 +268,45 @@ void TestPlan::fortyPiecesOfFiveCables() {
     QVERIFY(printedDrums.contains(QStringLiteral("线盘清单")));
     QVERIFY(printedDrums.contains(QStringLiteral("合计")));
 
+    // a ticket for a reel of the schedule: every piece on it with its order
+    // number and length, the cable's name and the reel's capacity
+    std::size_t most = 0;
+    for (std::size_t i = 0; i < schedule.reels.size(); ++i) {
+        if (schedule.reels[i].pieces.size() > schedule.reels[most].pieces.size())
+            most = i;
+    }
+    const ScheduledReel& shared = schedule.reels[most];
+    QVERIFY(shared.pieces.size() > 1);
+    auto* scheduleTable = plan.findChild<QTableWidget*>(QStringLiteral("tblSchedule"));
+    plan.findChild<QTabWidget*>(QStringLiteral("tabResults"))->setCurrentIndex(0);
+    for (int row = 0; row < scheduleTable->rowCount(); ++row) {
+        if (scheduleTable->item(row, 0) && scheduleTable->item(row, 0)->text() == QString::number(most + 1))
+            scheduleTable->setCurrentCell(row, 2);
+    }
+    QCOMPARE(plan.CurrentScheduledReel(), std::optional<int>(int(most)));
+    const QString ticketPdf = dir.filePath(QStringLiteral("标签.pdf"));
+    DesktopDialogs::SetPrintPreview([&](QWidget*, QPrinter& printer, const DesktopDialogs::PagePainter& paint) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(ticketPdf);
+        paint(printer);
+        return true;
+    });
+    plan.findChild<QAction*>(QStringLiteral("actPlanTicketA4"))->trigger();
+    DesktopDialogs::SetPrintPreview({});
+    QProcess ticketText;
+    ticketText.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), ticketPdf, QStringLiteral("-")});
+    QVERIFY(ticketText.waitForFinished(60000));
+    const QString ticket = QString::fromUtf8(ticketText.readAllStandardOutput());
+    QVERIFY2(ticket.contains(QStringLiteral("线盘标签")), qPrintable(ticket));
+    QVERIFY(ticket.contains(schedule.cables[std::size_t(shared.cable)].cable.name));
+    QVERIFY(ticket.contains(plan.Reels()[std::size_t(shared.reel)].name));
+    QVERIFY(ticket.contains(QStringLiteral("【保守】")));
+    for (const PlacedPiece& piece : shared.pieces) {
+        QVERIFY2(ticket.contains(piece.order), qPrintable(piece.order));
+        QVERIFY2(ticket.contains(QString::number(piece.length) + u'm'), qPrintable(QString::number(piece.length)));
+    }
+    QVERIFY(!plan.ScheduledTicket(int(schedule.reels.size())));
+
     // the saved plan opens the same
     const QList<QStringList> rows = plan.Rows();
     QVERIFY(plan.NewPlan());

@@ -32,12 +32,17 @@ ReelTicket::Load ReelTicket::LoadOutcome() const {
     return *cableKg > *ratedLoad ? Load::Overloaded : Load::Carried;
 }
 
-double ReelTicket::MinimumBarrel() const {
-    return ::MinimumBarrel(kind, cableDiameter);
+std::optional<double> ReelTicket::MinimumBarrel() const {
+    if (!kind)
+        return std::nullopt;
+    return ::MinimumBarrel(*kind, cableDiameter);
 }
 
-bool ReelTicket::PassesBendingRule() const {
-    return ::PassesBendingRule(dimensions.barrel, MinimumBarrel());
+std::optional<bool> ReelTicket::PassesBendingRule() const {
+    const std::optional<double> minimum = MinimumBarrel();
+    if (!minimum)
+        return std::nullopt;
+    return ::PassesBendingRule(dimensions.barrel, *minimum);
 }
 
 double ReelTicket::FillPercent() const {

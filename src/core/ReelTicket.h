@@ -41,7 +41,7 @@ struct ReelTicket {
     QString cable;                      // its name in the cable catalogue; empty: typed by hand
     double cableDiameter = 0;           // mm
     std::optional<double> cableKgPerKm; // none: not given, so nothing is weighed
-    CableKind kind = CableKind::SingleCoreArmoured;
+    std::optional<CableKind> kind;      // none: not known (a plan's cable typed without it), so no bending rule
 
     // What goes on the reel, in winding order.
     std::vector<Piece> pieces;
@@ -68,8 +68,10 @@ struct ReelTicket {
     // not known; none without the cable's weight.
     std::optional<long double> GrossKg() const;
     Load LoadOutcome() const;
-    double MinimumBarrel() const;
-    bool PassesBendingRule() const;
+    // The least barrel the bending rule allows; none without the cable's kind.
+    std::optional<double> MinimumBarrel() const;
+    // Whether the barrel passes the bending rule; none without the cable's kind.
+    std::optional<bool> PassesBendingRule() const;
     // How full the pieces make the reel, in per cent of its capacity (0 for
     // a reel that holds nothing).
     double FillPercent() const;

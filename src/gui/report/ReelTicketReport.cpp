@@ -47,7 +47,8 @@ QString SignOf(ReelMark mark) {
 QString LegendOf(ReelMark mark, const ReelTicket& ticket, QChar separator) {
     for (const CellMark& cell : kCellMarks) {
         if (cell.mark == mark)
-            return MarkLegend(cell, ticket.kind, BarrelText(ticket.MinimumBarrel(), separator));
+            return MarkLegend(cell, ticket.kind.value_or(CableKind::SingleCoreArmoured),
+                              BarrelText(ticket.MinimumBarrel().value_or(0), separator));
     }
     return {};
 }
@@ -62,7 +63,8 @@ TicketText TicketTextOf(const ReelTicket& ticket, QChar separator) {
     TicketText text;
     text.title = QStringLiteral("线盘标签");
     const QString none = QStringLiteral("—");
-    const bool bendingFails = !ticket.PassesBendingRule();
+    const std::optional<bool> passesBending = ticket.PassesBendingRule();
+    const bool bendingFails = passesBending && !*passesBending;
     const ReelTicket::Load load = ticket.LoadOutcome();
 
     // the reel
@@ -79,7 +81,7 @@ TicketText TicketTextOf(const ReelTicket& ticket, QChar separator) {
     // the cable
     text.facts.push_back({QStringLiteral("电缆型号"), ticket.cable.isEmpty() ? none : ticket.cable});
     text.facts.push_back({QStringLiteral("电缆外径"), Millimetres(ticket.cableDiameter, separator)});
-    text.facts.push_back({QStringLiteral("电缆类型"), CableKindCaption(ticket.kind)});
+    text.facts.push_back({QStringLiteral("电缆类型"), ticket.kind ? CableKindCaption(*ticket.kind) : none});
     text.facts.push_back(
         {QStringLiteral("电缆单重"),
          ticket.cableKgPerKm ? FormatGeneral(*ticket.cableKgPerKm, separator) + QStringLiteral("kg/km") : none});
@@ -121,11 +123,17 @@ TicketText TicketTextOf(const ReelTicket& ticket, QChar separator) {
     }
 
     // the checks, passed or not, asked for or not
-    const QString minimum = BarrelText(ticket.MinimumBarrel(), separator);
-    text.checks.push_back({QStringLiteral("弯曲半径"),
-                           (bendingFails ? QStringLiteral("不合格 ") : QStringLiteral("合格 ")) +
-                               BarrelRuleText(BarrelText(d.barrel, separator), !bendingFails, ticket.kind, minimum) +
-                               AskedText(ticket.bendingChecked)});
+    if (passesBending) {
+        const QString minimum = BarrelText(*ticket.MinimumBarrel(), separator);
+        text.checks.push_back(
+            {QStringLiteral("弯曲半径"),
+             (bendingFails ? QStringLiteral("不合格 ") : QStringLiteral("合格 ")) +
+                 BarrelRuleText(BarrelText(d.barrel, separator), !bendingFails, *ticket.kind, minimum) +
+                 AskedText(ticket.bendingChecked)});
+    } else {
+        text.checks.push_back(
+            {QStringLiteral("弯曲半径"), QStringLiteral("无法检查 电缆类型未知") + AskedText(ticket.bendingChecked)});
+    }
     QString loadWords;
     switch (load) {
     case ReelTicket::Load::Unweighed:

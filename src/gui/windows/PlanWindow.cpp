@@ -8,6 +8,7 @@
 #include "DesktopDialogs.h"
 #include "DrumPlan.h"
 #include "Notices.h"
+#include "ReelTicketReport.h"
 #include "RegionalSettings.h"
 #include "TableText.h"
 #include "WholeFile.h"
@@ -28,6 +29,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPrinter>
 #include <QRadioButton>
 #include <QSplitter>
@@ -39,6 +41,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -147,6 +150,18 @@ void TfrmPlan::CreateControls() {
             addAction(action);
         }
     }
+    // the ticket of the schedule's current reel, on the page size picked
+    QToolButton* ticket =
+        Button(this, "btnPlanTicket", QStringLiteral("线盘标签"), QStringLiteral("为装盘表中当前行的线盘打印线盘标签"));
+    ticket->setPopupMode(QToolButton::InstantPopup);
+    auto* sizes = new QMenu(ticket);
+    for (int page = 0; page < static_cast<int>(std::size(kTicketPages)); ++page) {
+        QAction* size = sizes->addAction(QString::fromUtf16(kTicketPages[page].caption) + QStringLiteral("…"));
+        size->setObjectName(QStringLiteral("actPlanTicket") + QString::fromLatin1(kTicketPages[page].name));
+        connect(size, &QAction::triggered, this, [this, page] { PrintTicket(page); });
+    }
+    ticket->setMenu(sizes);
+    bar->addWidget(ticket);
     bar->addStretch();
 
     auto* options = new QGroupBox(QStringLiteral("装盘选项"), this);
@@ -491,7 +506,8 @@ bool TfrmPlan::MakeSchedule() {
         return false;
     }
     m_reels = std::move(reels);
-    m_schedule = MakeDrumSchedule(checked.pieces, m_reels, Options());
+    m_scheduleOptions = Options();
+    m_schedule = MakeDrumSchedule(checked.pieces, m_reels, m_scheduleOptions);
     const QChar separator = RegionalSettings::DecimalSeparator();
     m_scheduleSheet = PlanSheets::ScheduleSheet(m_schedule, m_reels, separator);
     m_drumSheet = PlanSheets::DrumListSheet(m_schedule, m_reels, separator);
@@ -548,6 +564,66 @@ std::optional<int> TfrmPlan::CurrentScheduledReel() const {
     if (!number || reel < 1 || reel > static_cast<int>(m_schedule.reels.size()))
         return std::nullopt;
     return reel - 1;
+}
+
+std::optional<ReelTicket> TfrmPlan::ScheduledTicket(int index) const {
+    if (index < 0 || index >= static_cast<int>(m_schedule.reels.size()))
+        return std::nullopt;
+    const ScheduledReel& scheduled = m_schedule.reels[static_cast<std::size_t>(index)];
+    const PlanReel& reel = m_reels.at(static_cast<std::size_t>(scheduled.reel));
+    const PlanCable& cable = m_schedule.cables.at(static_cast<std::size_t>(scheduled.cable)).cable;
+    ReelTicket ticket;
+    ticket.key = reel.key;
+    ticket.reel = reel.name;
+    ticket.dimensions = reel.dimensions;
+    ticket.tare = reel.tare;
+    ticket.ratedLoad = reel.ratedLoad;
+    ticket.stock = reel.stock;
+    ticket.winding = m_scheduleOptions.winding;
+    ticket.capacity = scheduled.capacity;
+    ticket.cable = cable.name;
+    ticket.cableDiameter = cable.diameter;
+    ticket.cableKgPerKm = cable.kgPerKm;
+    ticket.kind = cable.kind;
+    for (const PlacedPiece& piece : scheduled.pieces) {
+        QString order = piece.order;
+        if (piece.parts > 1) // a part of a cut piece says which
+            order += QStringLiteral("（%1/%2段）").arg(piece.part).arg(piece.parts);
+        ticket.pieces.push_back({order, piece.length});
+    }
+    ticket.bendingChecked = m_scheduleOptions.bending;
+    ticket.loadChecked = m_scheduleOptions.load;
+    ticket.stockChecked = m_scheduleOptions.stock;
+    ticket.date = QDate::currentDate();
+    return ticket;
+}
+
+void TfrmPlan::PrintTicket(int page) {
+    const std::optional<int> current = CurrentScheduledReel();
+    const std::optional<ReelTicket> ticket = current ? ScheduledTicket(*current) : std::nullopt;
+    if (!ticket) {
+        Notices::MessageNotice(QStringLiteral("请先在装盘表中选择一个线盘！\r线盘标签为装盘表当前行的线盘打印。"));
+        return;
+    }
+    const TicketPage& size = kTicketPages[std::clamp<std::size_t>(page, 0, std::size(kTicketPages) - 1)];
+    QPrinter printer(QPrinter::HighResolution);
+    SetTicketPage(printer, size);
+    QString suffix = QStringLiteral("_线盘标签_%1_%2.pdf").arg(*current + 1).arg(ticket->reel.left(60));
+    suffix.replace(u'/', u'_').replace(u'\\', u'_');
+    const QString suggested = SuggestedPath(suffix);
+    printer.setDocName(QFileInfo(suggested).fileName());
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        printer.setOutputFileName(suggested);
+    int pages = 0;
+    const QChar separator = RegionalSettings::DecimalSeparator();
+    if (!DesktopDialogs::PreviewAndPrint(
+            this, printer, [&](QPrinter& target) { pages = PrintReelTicket(*ticket, target, separator); }))
+        return;
+    if (pages == 0 || printer.printerState() == QPrinter::Error) {
+        const bool toFile = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
+        Notices::MessageNotice(QStringLiteral("打印失败【") +
+                               (toFile ? printer.outputFileName() : printer.printerName()) + QStringLiteral("】！"));
+    }
 }
 
 QStringList TfrmPlan::Details() const {

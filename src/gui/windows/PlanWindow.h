@@ -4,6 +4,7 @@
 #include "DrumPlan.h"
 #include "DrumSchedule.h"
 #include "PlanSheets.h"
+#include "ReelTicket.h"
 #include "SpreadsheetCsv.h"
 
 #include <QString>
@@ -76,6 +77,11 @@ public:
     // The reel of the schedule in the schedule tab's current row, for a
     // page of its own (the reel ticket); none where the row is no reel's.
     std::optional<int> CurrentScheduledReel() const;
+    // The ticket of a reel of the last schedule (an index into its reels),
+    // under the options it was made with.
+    std::optional<ReelTicket> ScheduledTicket(int reel) const;
+    // Prints the ticket of the current row's reel on a page of kTicketPages.
+    void PrintTicket(int page);
 
     // The plan's details for a heading: the file, the date, the options.
     QStringList Details() const;
@@ -109,6 +115,7 @@ private:
     QString m_path;
     QString m_folder;
     DrumSchedule m_schedule;
+    PlanOptions m_scheduleOptions; // those the last schedule was made with
     std::vector<PlanReel> m_reels;
     PlanSheets::Sheet m_scheduleSheet;
     PlanSheets::Sheet m_drumSheet;
