@@ -1,8 +1,10 @@
 #include "DesktopDialogs.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QStandardPaths>
 
 namespace {
 DesktopDialogs::SaveFileChooser g_saveFile;
@@ -28,6 +30,13 @@ QString AskSaveFileName(QWidget* parent, const QString& caption, const QString& 
     if (g_saveFile)
         return g_saveFile(parent, caption, suggested, filter);
     return QFileDialog::getSaveFileName(parent, caption, suggested, filter);
+}
+
+QString StartFolder(const QString& last) {
+    if (!last.isEmpty())
+        return last;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return documents.isEmpty() ? QDir::homePath() : documents;
 }
 
 QString AskOpenFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter) {

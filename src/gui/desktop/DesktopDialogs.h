@@ -33,6 +33,10 @@ void SetSaveFileChooser(SaveFileChooser chooser);
 void SetOpenFileChooser(OpenFileChooser chooser);
 void SetPrintPreview(PrintPreview preview);
 
+// The folder a file dialog starts in: `last` (where the user saved or
+// opened last), else the user's documents folder, else the home folder.
+QString StartFolder(const QString& last = QString());
+
 QString AskSaveFileName(QWidget* parent, const QString& caption, const QString& suggested, const QString& filter);
 QString AskOpenFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter);
 bool PreviewAndPrint(QWidget* parent, QPrinter& printer, const PagePainter& paint);

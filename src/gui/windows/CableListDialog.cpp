@@ -29,7 +29,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
-#include <QStandardPaths>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -321,9 +320,8 @@ constexpr int kNamesShown = 10;
 void TfrmCableList::btnImportClick() {
     if (!m_onlyRead.isEmpty())
         return;
-    const QString path = DesktopDialogs::AskOpenFileName(
-        this, QStringLiteral("导入CSV"), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
-        QStringLiteral("CSV 文件 (*.csv *.txt);;所有文件 (*)"));
+    const QString path = DesktopDialogs::AskOpenFileName(this, QStringLiteral("导入CSV"), DesktopDialogs::StartFolder(),
+                                                         QStringLiteral("CSV 文件 (*.csv *.txt);;所有文件 (*)"));
     if (path.isEmpty())
         return;
     const QString name = QFileInfo(path).fileName();
@@ -375,9 +373,7 @@ void TfrmCableList::btnImportClick() {
 }
 
 void TfrmCableList::btnExportClick() {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty())
-        folder = QDir::homePath();
+    const QString folder = DesktopDialogs::StartFolder();
     const QString suggested =
         QDir(folder).filePath(QStringLiteral("电缆库_") + QDate::currentDate().toString(Qt::ISODate) + ".csv");
     const QString path =

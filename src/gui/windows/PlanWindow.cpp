@@ -8,6 +8,7 @@
 #include "DesktopDialogs.h"
 #include "DrumPlan.h"
 #include "Notices.h"
+#include "PrintJob.h"
 #include "ReelTicketReport.h"
 #include "RegionalSettings.h"
 #include "TableText.h"
@@ -33,7 +34,6 @@
 #include <QPrinter>
 #include <QRadioButton>
 #include <QSplitter>
-#include <QStandardPaths>
 #include <QStringListModel>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
@@ -611,19 +611,13 @@ void TfrmPlan::PrintTicket(int page) {
     QString suffix = QStringLiteral("_线盘标签_%1_%2.pdf").arg(*current + 1).arg(ticket->reel.left(60));
     suffix.replace(u'/', u'_').replace(u'\\', u'_');
     const QString suggested = SuggestedPath(suffix);
-    printer.setDocName(QFileInfo(suggested).fileName());
-    if (printer.outputFormat() == QPrinter::PdfFormat)
-        printer.setOutputFileName(suggested);
+    PrintJob::SuggestFile(printer, suggested);
     int pages = 0;
     const QChar separator = RegionalSettings::DecimalSeparator();
     if (!DesktopDialogs::PreviewAndPrint(
             this, printer, [&](QPrinter& target) { pages = PrintReelTicket(*ticket, target, separator); }))
         return;
-    if (pages == 0 || printer.printerState() == QPrinter::Error) {
-        const bool toFile = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
-        Notices::MessageNotice(QStringLiteral("打印失败【") +
-                               (toFile ? printer.outputFileName() : printer.printerName()) + QStringLiteral("】！"));
-    }
+    PrintJob::PrintedOrTold(printer, pages);
 }
 
 QStringList TfrmPlan::Details() const {
@@ -660,11 +654,7 @@ void TfrmPlan::CopyResult() {
 }
 
 QString TfrmPlan::SuggestedPath(const QString& suffix) const {
-    QString folder = m_folder;
-    if (folder.isEmpty())
-        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty())
-        folder = QDir::homePath();
+    const QString folder = DesktopDialogs::StartFolder(m_folder);
     const QString base = m_path.isEmpty() ? QStringLiteral("装盘计划_") + QDate::currentDate().toString(Qt::ISODate)
                                           : QFileInfo(m_path).completeBaseName();
     return QDir(folder).filePath(base + suffix);
@@ -713,9 +703,7 @@ void TfrmPlan::Print() {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(QPageLayout::Landscape);
     const QString suggested = SuggestedPath(drums ? QStringLiteral("_线盘清单.pdf") : QStringLiteral("_装盘表.pdf"));
-    printer.setDocName(QFileInfo(suggested).fileName());
-    if (printer.outputFormat() == QPrinter::PdfFormat)
-        printer.setOutputFileName(suggested);
+    PrintJob::SuggestFile(printer, suggested);
     const ReelReport report = PlanSheets::Report(
         drums ? m_drumSheet : m_scheduleSheet,
         AppIdentity::kTitle + (drums ? QStringLiteral(" 线盘清单") : QStringLiteral(" 装盘表")), Details());
@@ -723,11 +711,7 @@ void TfrmPlan::Print() {
     if (!DesktopDialogs::PreviewAndPrint(this, printer,
                                          [&](QPrinter& target) { pages = PrintReelReport(report, target); }))
         return;
-    if (pages == 0 || printer.printerState() == QPrinter::Error) {
-        const bool toFile = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
-        Notices::MessageNotice(QStringLiteral("打印失败【") +
-                               (toFile ? printer.outputFileName() : printer.printerName()) + QStringLiteral("】！"));
-    }
+    PrintJob::PrintedOrTold(printer, pages);
 }
 
 void TfrmPlan::closeEvent(QCloseEvent* event) {

@@ -11,6 +11,7 @@
 #include "DesktopDialogs.h"
 #include "GeneralFormat.h"
 #include "Notices.h"
+#include "PrintJob.h"
 #include "ReelGridColumns.h"
 #include "ReelTicketReport.h"
 #include "RegionalSettings.h"
@@ -20,10 +21,8 @@
 #include <QCheckBox>
 #include <QDate>
 #include <QDir>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QPrinter>
-#include <QStandardPaths>
 
 #include <cmath>
 
@@ -149,18 +148,12 @@ void TfrmRavlen::PrintTicket(int page) {
     const TicketPage& size = kTicketPages[std::clamp<std::size_t>(page, 0, std::size(kTicketPages) - 1)];
     QPrinter printer(QPrinter::HighResolution);
     SetTicketPage(printer, size);
-    QString folder = m_exportFolder;
-    if (folder.isEmpty())
-        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty())
-        folder = QDir::homePath();
+    const QString folder = DesktopDialogs::StartFolder(m_exportFolder);
     QString name = QStringLiteral("线盘标签_") + ticket->reel.left(60) + u'_' +
                    QDate::currentDate().toString(Qt::ISODate) + QStringLiteral(".pdf");
     name.replace(u'/', u'_').replace(u'\\', u'_');
     const QString suggested = QDir(folder).filePath(name);
-    printer.setDocName(QFileInfo(suggested).fileName());
-    if (printer.outputFormat() == QPrinter::PdfFormat)
-        printer.setOutputFileName(suggested);
+    PrintJob::SuggestFile(printer, suggested);
     int pages = 0;
     const QChar separator = RegionalSettings::DecimalSeparator();
     if (!DesktopDialogs::PreviewAndPrint(

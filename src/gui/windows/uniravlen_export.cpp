@@ -8,6 +8,7 @@
 #include "DesktopDialogs.h"
 #include "GeneralFormat.h"
 #include "Notices.h"
+#include "PrintJob.h"
 #include "ReelGridColumns.h"
 #include "ReelGridExport.h"
 #include "RegionalSettings.h"
@@ -24,7 +25,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPrinter>
-#include <QStandardPaths>
 
 namespace {
 // How long the first status panel names a file just written.
@@ -82,11 +82,7 @@ QStringList TfrmRavlen::RunDetails() const {
 // In the documents folder at first, then where the user saved last; named
 // after the cable diameter of the figures and the day.
 QString TfrmRavlen::SuggestedFileName(const QString& suffix) const {
-    QString folder = m_exportFolder;
-    if (folder.isEmpty())
-        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty())
-        folder = QDir::homePath();
+    const QString folder = DesktopDialogs::StartFolder(m_exportFolder);
     QString name = QStringLiteral("线盘装盘长度");
     if (m_table.ShownRun())
         name += u'_' + m_table.ShownRun()->diameter + QStringLiteral("mm");
@@ -118,9 +114,7 @@ void TfrmRavlen::PrintGrid() {
     // suffix taken off); without a printer the preview saves to the file
     // the printer names.
     const QString suggested = SuggestedFileName(QStringLiteral(".pdf"));
-    printer.setDocName(QFileInfo(suggested).fileName());
-    if (printer.outputFormat() == QPrinter::PdfFormat)
-        printer.setOutputFileName(suggested);
+    PrintJob::SuggestFile(printer, suggested);
     std::vector<ReelMarks> marks(static_cast<size_t>(AdvGrid->RowCount()));
     for (int row = 1; row < AdvGrid->RowCount() && m_table.HasRow(row); ++row)
         marks[static_cast<size_t>(row)] = m_table.Row(row).marks;
@@ -141,13 +135,9 @@ void TfrmRavlen::PrintGrid() {
 }
 
 bool TfrmRavlen::Printed(const QPrinter& printer, int pages) {
-    const bool toFile = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
-    if (pages == 0 || printer.printerState() == QPrinter::Error) {
-        const QString where = toFile ? printer.outputFileName() : printer.printerName();
-        Notices::MessageNotice(QStringLiteral("打印失败【") + where + QStringLiteral("】！"));
+    if (!PrintJob::PrintedOrTold(printer, pages))
         return false;
-    }
-    if (toFile) {
+    if (PrintJob::ToFile(printer)) {
         m_exportFolder = QFileInfo(printer.outputFileName()).absolutePath();
         ShowWritten(printer.outputFileName());
     }

@@ -11,10 +11,8 @@
 #include "SpreadsheetCsv.h"
 #include "uniData.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 namespace {
 
@@ -77,11 +75,7 @@ QString NameList(const QStringList& names) {
 } // namespace
 
 void TfrmRavlen::ImportReels() {
-    QString folder = m_exportFolder;
-    if (folder.isEmpty())
-        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty())
-        folder = QDir::homePath();
+    const QString folder = DesktopDialogs::StartFolder(m_exportFolder);
     const QString path = DesktopDialogs::AskOpenFileName(this, QStringLiteral("从CSV导入线盘"), folder,
                                                          QStringLiteral("CSV 文件 (*.csv *.txt);;所有文件 (*)"));
     if (path.isEmpty())
